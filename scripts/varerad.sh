@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Sets up a Debian machine for VareRAD, builds it and then runs it or its tests.
+#   scripts/varerad.sh run [program arguments...]   build (Release) and start the program
+#   scripts/varerad.sh test [ctest arguments...]    build (Release) and run every test
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir=${VARERAD_BUILD_DIR:-$root/build}
+
+packages=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev
+  libxml2-dev libxslt1-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libxml2-utils xsltproc
+  xml-core w3c-sgml-lib
+  locales
+)
+
+install_missing_packages() {
+  if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
+    echo "This set-up needs a Debian system (apt-get and dpkg were not found)." >&2
+    echo "Install these packages by hand, then run CMake: ${packages[*]}" >&2
+    exit 2
+  fi
+  local missing=()
+  for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+configure_and_build() {
+  cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$build_dir"
+}
+
+command=${1:-}
+[ $# -gt 0 ] && shift
+case "$command" in
+  run)
+    install_missing_packages
+    configure_and_build
+    exec "$build_dir/bin/varerad" "$@"
+    ;;
+  test)
+    install_missing_packages
+    configure_and_build
+    cd "$build_dir"
+    exec ctest --output-on-failure --timeout 600 "$@"
+    ;;
+  *)
+    echo "usage: $0 run [program arguments...] | test [ctest arguments...]" >&2
+    exit 2
+    ;;
+esac

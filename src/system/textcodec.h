@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Windows-1252 ("8-bit text") at the edges of the program: files without a declared
+// Unicode encoding and log files. In memory all text is Unicode.
+
+// Decodes Windows-1252 bytes; the five bytes the code page leaves undefined map to
+// the C1 control characters of the same value, so no byte is ever lost.
+QString DecodeWindows1252(QByteArrayView bytes);
+
+// Encodes text as Windows-1252. A character the code page cannot hold is written as a
+// numeric character reference ("&#8364;" style), so no character is ever lost.
+QByteArray EncodeWindows1252(QStringView text);
+
+// True when every character of the text has a Windows-1252 byte.
+bool FitsWindows1252(QStringView text);
+
+// Decodes bytes in the named encoding (any name iconv knows). Throws std::runtime_error for
+// an unknown encoding; a byte sequence the encoding does not define becomes U+FFFD.
+QString DecodeBytes(QByteArrayView bytes, const QString &encoding);
+
+// Encodes text in the named encoding; a character it cannot hold becomes '?'.
+// Throws std::runtime_error for an unknown encoding.
+QByteArray EncodeBytes(QStringView text, const QString &encoding);

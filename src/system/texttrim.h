@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Removes leading and trailing blanks and control characters (codes 0 to 32), the way
+// every report and log record of the program is trimmed.
+QString TrimBlanksAndControls(QStringView text);
+
+// True when the text holds nothing but blanks and control characters.
+bool IsBlankText(QStringView text);
+
+// Splits a text into lines at CR, LF or CR LF; a final line break does not start a new line.
+QStringList SplitLines(QStringView text);
+
+// Joins lines with CR LF after every line, the last one included.
+QString JoinLinesCrLf(const QStringList &lines);

@@ -1,0 +1,86 @@
+#include "engine.h"
+
+#include <libexslt/exslt.h>
+#include <libxml/catalog.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/xmlerror.h>
+#include <libxml/uri.h>
+#include <libxml/xmlversion.h>
+#include <libxslt/xslt.h>
+#include <libxslt/xsltutils.h>
+#include <libxslt/xsltconfig.h>
+
+#include <mutex>
+
+namespace {
+
+QString VersionText(int version)
+{
+    return QStringLiteral("%1.%2.%3").arg(version / 10000).arg(version / 100 % 100).arg(version % 100);
+}
+
+int RunningLibxml2Version()
+{
+    return QString::fromLatin1(xmlParserVersion).toInt();
+}
+
+bool IsLocalLocation(const char *location)
+{
+    xmlURIPtr uri = xmlParseURI(location);
+    if (uri == nullptr) // not a URI at all: a plain file path
+        return true;
+    const bool local = uri->scheme == nullptr || xmlStrcasecmp(BAD_CAST uri->scheme, BAD_CAST "file") == 0;
+    xmlFreeURI(uri);
+    return local;
+}
+
+// Resolves through the system's XML catalog and loads local files only: the program never
+// goes to the network. Documents themselves never ask for external entities (see the parse
+// options); this loader serves schema includes/imports, stylesheet imports and document().
+xmlParserInputPtr OfflineEntityLoader(const char *url, const char *id, xmlParserCtxtPtr context)
+{
+    xmlChar *resolved = xmlCatalogResolve(BAD_CAST id, BAD_CAST url);
+    if (resolved == nullptr && url != nullptr)
+        resolved = xmlCatalogResolveURI(BAD_CAST url);
+    const char *location = resolved != nullptr ? reinterpret_cast<const char *>(resolved) : url;
+    xmlParserInputPtr input = nullptr;
+    if (location != nullptr && IsLocalLocation(location))
+        input = xmlNewInputFromFile(context, location);
+    xmlFree(resolved);
+    return input;
+}
+
+void SilentGenericError(void *, const char *, ...) {}
+
+} // namespace
+
+void InitialiseEngine()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        xmlInitParser();
+        xmlParserMaxDepth = kMaximumNestingDepth;
+        xmlSetExternalEntityLoader(OfflineEntityLoader);
+        xmlSetGenericErrorFunc(nullptr, SilentGenericError);
+        xsltSetGenericErrorFunc(nullptr, SilentGenericError);
+        exsltRegisterAll();
+    });
+}
+
+bool IsEngineInstalled()
+{
+    return RunningLibxml2Version() >= LIBXML_VERSION && xmlHasFeature(XML_WITH_SCHEMAS)
+        && xmlHasFeature(XML_WITH_XPATH) && xsltLibxsltVersion >= LIBXSLT_VERSION
+        && xsltLibxmlVersion >= LIBXML_VERSION;
+}
+
+QString EngineVersionText()
+{
+    return QStringLiteral("libxml2 Version %1").arg(VersionText(RunningLibxml2Version()));
+}
+
+QString EngineRequirementText()
+{
+    return QStringLiteral("libxml2 ab Version %1").arg(VersionText(LIBXML_VERSION));
+}

@@ -1,0 +1,243 @@
+#include "enginedocument.h"
+
+#include "engine.h"
+#include "engineerror.h"
+#include "errorcapture.h"
+#include "inputchecks.h"
+#include "schemacache.h"
+#include "textcodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/valid.h>
+#include <libxml/xmlschemas.h>
+#include <libxslt/security.h>
+#include <libxslt/transform.h>
+#include <libxslt/xsltInternals.h>
+#include <libxslt/imports.h>
+#include <libxslt/xsltutils.h>
+
+#include <climits>
+
+namespace {
+
+using ParserContext = std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)>;
+
+ParseError FallbackError(const char *reason)
+{
+    ParseError error;
+    error.errorCode = -1;
+    error.reason = QString::fromLatin1(reason);
+    return error;
+}
+
+// Collects libxslt's plain-text diagnostics (compile errors, xsl:message output).
+struct XsltMessages
+{
+    QString text;
+    static void collect(void *self, const char *format, ...)
+    {
+        va_list arguments;
+        va_start(arguments, format);
+        static_cast<XsltMessages *>(self)->text += QString::vasprintf(format, arguments);
+        va_end(arguments);
+    }
+    static void discard(void *, const char *, ...) {}
+    QString trimmed() const { return text.trimmed(); }
+};
+
+// Stylesheets may read documents but never write files, create folders or use the network.
+xsltSecurityPrefsPtr RestrictiveSecurityPrefs()
+{
+    xsltSecurityPrefsPtr prefs = xsltNewSecurityPrefs();
+    xsltSetSecurityPrefs(prefs, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
+    xsltSetSecurityPrefs(prefs, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
+    xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
+    xsltSetSecurityPrefs(prefs, XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
+    return prefs;
+}
+
+QString DecodeOutput(const QByteArray &bytes, const QString &encoding)
+{
+    const QString upper = encoding.toUpper();
+    if (upper == u"UTF-8" || upper == u"UTF8")
+        return QString::fromUtf8(bytes);
+    return DecodeBytes(bytes, encoding);
+}
+
+} // namespace
+
+XmlDocHandle AdoptXmlDoc(_xmlDoc *doc)
+{
+    return doc != nullptr ? XmlDocHandle(doc, xmlFreeDoc) : XmlDocHandle();
+}
+
+bool HasCompleteInternalDtd(const _xmlDoc *doc)
+{
+    const xmlDtd *subset = doc != nullptr ? doc->intSubset : nullptr;
+    return subset != nullptr && subset->ExternalID == nullptr && subset->SystemID == nullptr
+        && subset->children != nullptr;
+}
+
+int EngineDocument::parseOptions() const
+{
+    int options = XML_PARSE_NONET | XML_PARSE_BIG_LINES;
+    if (!preserveWhiteSpace)
+        options |= XML_PARSE_NOBLANKS;
+    if (resolveExternals)
+        options |= XML_PARSE_DTDLOAD;
+    return options;
+}
+
+bool EngineDocument::parse(QByteArrayView bytes, const char *forcedEncoding, bool checkMark)
+{
+    InitialiseEngine();
+    doc_.reset();
+    parseError_ = {};
+    if (bytes.size() > INT_MAX) {
+        parseError_ = FallbackError("Document is too large");
+        return false;
+    }
+    ErrorCapture capture;
+    InputGapCheck gaps;
+    if (checkMark) {
+        parseError_ = gaps.begin(bytes);
+        if (parseError_.failed())
+            return false;
+    }
+    ParserContext context(xmlNewParserCtxt(), xmlFreeParserCtxt);
+    if (!context)
+        throw EngineError(QStringLiteral("Nicht genügend Arbeitsspeicher."));
+    const QByteArray location = url.toUtf8();
+    const int options = parseOptions() | (forcedEncoding != nullptr ? XML_PARSE_IGNORE_ENC : 0);
+    XmlDocHandle doc = AdoptXmlDoc(xmlCtxtReadMemory(context.get(), bytes.data(), int(bytes.size()),
+                                                     location.isEmpty() ? nullptr : location.constData(),
+                                                     forcedEncoding, options));
+    if (doc && context->wellFormed && context->nsWellFormed) {
+        gaps.feed(bytes);
+        parseError_ = gaps.finish();
+    } else {
+        parseError_ = capture.hasError() ? capture.error() : FallbackError("Document is not well-formed");
+    }
+    if (parseError_.failed())
+        return false;
+    doc_ = std::move(doc);
+    if (validateOnParse)
+        parseError_ = validateInternalDtd();
+    if (parseError_.failed())
+        doc_.reset();
+    return !parseError_.failed();
+}
+
+void EngineDocument::createEmpty()
+{
+    InitialiseEngine();
+    parseError_ = {};
+    doc_ = AdoptXmlDoc(xmlNewDoc(BAD_CAST "1.0"));
+}
+
+bool EngineDocument::loadXML(const QString &text)
+{
+    const bool loaded = parse(text.toUtf8(), "UTF-8", false);
+    if (!loaded)
+        CompleteFromText(parseError_, text);
+    return loaded;
+}
+
+bool EngineDocument::load(QByteArrayView bytes)
+{
+    return parse(bytes, nullptr, true);
+}
+
+bool EngineDocument::loadFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
+        throw EngineError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(fileName));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EngineError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(fileName));
+    url = QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    return load(bytes);
+}
+
+ParseError EngineDocument::validateInternalDtd() const
+{
+    if (!HasCompleteInternalDtd(doc_.get()))
+        return {};
+    ErrorCapture capture;
+    std::unique_ptr<xmlValidCtxt, decltype(&xmlFreeValidCtxt)> validity(xmlNewValidCtxt(), xmlFreeValidCtxt);
+    if (xmlValidateDocument(validity.get(), doc_.get()))
+        return {};
+    return capture.hasError() ? capture.error() : FallbackError("Document is not valid");
+}
+
+ParseError EngineDocument::validate()
+{
+    InitialiseEngine();
+    if (!doc_)
+        return FallbackError("The document is empty");
+    if (ParseError dtdError = validateInternalDtd(); dtdError.failed())
+        return dtdError;
+    ErrorCapture capture;
+    if (schemas == nullptr || schemas->schema() == nullptr)
+        return {};
+    std::unique_ptr<xmlSchemaValidCtxt, decltype(&xmlSchemaFreeValidCtxt)> validation(
+        xmlSchemaNewValidCtxt(schemas->schema()), xmlSchemaFreeValidCtxt);
+    xmlSchemaSetValidStructuredErrors(validation.get(), &ErrorCapture::handle, &capture);
+    const int result = xmlSchemaValidateDoc(validation.get(), doc_.get());
+    if (result == 0)
+        return {};
+    return capture.hasError() ? capture.error() : FallbackError("Document does not satisfy the schema");
+}
+
+TransformOutput EngineDocument::transformNode(const EngineDocument &stylesheet) const
+{
+    InitialiseEngine();
+    if (!doc_ || !stylesheet.doc_)
+        throw EngineError(QStringLiteral("Das Dokument ist leer."));
+    ErrorCapture capture;
+    XsltMessages messages;
+    xsltSetGenericErrorFunc(&messages, &XsltMessages::collect);
+    struct RestoreSilence { ~RestoreSilence() { xsltSetGenericErrorFunc(nullptr, &XsltMessages::discard); } } restore;
+
+    // Compiling takes the stylesheet document over; the caller keeps its own.
+    xsltStylesheetPtr style = xsltParseStylesheetDoc(xmlCopyDoc(stylesheet.doc_.get(), 1));
+    if (style == nullptr || style->errors > 0) {
+        if (style != nullptr)
+            xsltFreeStylesheet(style);
+        const QString detail = messages.trimmed();
+        throw EngineError(detail.isEmpty() ? QStringLiteral("Das Stylesheet ist kein gültiges XSLT-Dokument.") : detail);
+    }
+    std::unique_ptr<xsltStylesheet, decltype(&xsltFreeStylesheet)> styleOwner(style, xsltFreeStylesheet);
+    std::unique_ptr<xsltSecurityPrefs, decltype(&xsltFreeSecurityPrefs)> prefs(RestrictiveSecurityPrefs(), xsltFreeSecurityPrefs);
+    std::unique_ptr<xsltTransformContext, decltype(&xsltFreeTransformContext)> context(
+        xsltNewTransformContext(style, doc_.get()), xsltFreeTransformContext);
+    xsltSetCtxtSecurityPrefs(prefs.get(), context.get());
+    xsltSetTransformErrorFunc(context.get(), &messages, &XsltMessages::collect);
+
+    XmlDocHandle result = AdoptXmlDoc(xsltApplyStylesheetUser(style, doc_.get(), nullptr, nullptr, nullptr, context.get()));
+    if (!result || context->state != XSLT_STATE_OK) {
+        const QString detail = messages.trimmed();
+        throw EngineError(detail.isEmpty() ? QStringLiteral("Die Transformation ist fehlgeschlagen.") : detail);
+    }
+    TransformOutput output;
+    const xmlChar *encoding = nullptr;
+    XSLT_GET_IMPORT_PTR(encoding, style, encoding)
+    output.encoding = encoding != nullptr ? QString::fromLatin1(reinterpret_cast<const char *>(encoding))
+                                          : QStringLiteral("UTF-8");
+    if (result->children == nullptr) // nothing was produced: no declaration either
+        return output;
+    xmlChar *bytes = nullptr;
+    int size = 0;
+    if (xsltSaveResultToString(&bytes, &size, result.get(), style) != 0)
+        throw EngineError(QStringLiteral("Das Ergebnis der Transformation kann nicht geschrieben werden."));
+    output.bytes = QByteArray(reinterpret_cast<const char *>(bytes), size);
+    xmlFree(bytes);
+    output.text = DecodeOutput(output.bytes, output.encoding);
+    return output;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "parseerror.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+struct _xmlDoc;
+class SchemaCache;
+
+// Owning handle of a libxml2 document.
+using XmlDocHandle = std::shared_ptr<_xmlDoc>;
+
+// The result of a transformation: the serialised bytes in the stylesheet's output encoding,
+// the name of that encoding and the same result as Unicode text.
+struct TransformOutput
+{
+    QByteArray bytes;
+    QString encoding;
+    QString text;
+};
+
+// One engine document over libxml2, created for one operation and released with it. Loads
+// never touch the network, never read an external entity and read an external DTD only with
+// resolveExternals. Load failures are read from parseError(); they are not exceptions.
+class EngineDocument
+{
+public:
+    bool async = false;              // loads are always synchronous; kept for callers' symmetry
+    bool resolveExternals = false;   // read the external DTD subset (local files and catalog only)
+    bool validateOnParse = true;     // validate against a DTD that the document holds in full
+    bool preserveWhiteSpace = false; // keep whitespace-only text between elements
+    SchemaCache *schemas = nullptr;  // schemas validate() checks against
+    QString url;                     // location of the document; relative references resolve against it
+
+    // Parses Unicode text; an encoding declaration in it plays no part.
+    bool loadXML(const QString &text);
+    // Parses bytes, decoded by their byte-order mark and encoding declaration.
+    bool load(QByteArrayView bytes);
+    // Parses a file's bytes; url becomes the file's location.
+    bool loadFile(const QString &fileName);
+
+    // Starts an empty document with no node at all.
+    void createEmpty();
+
+    const ParseError &parseError() const { return parseError_; }
+    // Validates the loaded document against its complete internal DTD, if it has one.
+    ParseError validateInternalDtd() const;
+    // Validates the loaded document against its complete internal DTD and against the schemas;
+    // returns the first violation (errorCode 0 when there is none).
+    ParseError validate();
+    // Applies a stylesheet document to this one. Throws EngineError when the stylesheet does
+    // not compile or the transformation fails.
+    TransformOutput transformNode(const EngineDocument &stylesheet) const;
+
+    // The parsed document; empty before a successful load.
+    const XmlDocHandle &handle() const { return doc_; }
+    _xmlDoc *doc() const { return doc_.get(); }
+    bool hasDocument() const { return doc_ != nullptr; }
+
+private:
+    bool parse(QByteArrayView bytes, const char *forcedEncoding, bool checkInputGaps);
+    int parseOptions() const;
+
+    XmlDocHandle doc_;
+    ParseError parseError_;
+    QString loadedText_; // the text of the last loadXML, for error lines
+};
+
+// Wraps a document pointer so that it is freed with its last handle.
+XmlDocHandle AdoptXmlDoc(_xmlDoc *doc);
+
+// True when the document has a DTD held entirely in its internal subset, one that can be
+// checked without reading anything outside the document.
+bool HasCompleteInternalDtd(const _xmlDoc *doc);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+// An error of an engine call that is not a parse or validation error (those are read from
+// parseError()): a file that cannot be written, a schema that cannot be compiled.
+class EngineError : public std::runtime_error
+{
+public:
+    explicit EngineError(const QString &message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString &message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// The message of any exception, for the result texts of the services.
+QString ExceptionMessage(const std::exception &error);

@@ -1,0 +1,103 @@
+#include "errorcapture.h"
+
+#include <libxml/globals.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+namespace {
+
+// Longest source line the reports carry; a longer one is cut around the error column.
+constexpr qsizetype kMaximumSourceLine = 1000;
+
+QString CutAroundColumn(QStringView line, long column)
+{
+    if (line.size() <= kMaximumSourceLine)
+        return line.toString();
+    const qsizetype start = qBound<qsizetype>(0, column - kMaximumSourceLine / 2, line.size() - kMaximumSourceLine);
+    return line.mid(start, kMaximumSourceLine).toString();
+}
+
+// The line around the parser's current position, from the input buffer libxml2 holds in UTF-8.
+QString LineAtParserPosition(const xmlParserCtxt *context)
+{
+    if (context == nullptr || context->input == nullptr)
+        return {};
+    const xmlParserInput *input = context->input;
+    if (input->filename == nullptr && context->inputNr > 1) // inside an entity: use the document
+        input = context->inputTab[context->inputNr - 2];
+    if (input->base == nullptr || input->cur == nullptr)
+        return {};
+    const xmlChar *begin = input->cur;
+    const xmlChar *end = input->cur;
+    while (begin > input->base && begin[-1] != '\n' && input->cur - begin < kMaximumSourceLine)
+        --begin;
+    while (end < input->end && *end != '\n' && end - input->cur < kMaximumSourceLine)
+        ++end;
+    return QString::fromUtf8(reinterpret_cast<const char *>(begin), end - begin);
+}
+
+QString NodePath(xmlNode *node)
+{
+    if (node == nullptr || node->type == XML_DOCUMENT_NODE)
+        return {};
+    xmlChar *path = xmlGetNodePath(node);
+    QString text = QString::fromUtf8(reinterpret_cast<const char *>(path));
+    xmlFree(path);
+    return text;
+}
+
+} // namespace
+
+ErrorCapture::ErrorCapture()
+    : previousHandler_(xmlStructuredError), previousContext_(xmlStructuredErrorContext)
+{
+    xmlSetStructuredErrorFunc(this, &ErrorCapture::handle);
+}
+
+ErrorCapture::~ErrorCapture()
+{
+    xmlSetStructuredErrorFunc(previousContext_, previousHandler_);
+}
+
+void ErrorCapture::handle(void *capture, xmlErrorPtr error)
+{
+    if (capture != nullptr && error != nullptr)
+        static_cast<ErrorCapture *>(capture)->record(*error);
+}
+
+void ErrorCapture::record(const xmlError &error)
+{
+    if (error_.failed() || error.level < XML_ERR_ERROR)
+        return;
+    error_.errorCode = error.code != 0 ? error.code : -1;
+    error_.reason = QString::fromUtf8(error.message).trimmed();
+    error_.line = qMax(0, error.line);
+    error_.linepos = qMax(0, error.int2);
+    if (error.domain == XML_FROM_PARSER || error.domain == XML_FROM_NAMESPACE || error.domain == XML_FROM_IO)
+        error_.srcText = LineAtParserPosition(static_cast<const xmlParserCtxt *>(error.ctxt));
+    error_.errorXPath = NodePath(static_cast<xmlNode *>(error.node));
+    if (error_.line == 0 && error.node != nullptr)
+        error_.line = xmlGetLineNo(static_cast<xmlNode *>(error.node));
+}
+
+void CompleteFromText(ParseError &error, QStringView text)
+{
+    if (error.line <= 0)
+        return;
+    qsizetype lineStart = 0;
+    for (long line = 1; line < error.line; ++line) {
+        const qsizetype lineFeed = text.indexOf(u'\n', lineStart);
+        if (lineFeed < 0)
+            return;
+        lineStart = lineFeed + 1;
+    }
+    qsizetype lineEnd = text.indexOf(u'\n', lineStart);
+    if (lineEnd < 0)
+        lineEnd = text.size();
+    QStringView line = text.mid(lineStart, lineEnd - lineStart);
+    if (line.endsWith(u'\r'))
+        line.chop(1);
+    error.srcText = CutAroundColumn(line, error.linepos);
+    if (error.linepos > 0)
+        error.filepos = long(lineStart) + error.linepos;
+}

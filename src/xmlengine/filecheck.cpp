@@ -1,0 +1,107 @@
+#include "filecheck.h"
+
+#include "engine.h"
+#include "engineerror.h"
+#include "errorcapture.h"
+#include "inputchecks.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <libxml/SAX2.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr qsizetype kChunkSize = 256 * 1024;
+// The parser needs a few bytes to tell the encoding; the gap check wants the declaration.
+constexpr qsizetype kHeadSize = 512;
+
+// SAX2 handlers that keep the declarations (entities must be known to check references)
+// but build no nodes.
+xmlSAXHandler DeclarationOnlyHandler()
+{
+    xmlSAXHandler handler;
+    std::memset(&handler, 0, sizeof handler);
+    xmlSAXVersion(&handler, 2);
+    handler.startElementNs = nullptr;
+    handler.endElementNs = nullptr;
+    handler.startElement = nullptr;
+    handler.endElement = nullptr;
+    handler.characters = nullptr;
+    handler.ignorableWhitespace = nullptr;
+    handler.cdataBlock = nullptr;
+    handler.comment = nullptr;
+    handler.processingInstruction = nullptr;
+    handler.reference = nullptr;
+    handler.serror = nullptr;
+    return handler;
+}
+
+struct PushContextDeleter
+{
+    void operator()(xmlParserCtxt *context) const
+    {
+        if (context->myDoc != nullptr)
+            xmlFreeDoc(context->myDoc);
+        context->myDoc = nullptr;
+        xmlFreeParserCtxt(context);
+    }
+};
+
+[[noreturn]] void ThrowUnreadable(const QString &fileName)
+{
+    throw EngineError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(fileName));
+}
+
+} // namespace
+
+ParseError CheckFileWellFormed(const QString &fileName)
+{
+    InitialiseEngine();
+    QFile file(fileName);
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
+        ThrowUnreadable(fileName);
+
+    std::vector<char> buffer(kChunkSize);
+    qint64 read = file.read(buffer.data(), kHeadSize);
+    if (read < 0)
+        ThrowUnreadable(fileName);
+    InputGapCheck gaps;
+    ParseError error = gaps.begin(QByteArrayView(buffer.data(), read));
+    if (error.failed())
+        return error;
+
+    ErrorCapture capture;
+    xmlSAXHandler handler = DeclarationOnlyHandler();
+    const QByteArray name = QFile::encodeName(fileName);
+    std::unique_ptr<xmlParserCtxt, PushContextDeleter> context(
+        xmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, name.constData()));
+    if (!context)
+        throw EngineError(QStringLiteral("Nicht genügend Arbeitsspeicher."));
+    xmlCtxtUseOptions(context.get(), XML_PARSE_NONET | XML_PARSE_BIG_LINES);
+
+    bool parsing = true;
+    while (read > 0 && parsing) {
+        gaps.feed(QByteArrayView(buffer.data(), read));
+        xmlParseChunk(context.get(), buffer.data(), int(read), 0);
+        parsing = context->wellFormed && context->nsWellFormed;
+        read = file.read(buffer.data(), kChunkSize);
+    }
+    if (read < 0)
+        ThrowUnreadable(fileName);
+    if (parsing)
+        xmlParseChunk(context.get(), nullptr, 0, 1);
+    if (!context->wellFormed || !context->nsWellFormed) {
+        if (capture.hasError())
+            return capture.error();
+        error.errorCode = -1;
+        error.reason = QStringLiteral("Document is not well-formed");
+        return error;
+    }
+    return gaps.finish();
+}

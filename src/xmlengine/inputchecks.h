@@ -1,0 +1,36 @@
+#pragma once
+
+#include "parseerror.h"
+
+#include <QByteArray>
+
+// Catches three broken inputs libxml2 accepts: NUL characters (libxml2 takes them for the
+// end of the input, so anything after the root element goes unread), a UTF-16 input with an
+// odd number of bytes, and a byte-order mark that contradicts the encoding declaration.
+// Fed in chunks, so a file can be checked while it streams through the parser.
+class InputGapCheck
+{
+public:
+    // Looks at the first chunk (at least the first few hundred bytes when the input has them).
+    // Returns an error when the mark contradicts the declaration.
+    ParseError begin(QByteArrayView head);
+    // Looks at every chunk, the first one included, in order.
+    void feed(QByteArrayView chunk);
+    // The first NUL character or the odd length, once all chunks were fed.
+    ParseError finish() const;
+
+private:
+    enum class Family { EightBit, Utf16Le, Utf16Be };
+
+    void feedUnit(uchar first, uchar second, long long offset);
+
+    Family family_ = Family::EightBit;
+    long long total_ = 0;        // bytes fed so far
+    long long lineFeeds_ = 0;    // line feeds before the first NUL (or in all, when none)
+    long long lineStart_ = 0;    // offset of the byte after the last line feed counted
+    long long nulOffset_ = -1;   // offset of the first NUL character
+    int pendingByte_ = -1;       // first byte of a code unit split between chunks
+};
+
+// Runs all three checks over an input held in memory.
+ParseError CheckInputGaps(QByteArrayView bytes);

@@ -1,0 +1,35 @@
+#include "reports.h"
+
+#include "texttrim.h"
+
+QString ParseErrorReport(const ParseError &error, const QString &prefix)
+{
+    QString report = prefix + " ParserFehler:\r\n" + TrimBlanksAndControls(error.srcText) + ' '
+        + TrimBlanksAndControls(error.reason) + "\r\n";
+    if (error.line != 0)
+        report += QStringLiteral("Zeile:%1").arg(error.line);
+    if (error.linepos != 0)
+        report += QStringLiteral(", Position:%1").arg(error.linepos);
+    if (error.filepos != 0)
+        report += QStringLiteral(", FilePos:%1").arg(error.filepos);
+    return TrimBlanksAndControls(report);
+}
+
+QString SchemaViolationReport(const ParseError &error)
+{
+    QString reason = TrimBlanksAndControls(error.reason);
+    reason.remove(u'\r');
+    reason.remove(u'\n');
+    QString report = "Validierungsfehler: " + reason;
+    if (!TrimBlanksAndControls(error.errorXPath).isEmpty())
+        report += "\r\nIn: " + error.errorXPath;
+    if (!error.srcText.isEmpty())
+        report += "\r\n" + error.srcText;
+    if (error.line > 0)
+        report += QStringLiteral("\r\nZeile: %1").arg(error.line);
+    if (error.linepos > 0)
+        report += QStringLiteral("\r\nPosition: %1").arg(error.linepos);
+    if (error.filepos > 0)
+        report += QStringLiteral("\r\nFilePos: %1").arg(error.filepos);
+    return report;
+}

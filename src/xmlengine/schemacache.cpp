@@ -1,0 +1,49 @@
+#include "schemacache.h"
+
+#include "engine.h"
+#include "engineerror.h"
+#include "errorcapture.h"
+
+#include <libxml/xmlschemas.h>
+
+namespace {
+
+QString CompileErrorMessage(const ParseError &error)
+{
+    QString message = error.reason;
+    if (error.line > 0)
+        message += QStringLiteral("\r\nZeile: %1").arg(error.line);
+    return message;
+}
+
+} // namespace
+
+SchemaCache::SchemaCache() = default;
+
+SchemaCache::~SchemaCache()
+{
+    if (schema_ != nullptr)
+        xmlSchemaFree(schema_);
+}
+
+void SchemaCache::add(const QString &, const EngineDocument &schemaDocument)
+{
+    InitialiseEngine();
+    if (!schemaDocument.hasDocument())
+        throw EngineError(QStringLiteral("Das Schema ist leer oder nicht wohlgeformt."));
+    ErrorCapture capture;
+    std::unique_ptr<xmlSchemaParserCtxt, decltype(&xmlSchemaFreeParserCtxt)> parser(
+        xmlSchemaNewDocParserCtxt(schemaDocument.handle().get()), xmlSchemaFreeParserCtxt);
+    xmlSchemaSetParserStructuredErrors(parser.get(), &ErrorCapture::handle, &capture);
+    xmlSchemaPtr compiled = xmlSchemaParse(parser.get());
+    if (compiled == nullptr || capture.hasError()) {
+        if (compiled != nullptr)
+            xmlSchemaFree(compiled);
+        throw EngineError(capture.hasError() ? CompileErrorMessage(capture.error())
+                                             : QStringLiteral("Das Schema kann nicht übersetzt werden."));
+    }
+    if (schema_ != nullptr)
+        xmlSchemaFree(schema_);
+    schema_ = compiled;
+    document_ = schemaDocument.handle();
+}

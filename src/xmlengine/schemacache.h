@@ -1,0 +1,29 @@
+#pragma once
+
+#include "enginedocument.h"
+
+#include <memory>
+
+struct _xmlSchema;
+
+// A compiled XML schema that documents validate against.
+class SchemaCache
+{
+public:
+    SchemaCache();
+    ~SchemaCache();
+    SchemaCache(const SchemaCache &) = delete;
+    SchemaCache &operator=(const SchemaCache &) = delete;
+
+    bool validateOnLoad = true;
+
+    // Compiles the schema document; includes and imports resolve against its url, offline.
+    // Throws EngineError with the first compile error. The namespace is the schema's own.
+    void add(const QString &namespaceURI, const EngineDocument &schemaDocument);
+
+    _xmlSchema *schema() const { return schema_; }
+
+private:
+    XmlDocHandle document_; // the schema refers into its source document
+    _xmlSchema *schema_ = nullptr;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Applies the XSL text to the XML text. True when the transformation produced a non-empty
+// result text; an empty result gives false with an empty message. stylesheetLocation, when
+// given, is the file the stylesheet came from (its imports resolve against it).
+bool TransformXml(const QString &xml, const QString &xsl, QString &resultText, QString &message,
+                  const QString &stylesheetLocation = {});
+
+// Applies the documentation stylesheet to the XSD text and writes the page, in the
+// stylesheet's output encoding, to the output file. True when a non-empty page was written;
+// an empty page leaves an empty file and gives false with an empty message.
+bool CreateSchemaDocumentation(const QString &xsd, const QString &stylesheet, const QString &outputFile,
+                               QString &message, const QString &schemaLocation = {});

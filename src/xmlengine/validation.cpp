@@ -1,0 +1,156 @@
+#include "validation.h"
+
+#include "enginedocument.h"
+#include "engineerror.h"
+#include "errorcapture.h"
+#include "filecheck.h"
+#include "reports.h"
+#include "schemacache.h"
+#include "textpreparation.h"
+#include "texttrim.h"
+#include "xmldocument.h"
+
+#include <QFile>
+
+#include <libxml/xmlschemas.h>
+
+namespace {
+
+// Loads the text into the binding as its lines; on failure returns false with the load error text.
+bool LoadIntoBinding(TXMLDocument &binding, const QString &text, QString &message)
+{
+    try {
+        binding.setXmlText(text);
+        binding.setActive(true);
+        return true;
+    } catch (const EDOMParseError &error) {
+        message = error.message();
+    } catch (const std::exception &error) {
+        message = ExceptionMessage(error);
+    }
+    return false;
+}
+
+} // namespace
+
+bool FormatParseError(const EngineDocument &document, const QString &prefix, QString &message)
+{
+    message.clear();
+    if (!document.parseError().failed())
+        return true;
+    message = ParseErrorReport(document.parseError(), prefix);
+    return false;
+}
+
+bool CheckXmlText(const QString &text, QString &message)
+{
+    message.clear();
+    TXMLDocument binding;
+    return LoadIntoBinding(binding, text, message);
+}
+
+bool CheckXmlFile(const QString &fileName, QString &message)
+{
+    message.clear();
+    try {
+        const ParseError error = CheckFileWellFormed(fileName);
+        if (!error.failed())
+            return true;
+        message = LoadErrorText(error);
+    } catch (const std::exception &error) {
+        message = ExceptionMessage(error);
+    }
+    return false;
+}
+
+bool ValidateXmlFiles(const QString &first, const QString &second, QString &message)
+{
+    if (!CheckXmlFile(first, message))
+        return false;
+    return TrimBlanksAndControls(second).isEmpty() || CheckXmlFile(second, message);
+}
+
+bool ValidateXmlText(const QString &text, QString &message)
+{
+    message.clear();
+    if (!AdmitDocumentText(text, DocumentRole::Xml, message))
+        return false;
+    // One parse serves both verdicts: the binding's well-formedness and the engine's
+    // validation against a DTD the document holds.
+    TXMLDocument binding;
+    if (!LoadIntoBinding(binding, text, message))
+        return false;
+    try {
+        ParseError error = binding.engineDocument().validateInternalDtd();
+        if (!error.failed())
+            return true;
+        CompleteFromText(error, text);
+        message = ParseErrorReport(error, {});
+    } catch (const std::exception &error) {
+        message = ExceptionMessage(error);
+    }
+    return false;
+}
+
+bool ValidateXmlAgainstSchema(const QString &xml, const QString &xsd, QString &message, const QString &schemaLocation)
+{
+    message.clear();
+    TXMLDocument instance;
+    if (!LoadIntoBinding(instance, xml, message)) {
+        message = "XML - " + message;
+        return false;
+    }
+    TXMLDocument schema;
+    schema.setDocumentLocation(schemaLocation);
+    if (!LoadIntoBinding(schema, xsd, message)) {
+        message = "XSD - " + message;
+        return false;
+    }
+    if (!AdmitDocumentText(xml, DocumentRole::Xml, message) || !AdmitDocumentText(xsd, DocumentRole::Schema, message))
+        return false;
+    try {
+        SchemaCache cache;
+        cache.add(QString(), schema.engineDocument());
+        EngineDocument &document = instance.engineDocument();
+        document.schemas = &cache;
+        ParseError violation = document.validate();
+        document.schemas = nullptr;
+        if (!violation.failed())
+            return true;
+        CompleteFromText(violation, xml);
+        message = SchemaViolationReport(violation);
+    } catch (const std::exception &error) {
+        message = ExceptionMessage(error);
+    }
+    return false;
+}
+
+bool ValidateXmlFileAgainstSchemaFile(const QString &xmlFile, const QString &xsdFile, QString &message)
+{
+    message.clear();
+    try {
+        EngineDocument schemaDocument;
+        if (!schemaDocument.loadFile(xsdFile)) {
+            message = LoadErrorText(schemaDocument.parseError());
+            return false;
+        }
+        SchemaCache cache;
+        cache.add(QString(), schemaDocument);
+        ErrorCapture capture;
+        std::unique_ptr<xmlSchemaValidCtxt, decltype(&xmlSchemaFreeValidCtxt)> validation(
+            xmlSchemaNewValidCtxt(cache.schema()), xmlSchemaFreeValidCtxt);
+        xmlSchemaSetValidStructuredErrors(validation.get(), &ErrorCapture::handle, &capture);
+        const int result = xmlSchemaValidateFile(validation.get(), QFile::encodeName(xmlFile).constData(), 0);
+        if (result == 0)
+            return true;
+        ParseError violation = capture.error();
+        if (!violation.failed()) {
+            violation.errorCode = result;
+            violation.reason = QStringLiteral("The document does not satisfy the schema");
+        }
+        message = SchemaViolationReport(violation);
+    } catch (const std::exception &error) {
+        message = ExceptionMessage(error);
+    }
+    return false;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class EngineDocument;
+
+// Every service returns true on success with an empty message, or false with a German
+// message; nothing is thrown and nothing is shown.
+
+// True when the document's parse error code is 0; otherwise the parse error report.
+bool FormatParseError(const EngineDocument &document, const QString &prefix, QString &message);
+
+// True when the text loads into a fresh document binding (as the bytes saving it would write).
+bool CheckXmlText(const QString &text, QString &message);
+
+// True when the file is well-formed; checked while streaming, in bounded memory.
+bool CheckXmlFile(const QString &fileName, QString &message);
+
+// True when the first file and, when its name is not blank, the second file are well-formed.
+bool ValidateXmlFiles(const QString &first, const QString &second, QString &message);
+
+// True when the text is admitted, well-formed, and valid against a DTD it holds in full.
+bool ValidateXmlText(const QString &text, QString &message);
+
+// True when the XML text satisfies the XSD text. schemaLocation, when given, is the file the
+// schema came from: its includes and imports resolve against that file's folder.
+bool ValidateXmlAgainstSchema(const QString &xml, const QString &xsd, QString &message,
+                              const QString &schemaLocation = {});
+
+// True when the XML file satisfies the schema file; the instance streams through the
+// validator, so memory stays bounded. Both files must already be known to be well-formed.
+bool ValidateXmlFileAgainstSchemaFile(const QString &xmlFile, const QString &xsdFile, QString &message);

@@ -1,0 +1,348 @@
+#include "xmldocument.h"
+
+#include "engineerror.h"
+#include "errorcapture.h"
+#include "reports.h"
+#include "textpreparation.h"
+#include "texttrim.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <QRegularExpression>
+
+#include <libxml/tree.h>
+#include <libxml/xmlsave.h>
+
+#include <vector>
+
+namespace {
+
+// Encodings a string load keeps in the declaration; any other is cut out, since the text
+// reaches the engine as Unicode whatever it declares.
+bool KeepsDeclaredEncoding(const QString &encoding)
+{
+    static const QStringList kept = {QStringLiteral("UTF-16"), QStringLiteral("UCS-2"), QStringLiteral("UNICODE"),
+                                     QStringLiteral("ISO-8859-1"), QStringLiteral("ISO-8859-15")};
+    return kept.contains(encoding, Qt::CaseInsensitive);
+}
+
+QString WithoutForeignEncoding(QString text)
+{
+    static const QRegularExpression attribute(QStringLiteral(R"( encoding\s*=\s*(["'])([^"']*)\1)"));
+    const QRegularExpressionMatch match = attribute.match(QStringView(text).left(kDeclarationWindow));
+    if (match.hasMatch() && match.capturedEnd() <= kDeclarationWindow && !KeepsDeclaredEncoding(match.captured(2)))
+        text.remove(match.capturedStart(), match.capturedLength());
+    if (text.startsWith(QChar(kByteOrderMark)))
+        text.remove(0, 1);
+    return text;
+}
+
+QString Utf8(const xmlChar *text)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(text));
+}
+
+QString SerialiseWithoutDeclaration(xmlDoc *doc)
+{
+    std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> buffer(xmlBufferCreate(), xmlBufferFree);
+    xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer.get(), "UTF-8", XML_SAVE_NO_DECL);
+    xmlSaveDoc(save, doc);
+    xmlSaveClose(save);
+    return QString::fromUtf8(reinterpret_cast<const char *>(xmlBufferContent(buffer.get())), xmlBufferLength(buffer.get()));
+}
+
+bool IsInlineContent(const xmlNode *node)
+{
+    return node->type == XML_TEXT_NODE || node->type == XML_ATTRIBUTE_NODE || node->type == XML_ENTITY_REF_NODE;
+}
+
+xmlNode *NewText(xmlDoc *doc, const QByteArray &text)
+{
+    return xmlNewDocTextLen(doc, reinterpret_cast<const xmlChar *>(text.constData()), int(text.size()));
+}
+
+// Lays out an element's children: every child that is not inline content gets its own line,
+// one indent unit deeper than the element; the end tag goes on a line of its own. Walks with
+// an explicit stack so that deep documents cannot exhaust the call stack.
+void AutoIndent(xmlDoc *doc, const QByteArray &unit)
+{
+    struct Pending { xmlNode *element; int depth; };
+    std::vector<Pending> stack;
+    for (xmlNode *child = doc->children; child != nullptr; child = child->next)
+        if (child->type == XML_ELEMENT_NODE)
+            stack.push_back({child, 0});
+    std::vector<xmlNode *> children;
+    while (!stack.empty()) {
+        const Pending current = stack.back();
+        stack.pop_back();
+        children.clear();
+        for (xmlNode *child = current.element->children; child != nullptr; child = child->next)
+            children.push_back(child);
+        const QByteArray lineBreak = '\n' + unit.repeated(current.depth);
+        bool listEmpty = true;
+        for (xmlNode *child : children) {
+            if (!IsInlineContent(child)) {
+                if (listEmpty)
+                    xmlAddPrevSibling(child, NewText(doc, lineBreak));
+                xmlAddPrevSibling(child, NewText(doc, unit));
+                xmlAddNextSibling(child, NewText(doc, lineBreak));
+                if (child->type == XML_ELEMENT_NODE)
+                    stack.push_back({child, current.depth + 1});
+            }
+            listEmpty = false;
+        }
+    }
+}
+
+} // namespace
+
+EDOMParseError::EDOMParseError(const ParseError &error)
+    : std::runtime_error(LoadErrorText(error).toStdString()), error_(error), message_(LoadErrorText(error))
+{
+}
+
+QString LoadErrorText(const ParseError &error)
+{
+    return ParseErrorReport(error, {});
+}
+
+int TXMLNode::nodeType() const
+{
+    if (node_ == nullptr)
+        return 0;
+    switch (node_->type) {
+    case XML_DTD_NODE: return DocumentType;
+    case XML_HTML_DOCUMENT_NODE: return Document;
+    default: return int(node_->type);
+    }
+}
+
+QString TXMLNode::nodeName() const
+{
+    if (node_ == nullptr)
+        return {};
+    switch (node_->type) {
+    case XML_TEXT_NODE: return QStringLiteral("#text");
+    case XML_CDATA_SECTION_NODE: return QStringLiteral("#cdata-section");
+    case XML_COMMENT_NODE: return QStringLiteral("#comment");
+    case XML_DOCUMENT_NODE:
+    case XML_HTML_DOCUMENT_NODE: return QStringLiteral("#document");
+    case XML_ELEMENT_NODE:
+    case XML_ATTRIBUTE_NODE:
+        if (node_->ns != nullptr && node_->ns->prefix != nullptr)
+            return Utf8(node_->ns->prefix) + ':' + Utf8(node_->name);
+        return Utf8(node_->name);
+    default: return Utf8(node_->name);
+    }
+}
+
+QVariant TXMLNode::nodeValue() const
+{
+    if (node_ == nullptr)
+        return {};
+    switch (node_->type) {
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_COMMENT_NODE:
+    case XML_PI_NODE:
+    case XML_ATTRIBUTE_NODE: {
+        xmlChar *content = xmlNodeGetContent(node_);
+        const QString value = Utf8(content);
+        xmlFree(content);
+        return value;
+    }
+    default: return {};
+    }
+}
+
+TXMLNodeList TXMLNode::childNodes() const
+{
+    return TXMLNodeList(node_ != nullptr && node_->type != XML_ATTRIBUTE_NODE ? node_->children : nullptr);
+}
+
+TXMLNodeList TXMLNode::attributeNodes() const
+{
+    if (node_ == nullptr || node_->type != XML_ELEMENT_NODE)
+        return {};
+    return TXMLNodeList(reinterpret_cast<xmlNode *>(node_->properties));
+}
+
+bool TXMLNode::hasChildNodes() const
+{
+    return !childNodes().first().isNull();
+}
+
+TXMLNode TXMLNode::nextSibling() const
+{
+    return TXMLNode(node_ != nullptr ? node_->next : nullptr);
+}
+
+TXMLNode TXMLNode::previousSibling() const
+{
+    return TXMLNode(node_ != nullptr ? node_->prev : nullptr);
+}
+
+int TXMLNodeList::count() const
+{
+    int count = 0;
+    for (xmlNode *node = first_; node != nullptr; node = node->next)
+        ++count;
+    return count;
+}
+
+TXMLNode TXMLNodeList::item(int index) const
+{
+    xmlNode *node = first_;
+    for (; node != nullptr && index > 0; --index)
+        node = node->next;
+    return TXMLNode(index == 0 ? node : nullptr);
+}
+
+TXMLDocument::TXMLDocument() = default;
+TXMLDocument::~TXMLDocument() = default;
+
+void TXMLDocument::setActive(bool active)
+{
+    if (active == this->active())
+        return;
+    if (active) {
+        activate();
+        return;
+    }
+    engine_ = EngineDocument();
+    if (!loadedFromLines_)
+        clearXml();
+}
+
+void TXMLDocument::activate()
+{
+    engine_ = EngineDocument();
+    engine_.resolveExternals = parseOptions_.testFlag(poResolveExternals);
+    engine_.validateOnParse = parseOptions_.testFlag(poValidateOnParse);
+    engine_.preserveWhiteSpace = parseOptions_.testFlag(poPreserveWhiteSpace);
+    if (!location_.isEmpty())
+        engine_.url = QUrl::fromLocalFile(QFileInfo(location_).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    loadPendingSource();
+}
+
+void TXMLDocument::loadPendingSource()
+{
+    loadedFromLines_ = false;
+    if (!lines_.isEmpty()) {
+        loadedFromLines_ = true;
+        if (!engine_.load(EncodeAsSaved(lines_))) {
+            ParseError error = engine_.parseError();
+            CompleteFromText(error, lines_);
+            failLoad(error);
+        }
+    } else if (hasPendingText_) {
+        const QString text = WithoutForeignEncoding(std::exchange(pendingText_, QString()));
+        hasPendingText_ = false;
+        if (!engine_.loadXML(text))
+            failLoad(engine_.parseError());
+    } else if (hasPendingStream_) {
+        const QByteArray bytes = std::exchange(pendingStream_, QByteArray());
+        hasPendingStream_ = false;
+        if (!engine_.load(bytes))
+            failLoad(engine_.parseError());
+    } else if (!fileName_.isEmpty()) {
+        if (!engine_.loadFile(fileName_))
+            failLoad(engine_.parseError());
+    } else {
+        engine_.createEmpty();
+    }
+}
+
+void TXMLDocument::failLoad(const ParseError &error)
+{
+    engine_ = EngineDocument();
+    throw EDOMParseError(error);
+}
+
+QStringList TXMLDocument::xml() const
+{
+    return SplitLines(xmlText());
+}
+
+QString TXMLDocument::xmlText() const
+{
+    if (active() && !loadedFromLines_) // an active binding shows the engine's saved form
+        return JoinLinesCrLf(SplitLines(SerialiseWithoutDeclaration(engine_.doc())));
+    return JoinLinesCrLf(SplitLines(lines_));
+}
+
+void TXMLDocument::setXmlText(const QString &text)
+{
+    lines_ = text;
+}
+
+void TXMLDocument::clearXml()
+{
+    lines_.clear();
+}
+
+void TXMLDocument::loadFromXmlText(const QString &text)
+{
+    setActive(false);
+    clearXml();
+    pendingStream_.clear();
+    hasPendingStream_ = false;
+    pendingText_ = text;
+    hasPendingText_ = true;
+    setActive(true);
+}
+
+void TXMLDocument::loadFromStream(const QByteArray &bytes)
+{
+    setActive(false);
+    clearXml();
+    pendingText_.clear();
+    hasPendingText_ = false;
+    pendingStream_ = bytes;
+    hasPendingStream_ = true;
+    setActive(true);
+}
+
+void TXMLDocument::saveToFile(const QString &fileName)
+{
+    if (!active())
+        throw EngineError(QStringLiteral("Kein aktives Dokument"));
+    const QString target = fileName.isEmpty() ? fileName_ : fileName;
+    xmlDoc *doc = engine_.doc();
+    const char *encoding = doc->encoding != nullptr ? reinterpret_cast<const char *>(doc->encoding) : "UTF-8";
+    ErrorCapture capture; // keeps libxml2's I/O messages off the terminal
+    if (target.isEmpty() || xmlSaveFormatFileEnc(QFile::encodeName(target).constData(), doc, encoding, 1) < 0)
+        throw EngineError(QStringLiteral("Datei \"%1\" kann nicht erstellt werden.").arg(target));
+}
+
+bool TXMLDocument::isEmptyDoc() const
+{
+    return !active() || engine_.doc()->children == nullptr;
+}
+
+TXMLNode TXMLDocument::node() const
+{
+    return TXMLNode(active() ? reinterpret_cast<xmlNode *>(engine_.doc()) : nullptr);
+}
+
+TXMLNode TXMLDocument::documentElement() const
+{
+    if (!active())
+        return {};
+    for (xmlNode *child = xmlGetLastChild(reinterpret_cast<xmlNode *>(engine_.doc())); child != nullptr; child = child->prev)
+        if (child->type == XML_ELEMENT_NODE)
+            return TXMLNode(child);
+    return {};
+}
+
+QString FormatXmlText(const QString &text)
+{
+    TXMLDocument source;
+    source.loadFromXmlText(text);
+    xmlDoc *doc = source.engineDocument().doc();
+    AutoIndent(doc, source.nodeIndentStr().toUtf8());
+    QString formatted = SerialiseWithoutDeclaration(doc);
+    formatted.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return formatted;
+}

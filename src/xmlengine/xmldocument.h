@@ -1,0 +1,162 @@
+#pragma once
+
+#include "enginedocument.h"
+#include "parseerror.h"
+
+#include <QByteArray>
+#include <QFlags>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <stdexcept>
+
+struct _xmlNode;
+
+// Raised when the binding cannot load its source; carries the engine's parse error and the
+// German load error text.
+class EDOMParseError : public std::runtime_error
+{
+public:
+    explicit EDOMParseError(const ParseError &error);
+    const ParseError &parseError() const { return error_; }
+    const QString &message() const { return message_; }
+
+private:
+    ParseError error_;
+    QString message_;
+};
+
+class TXMLNodeList;
+
+// One node of a loaded document. A light handle: valid while its document stays active.
+class TXMLNode
+{
+public:
+    enum NodeType { Element = 1, Attribute = 2, Text = 3, CDataSection = 4, EntityReference = 5,
+                    ProcessingInstruction = 7, Comment = 8, Document = 9, DocumentType = 10 };
+
+    TXMLNode() = default;
+    explicit TXMLNode(_xmlNode *node) : node_(node) {}
+
+    bool isNull() const { return node_ == nullptr; }
+    int nodeType() const;
+    QString nodeName() const;
+    // The node's value; null for a node that has none (an element, the document).
+    QVariant nodeValue() const;
+    TXMLNodeList childNodes() const;
+    TXMLNodeList attributeNodes() const;
+    bool hasChildNodes() const;
+    TXMLNode nextSibling() const;
+    TXMLNode previousSibling() const;
+    // The engine node itself.
+    _xmlNode *domNode() const { return node_; }
+
+private:
+    _xmlNode *node_ = nullptr;
+};
+
+// The children (or the attributes) of a node, in document order.
+class TXMLNodeList
+{
+public:
+    TXMLNodeList() = default;
+    explicit TXMLNodeList(_xmlNode *first) : first_(first) {}
+
+    int count() const;
+    TXMLNode item(int index) const;
+    TXMLNode first() const { return TXMLNode(first_); }
+
+private:
+    _xmlNode *first_ = nullptr;
+};
+
+// The program's document object model over an engine document: loaded from text lines, a
+// Unicode text, bytes or a file; reports load errors in German; saves itself laid out.
+class TXMLDocument
+{
+public:
+    enum TXMLDocOption { doNodeAutoCreate = 0x1, doNodeAutoIndent = 0x2, doAttrNull = 0x4,
+                         doAutoPrefix = 0x8, doNamespaceDecl = 0x10, doAutoSave = 0x20 };
+    Q_DECLARE_FLAGS(TXMLDocOptions, TXMLDocOption)
+    enum TParseOption { poResolveExternals = 0x1, poValidateOnParse = 0x2, poPreserveWhiteSpace = 0x4,
+                        poAsyncLoad = 0x8 };
+    Q_DECLARE_FLAGS(TParseOptions, TParseOption)
+
+    TXMLDocument();
+    ~TXMLDocument();
+    TXMLDocument(const TXMLDocument &) = delete;
+    TXMLDocument &operator=(const TXMLDocument &) = delete;
+
+    bool active() const { return engine_.hasDocument(); }
+    // true loads the pending source (throws EDOMParseError); false releases the document.
+    void setActive(bool active);
+
+    QString fileName() const { return fileName_; }
+    void setFileName(const QString &fileName) { fileName_ = fileName; }
+    QString nodeIndentStr() const { return nodeIndentStr_; }
+    void setNodeIndentStr(const QString &unit) { nodeIndentStr_ = unit; }
+    TXMLDocOptions options() const { return options_; }
+    void setOptions(TXMLDocOptions options) { options_ = options; }
+    TParseOptions parseOptions() const { return parseOptions_; }
+    void setParseOptions(TParseOptions options) { parseOptions_ = options; }
+
+    // The document as text lines.
+    QStringList xml() const;
+    // Replaces the lines by those of a text (split at CR, LF or CR LF).
+    void setXmlText(const QString &text);
+    // The lines as one text, CR LF after every line.
+    QString xmlText() const;
+    void clearXml();
+
+    // Loads Unicode text through the string path: its declared encoding plays no part.
+    void loadFromXmlText(const QString &text);
+    // Loads bytes, decoded by their byte-order mark and encoding declaration.
+    void loadFromStream(const QByteArray &bytes);
+    // Saves the document laid out with line breaks and indentation, in its declared encoding.
+    // Throws EngineError when the document is not active or the file cannot be written.
+    void saveToFile(const QString &fileName = {});
+
+    // True when there is no document or it has no child node.
+    bool isEmptyDoc() const;
+    // The document node; its children are the top-level nodes.
+    TXMLNode node() const;
+    // The last top-level element.
+    TXMLNode documentElement() const;
+    TXMLNodeList childNodes() const { return node().childNodes(); }
+
+    // The engine document behind the binding.
+    const EngineDocument &engineDocument() const { return engine_; }
+    EngineDocument &engineDocument() { return engine_; }
+    // Location of the document's source; relative references (schema includes) resolve against it.
+    void setDocumentLocation(const QString &fileName) { location_ = fileName; }
+
+private:
+    void activate();
+    void loadPendingSource();
+    [[noreturn]] void failLoad(const ParseError &error);
+
+    EngineDocument engine_;
+    QString fileName_;
+    QString location_;
+    QString nodeIndentStr_ = QStringLiteral("  ");
+    TXMLDocOptions options_ = TXMLDocOptions(doNodeAutoCreate | doAttrNull | doAutoPrefix | doNamespaceDecl);
+    TParseOptions parseOptions_;
+    QString lines_;             // the XML lines, kept as one text
+    bool loadedFromLines_ = false;
+    QString pendingText_;
+    bool hasPendingText_ = false;
+    QByteArray pendingStream_;
+    bool hasPendingStream_ = false;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(TXMLDocument::TXMLDocOptions)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TXMLDocument::TParseOptions)
+
+// The German load error text of a parse error: "ParserFehler:", the line and reason, then
+// line, column and position; trimmed.
+QString LoadErrorText(const ParseError &error);
+
+// The document of an XML text laid out with CR LF line breaks and two-blank indentation,
+// without an XML declaration. Throws EDOMParseError when the text is not well-formed.
+QString FormatXmlText(const QString &text);
