@@ -30,6 +30,12 @@ private:
 
 constexpr const char *kCodePage = "WINDOWS-1252";
 
+// The five bytes Windows-1252 leaves undefined travel as the C1 controls of the same value.
+bool IsUndefinedByteControl(char16_t unit)
+{
+    return unit == 0x81 || unit == 0x8D || unit == 0x8F || unit == 0x90 || unit == 0x9D;
+}
+
 } // namespace
 
 QString DecodeWindows1252(QByteArrayView bytes)
@@ -73,6 +79,12 @@ QByteArray EncodeWindows1252(QStringView text)
             continue;
         // The character at `in` has no byte in the code page: keep it as a reference.
         const auto *unit = reinterpret_cast<const char16_t *>(in);
+        if (IsUndefinedByteControl(unit[0])) {
+            result.append(char(unit[0]));
+            in += 2;
+            inLeft -= 2;
+            continue;
+        }
         char32_t codePoint = unit[0];
         size_t width = 2;
         if (QChar::isHighSurrogate(unit[0]) && inLeft >= 4 && QChar::isLowSurrogate(unit[1])) {
@@ -95,8 +107,12 @@ bool FitsWindows1252(QStringView text)
     while (inLeft > 0) {
         char *out = buffer;
         size_t outLeft = sizeof buffer;
-        if (iconv(converter.get(), &in, &inLeft, &out, &outLeft) == size_t(-1) && errno != E2BIG)
-            return false;
+        if (iconv(converter.get(), &in, &inLeft, &out, &outLeft) == size_t(-1) && errno != E2BIG) {
+            if (!IsUndefinedByteControl(*reinterpret_cast<const char16_t *>(in)))
+                return false;
+            in += 2;
+            inLeft -= 2;
+        }
     }
     return true;
 }

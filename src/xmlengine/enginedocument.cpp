@@ -79,8 +79,13 @@ XmlDocHandle AdoptXmlDoc(_xmlDoc *doc)
 bool HasCompleteInternalDtd(const _xmlDoc *doc)
 {
     const xmlDtd *subset = doc != nullptr ? doc->intSubset : nullptr;
-    return subset != nullptr && subset->ExternalID == nullptr && subset->SystemID == nullptr
-        && subset->children != nullptr;
+    if (subset == nullptr || subset->ExternalID != nullptr || subset->SystemID != nullptr)
+        return false;
+    // A subset that only declares entities or notations is no grammar to validate against.
+    for (const xmlNode *declaration = subset->children; declaration != nullptr; declaration = declaration->next)
+        if (declaration->type == XML_ELEMENT_DECL)
+            return true;
+    return false;
 }
 
 int EngineDocument::parseOptions() const

@@ -72,6 +72,6 @@ private:
 // Wraps a document pointer so that it is freed with its last handle.
 XmlDocHandle AdoptXmlDoc(_xmlDoc *doc);
 
-// True when the document has a DTD held entirely in its internal subset, one that can be
-// checked without reading anything outside the document.
+// True when the document has a DTD held entirely in its internal subset that declares
+// elements: a grammar that can be checked without reading anything outside the document.
 bool HasCompleteInternalDtd(const _xmlDoc *doc);

@@ -21,15 +21,40 @@ constexpr qsizetype kChunkSize = 256 * 1024;
 // The parser needs a few bytes to tell the encoding; the gap check wants the declaration.
 constexpr qsizetype kHeadSize = 512;
 
+// Counts the open elements: the push parser does not enforce the nesting limit itself.
+struct NestingGuard
+{
+    unsigned depth = 0;
+    bool tooDeep = false;
+
+    static NestingGuard &of(void *context)
+    {
+        return *static_cast<NestingGuard *>(static_cast<xmlParserCtxt *>(context)->_private);
+    }
+    static void enter(void *context, const xmlChar *, const xmlChar *, const xmlChar *, int, const xmlChar **, int,
+                      int, const xmlChar **)
+    {
+        NestingGuard &guard = of(context);
+        if (++guard.depth > kMaximumNestingDepth && !guard.tooDeep) {
+            guard.tooDeep = true;
+            xmlStopParser(static_cast<xmlParserCtxt *>(context));
+        }
+    }
+    static void leave(void *context, const xmlChar *, const xmlChar *, const xmlChar *)
+    {
+        --of(context).depth;
+    }
+};
+
 // SAX2 handlers that keep the declarations (entities must be known to check references)
-// but build no nodes.
+// and count nesting, but build no nodes.
 xmlSAXHandler DeclarationOnlyHandler()
 {
     xmlSAXHandler handler;
     std::memset(&handler, 0, sizeof handler);
     xmlSAXVersion(&handler, 2);
-    handler.startElementNs = nullptr;
-    handler.endElementNs = nullptr;
+    handler.startElementNs = &NestingGuard::enter;
+    handler.endElementNs = &NestingGuard::leave;
     handler.startElement = nullptr;
     handler.endElement = nullptr;
     handler.characters = nullptr;
@@ -40,6 +65,16 @@ xmlSAXHandler DeclarationOnlyHandler()
     handler.reference = nullptr;
     handler.serror = nullptr;
     return handler;
+}
+
+ParseError NestingError(xmlParserCtxt *context)
+{
+    ParseError error;
+    error.errorCode = XML_ERR_INTERNAL_ERROR;
+    error.reason = QStringLiteral("Excessive depth in document: more than %1 levels").arg(kMaximumNestingDepth);
+    error.line = xmlSAX2GetLineNumber(context);
+    error.linepos = xmlSAX2GetColumnNumber(context);
+    return error;
 }
 
 struct PushContextDeleter
@@ -84,18 +119,22 @@ ParseError CheckFileWellFormed(const QString &fileName)
     if (!context)
         throw EngineError(QStringLiteral("Nicht genügend Arbeitsspeicher."));
     xmlCtxtUseOptions(context.get(), XML_PARSE_NONET | XML_PARSE_BIG_LINES);
+    NestingGuard nesting;
+    context->_private = &nesting;
 
     bool parsing = true;
     while (read > 0 && parsing) {
         gaps.feed(QByteArrayView(buffer.data(), read));
         xmlParseChunk(context.get(), buffer.data(), int(read), 0);
-        parsing = context->wellFormed && context->nsWellFormed;
+        parsing = context->wellFormed && context->nsWellFormed && !nesting.tooDeep;
         read = file.read(buffer.data(), kChunkSize);
     }
     if (read < 0)
         ThrowUnreadable(fileName);
     if (parsing)
         xmlParseChunk(context.get(), nullptr, 0, 1);
+    if (nesting.tooDeep)
+        return NestingError(context.get());
     if (!context->wellFormed || !context->nsWellFormed) {
         if (capture.hasError())
             return capture.error();

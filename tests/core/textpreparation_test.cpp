@@ -1,0 +1,106 @@
+#include "engineerror.h"
+#include "testfiles.h"
+#include "textpreparation.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Declarations, RecogniseUnicodeNamesInAnyCase)
+{
+    EXPECT_TRUE(DeclaresUtf8(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    EXPECT_TRUE(DeclaresUtf8(u"encoding='uTf-8'"));
+    EXPECT_FALSE(DeclaresUtf8(u"encoding='utf8'"));
+    EXPECT_TRUE(DeclaresUtf16(u"encoding=\"Utf-16\""));
+    EXPECT_FALSE(DeclaresUtf16(u"encoding=\"utf16\""));
+}
+
+TEST(Utf16Image, IsMarkThenLittleEndianUnits)
+{
+    EXPECT_EQ(ToUtf16Image(u"abc"), QByteArray("\xFF\xFE" "a\0b\0c\0", 8));
+    EXPECT_EQ(ToUtf16Image(u""), QByteArray("\xFF\xFE"));
+    EXPECT_EQ(ToUtf16Image(u"\u20AC"), QByteArray("\xFF\xFE\xAC\x20"));
+}
+
+TEST(Utf16Files, SaveAndLoadRoundTrip)
+{
+    TestFolder folder;
+    const QString file = folder.path(QStringLiteral("u.xml"));
+    SaveUtf16File(file, u"<a>\u00E4\u0142</a>");
+    EXPECT_EQ(TestFolder::read(file), ToUtf16Image(u"<a>\u00E4\u0142</a>"));
+    EXPECT_EQ(LoadUtf16File(file), QString::fromUtf16(u"<a>\u00E4\u0142</a>"));
+}
+
+TEST(Utf16Files, LoadIgnoresTheFirstTwoBytesAndAnOddLastByte)
+{
+    TestFolder folder;
+    EXPECT_EQ(LoadUtf16File(folder.write(QStringLiteral("odd"), QByteArray("xxa\0b\0c", 7))), QStringLiteral("ab"));
+    EXPECT_EQ(LoadUtf16File(folder.write(QStringLiteral("mark"), "\xFF\xFE")), QString());
+    EXPECT_THROW(LoadUtf16File(folder.write(QStringLiteral("short"), "x")), EngineError);
+    EXPECT_THROW(SaveUtf16File(folder.path(QStringLiteral("no/such/dir.xml")), u"x"), EngineError);
+}
+
+TEST(EncodeAsSaved, FollowsTheDeclarationInTheFirstFiftyCharacters)
+{
+    const QString utf8 = QString::fromUtf16(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\u00E4</a>");
+    EXPECT_EQ(EncodeAsSaved(utf8), "\xEF\xBB\xBF" + utf8.toUtf8());
+    const QString utf16 = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>");
+    EXPECT_EQ(EncodeAsSaved(utf16), ToUtf16Image(utf16));
+    const QString latin = QString::fromUtf16(u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\u00E4</a>");
+    EXPECT_EQ(EncodeAsSaved(latin), QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE4</a>"));
+    // Beyond the window the declaration is not seen: the text travels as 8-bit text.
+    const QString late = QStringLiteral("<?xml version=\"1.0\"   standalone=\"yes\"    encoding=\"UTF-16\"?><a/>");
+    EXPECT_EQ(EncodeAsSaved(late), late.toLatin1());
+}
+
+TEST(DecodeAsOpened, ReadsMarksAndUtf8Declarations)
+{
+    EXPECT_EQ(DecodeAsOpened(ToUtf16Image(u"<a>\u0142</a>")), QString::fromUtf16(u"<a>\u0142</a>"));
+    EXPECT_EQ(DecodeAsOpened("\xEF\xBB\xBF<a>\xC3\xA4</a>"), QString::fromUtf16(u"<a>\u00E4</a>"));
+    EXPECT_EQ(DecodeAsOpened("<?xml version='1.0' encoding='utf-8'?><a>\xC3\xA4</a>"),
+              QString::fromUtf16(u"<?xml version='1.0' encoding='utf-8'?><a>\u00E4</a>"));
+    EXPECT_EQ(DecodeAsOpened("<a>\xE4\x80</a>"), QString::fromUtf16(u"<a>\u00E4\u20AC</a>"));
+}
+
+struct AdmissionCase
+{
+    const char *name;
+    const char16_t *text;
+    DocumentRole role;
+    const char *message; // nullptr: admitted
+};
+
+void PrintTo(const AdmissionCase &c, std::ostream *os) { *os << c.name; }
+
+class AdmissionTest : public testing::TestWithParam<AdmissionCase> {};
+
+TEST_P(AdmissionTest, AppliesTheRulesOfTheRole)
+{
+    const AdmissionCase &c = GetParam();
+    QString message = QStringLiteral("stale");
+    const bool admitted = AdmitDocumentText(QString::fromUtf16(c.text), c.role, message);
+    if (c.message == nullptr) {
+        EXPECT_TRUE(admitted);
+    } else {
+        EXPECT_FALSE(admitted);
+        EXPECT_EQ(message, QString::fromUtf8(c.message));
+    }
+}
+
+const AdmissionCase kAdmissionCases[] = {
+    {"EmptyXml", u"", DocumentRole::Xml, "Ein leeres XML bedarf keiner Validierung."},
+    {"BlanksAndBreaksXml", u"  \r\n\t \n", DocumentRole::Xml, "Ein leeres XML bedarf keiner Validierung."},
+    {"LeadingBlankXml", u" <a/>", DocumentRole::Xml, "Vor der XML-Deklaration sind keine Leerzeichen zulässig."},
+    {"LeadingLineBreakXml", u"\r\n<a/>", DocumentRole::Xml, nullptr},
+    {"LeadingTabXml", u"\t<a/>", DocumentRole::Xml, nullptr},
+    {"EmptyXsl", u"", DocumentRole::Stylesheet, "Ein leeres XSL bedarf keiner Validierung."},
+    {"LeadingBlankXsl", u" <x/>", DocumentRole::Stylesheet, "Vor der Deklaration des XSL sind keine Leerzeichen zulässig."},
+    {"EmptyXsd", u"\r\n", DocumentRole::Schema, "Ein leeres XSD bedarf keiner Validierung."},
+    {"LeadingBlankXsd", u" <x/>", DocumentRole::Schema, "Vor der Deklaration des XDS sind keine Leerzeichen zulässig."},
+    {"Admitted", u"<a/>", DocumentRole::Schema, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Admission, AdmissionTest, testing::ValuesIn(kAdmissionCases),
+                         [](const testing::TestParamInfo<AdmissionCase> &info) { return info.param.name; });
+
+} // namespace

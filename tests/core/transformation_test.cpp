@@ -1,0 +1,149 @@
+#include "testfiles.h"
+#include "transformation.h"
+
+#include <QFile>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using testing::HasSubstr;
+using testing::StartsWith;
+
+namespace {
+
+std::string Std(const QString &text) { return text.toStdString(); }
+
+QString Stylesheet(const QString &body, const QString &extraNamespaces = {})
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" " + extraNamespaces + ">"
+        + body + "</xsl:stylesheet>";
+}
+
+const QString kToHtml = Stylesheet(QStringLiteral(
+    "<xsl:output method=\"html\"/><xsl:template match=\"/\"><html><body><xsl:value-of select=\"/a\"/></body></html></xsl:template>"));
+
+TEST(TransformXml, ProducesTheResultText)
+{
+    QString result;
+    QString message;
+    EXPECT_TRUE(TransformXml(QString::fromUtf16(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>Gr\u00FC\u00DFe \u0142</a>"), kToHtml,
+                             result, message)) << Std(message);
+    EXPECT_THAT(Std(result), HasSubstr(Std(QString::fromUtf16(u"<body>Gr\u00FC\u00DFe \u0142</body>"))));
+    EXPECT_TRUE(message.isEmpty());
+}
+
+TEST(TransformXml, ChecksBothDocumentsWithTheirPrefixes)
+{
+    QString result;
+    QString message;
+    EXPECT_FALSE(TransformXml(QStringLiteral("<a>"), kToHtml, result, message));
+    EXPECT_THAT(Std(message), StartsWith("XML - ParserFehler:\r\n"));
+    EXPECT_FALSE(TransformXml(QStringLiteral("<a/>"), QStringLiteral("<xsl:stylesheet"), result, message));
+    EXPECT_THAT(Std(message), StartsWith("XSL - ParserFehler:\r\n"));
+    EXPECT_FALSE(TransformXml(QStringLiteral("<a/>"), QString(), result, message));
+    EXPECT_EQ(message, QStringLiteral("Ein leeres XSL bedarf keiner Validierung."));
+    EXPECT_FALSE(TransformXml(QString(), kToHtml, result, message));
+    EXPECT_EQ(message, QStringLiteral("Ein leeres XML bedarf keiner Validierung."));
+}
+
+TEST(TransformXml, EmptyOutputIsFalseWithAnEmptyMessage)
+{
+    QString result;
+    QString message = QStringLiteral("stale");
+    EXPECT_FALSE(TransformXml(QStringLiteral("<a/>"), Stylesheet(QStringLiteral("<xsl:template match=\"/\"/>")), result, message));
+    EXPECT_TRUE(message.isEmpty());
+    EXPECT_TRUE(result.isEmpty());
+}
+
+TEST(TransformXml, DocumentThatIsNoStylesheetGivesAClearMessage)
+{
+    QString result;
+    QString message;
+    EXPECT_FALSE(TransformXml(QStringLiteral("<a/>"), QStringLiteral("<html><body/></html>"), result, message));
+    EXPECT_FALSE(message.isEmpty());
+}
+
+TEST(TransformXml, EndlessRecursionEndsWithAnError)
+{
+    QString result;
+    QString message;
+    const QString endless = Stylesheet(QStringLiteral(
+        "<xsl:template match=\"/\"><xsl:call-template name=\"r\"/></xsl:template>"
+        "<xsl:template name=\"r\"><x><xsl:call-template name=\"r\"/></x></xsl:template>"));
+    EXPECT_FALSE(TransformXml(QStringLiteral("<a/>"), endless, result, message));
+    EXPECT_THAT(Std(message), HasSubstr("recursion"));
+}
+
+TEST(TransformXml, StylesheetsCannotWriteFiles)
+{
+    TestFolder folder;
+    const QString target = folder.path(QStringLiteral("written.txt"));
+    const QString writer = Stylesheet(QStringLiteral(
+        "<xsl:template match=\"/\"><r><exsl:document href=\"%1\" method=\"text\">x</exsl:document></r></xsl:template>").arg(target),
+        QStringLiteral("xmlns:exsl=\"http://exslt.org/common\" extension-element-prefixes=\"exsl\""));
+    QString result;
+    QString message;
+    EXPECT_FALSE(TransformXml(QStringLiteral("<a/>"), writer, result, message));
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST(TransformXml, StylesheetsMayReadLocalDocuments)
+{
+    TestFolder folder;
+    const QString local = folder.write(QStringLiteral("data.xml"), "<d>local</d>");
+    const QString reader = Stylesheet(QStringLiteral(
+        "<xsl:template match=\"/\"><r><xsl:value-of select=\"document('%1')/d\"/></r></xsl:template>").arg(local));
+    QString result;
+    QString message;
+    EXPECT_TRUE(TransformXml(QStringLiteral("<a/>"), reader, result, message)) << Std(message);
+    EXPECT_THAT(Std(result), HasSubstr("<r>local</r>"));
+}
+
+TEST(TransformXml, StylesheetsCannotReadFromTheNetwork)
+{
+    const QString reader = Stylesheet(QStringLiteral(
+        "<xsl:template match=\"/\"><r><xsl:value-of select=\"count(document('http://127.0.0.1:9/x.xml'))\"/></r></xsl:template>"));
+    QString result;
+    QString message;
+    EXPECT_FALSE(TransformXml(QStringLiteral("<a/>"), reader, result, message));
+    EXPECT_THAT(Std(message), HasSubstr("http://127.0.0.1:9/x.xml"));
+}
+
+TEST(CreateSchemaDocumentation, WritesThePageInTheOutputEncoding)
+{
+    TestFolder folder;
+    const QString out = folder.path(QStringLiteral("doc.html"));
+    const QString sheet = Stylesheet(QStringLiteral(
+        "<xsl:output method=\"xml\" encoding=\"ISO-8859-1\"/><xsl:template match=\"/\"><p>\u00E4<xsl:value-of select=\"name(*)\"/></p></xsl:template>"));
+    QString message;
+    EXPECT_TRUE(CreateSchemaDocumentation(QStringLiteral("<schema/>"), sheet, out, message)) << Std(message);
+    EXPECT_EQ(TestFolder::read(out), QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<p>\xE4schema</p>\n"));
+}
+
+TEST(CreateSchemaDocumentation, EmptyPageLeavesAnEmptyFile)
+{
+    TestFolder folder;
+    const QString out = folder.path(QStringLiteral("doc.html"));
+    QString message = QStringLiteral("stale");
+    EXPECT_FALSE(CreateSchemaDocumentation(QStringLiteral("<schema/>"), Stylesheet(QStringLiteral("<xsl:template match=\"/\"/>")), out, message));
+    EXPECT_TRUE(message.isEmpty());
+    EXPECT_TRUE(QFile::exists(out));
+    EXPECT_EQ(QFile(out).size(), 0);
+}
+
+TEST(CreateSchemaDocumentation, ReportsFailuresWithTheirPrefixes)
+{
+    TestFolder folder;
+    const QString out = folder.path(QStringLiteral("no/such/folder/doc.html"));
+    QString message;
+    EXPECT_FALSE(CreateSchemaDocumentation(QStringLiteral("<schema/>"), kToHtml, out, message));
+    EXPECT_THAT(Std(message), HasSubstr("kann nicht erstellt werden"));
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_FALSE(CreateSchemaDocumentation(QStringLiteral("<schema>"), kToHtml, out, message));
+    EXPECT_THAT(Std(message), StartsWith("XML - ParserFehler:"));
+    EXPECT_FALSE(CreateSchemaDocumentation(QStringLiteral("<schema/>"), QStringLiteral("<x"), out, message));
+    EXPECT_THAT(Std(message), StartsWith("XSD - ParserFehler:"));
+}
+
+} // namespace

@@ -1,0 +1,355 @@
+#include "engine.h"
+#include "testfiles.h"
+#include "textpreparation.h"
+#include "validation.h"
+
+#include <QFile>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using testing::HasSubstr;
+using testing::StartsWith;
+using testing::EndsWith;
+
+namespace {
+
+std::string Std(const QString &text) { return text.toStdString(); }
+
+QString CheckText(const QString &text)
+{
+    QString message;
+    CheckXmlText(text, message);
+    return message;
+}
+
+// --- well-formedness of texts --------------------------------------------------------
+
+TEST(CheckXmlText, MismatchedEndTagGivesTheParseErrorReport)
+{
+    QString message;
+    EXPECT_FALSE(CheckXmlText(QStringLiteral("<root>\r\n  <a>x</b>\r\n</root>"), message));
+    EXPECT_EQ(message, QStringLiteral("ParserFehler:\r\n<a>x</b> Opening and ending tag mismatch: a line 2 and b\r\n"
+                                      "Zeile:2, Position:%1, FilePos:%2").arg(11).arg(19));
+}
+
+TEST(CheckXmlText, EmptyTextLoadsNothingAndPasses)
+{
+    QString message = QStringLiteral("stale");
+    EXPECT_TRUE(CheckXmlText(QString(), message));
+    EXPECT_TRUE(message.isEmpty());
+}
+
+TEST(CheckXmlText, ChecksTheBytesSavingWouldWrite)
+{
+    // A UTF-8 document with umlauts is saved as UTF-8, so it is well-formed.
+    EXPECT_EQ(CheckText(QString::fromUtf16(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>Gr\u00FC\u00DFe</a>")), QString());
+    EXPECT_EQ(CheckText(QString::fromUtf16(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\u0142</a>")), QString());
+    EXPECT_EQ(CheckText(QString::fromUtf16(u"<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\u00E4\u20AC</a>")), QString());
+    // A character Windows-1252 lacks is kept as a character reference.
+    EXPECT_EQ(CheckText(QString::fromUtf16(u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\u0142</a>")), QString());
+}
+
+struct BrokenTextCase
+{
+    const char *name;
+    const char *text;
+    const char *reasonPart;
+};
+
+void PrintTo(const BrokenTextCase &c, std::ostream *os) { *os << c.name; }
+
+class BrokenTextTest : public testing::TestWithParam<BrokenTextCase> {};
+
+TEST_P(BrokenTextTest, IsNotWellFormed)
+{
+    QString message;
+    EXPECT_FALSE(CheckXmlText(QString::fromUtf8(GetParam().text), message));
+    EXPECT_THAT(Std(message), StartsWith("ParserFehler:\r\n"));
+    EXPECT_THAT(Std(message), HasSubstr(GetParam().reasonPart));
+}
+
+const BrokenTextCase kBrokenTexts[] = {
+    {"UndeclaredElementPrefix", "<a><p:b/></a>", "Namespace prefix p on b is not defined"},
+    {"UndeclaredAttributePrefix", "<a p:x='1'/>", "Namespace prefix p for x on a is not defined"},
+    {"XmlnsPrefixBound", "<a xmlns:xmlns='urn:x'/>", "xmlns"},
+    {"XmlPrefixRebound", "<a xmlns:xml='urn:x'/>", "xml namespace"},
+    {"MalformedQualifiedName", "<a:b:c xmlns:a='urn:a'/>", "QName"},
+    {"DoubledNamespacedAttribute", "<a xmlns:p='urn:x' xmlns:q='urn:x' p:y='1' q:y='2'/>", "redefined"},
+    {"DoubledAttribute", "<a x='1' x='2'/>", "redefined"},
+    {"NotClosed", "<a>", "Premature end of data"},
+    {"TextAfterRoot", "<a/>b", "Extra content"},
+    {"UndefinedEntity", "<a>&x;</a>", "Entity 'x' not defined"},
+    {"NulInsideAfterRoot", "<a/>\x01", "Extra content"},
+};
+
+INSTANTIATE_TEST_SUITE_P(CheckXmlText, BrokenTextTest, testing::ValuesIn(kBrokenTexts),
+                         [](const testing::TestParamInfo<BrokenTextCase> &info) { return info.param.name; });
+
+TEST(CheckXmlText, NulCharactersAfterTheRootAreNotWellFormed)
+{
+    QString message;
+    EXPECT_FALSE(CheckXmlText(QString::fromUtf16(u"<a/>\r\n") + QChar(0) + QChar(0), message));
+    EXPECT_EQ(message, QStringLiteral("ParserFehler:\r\n Char 0x0 out of allowed range\r\nZeile:2, Position:1, FilePos:7"));
+    EXPECT_FALSE(CheckXmlText(QString::fromUtf16(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>") + QChar(0), message));
+}
+
+TEST(CheckXmlText, LineNumbersStayRightPastTheSixteenBitLimit)
+{
+    const QString text = "<a>" + QStringLiteral("\n").repeated(70000) + "<b></c></a>";
+    QString message;
+    EXPECT_FALSE(CheckXmlText(text, message));
+    EXPECT_THAT(Std(message), HasSubstr("Zeile:70001,"));
+}
+
+// --- ValidateXmlText ----------------------------------------------------------------------
+
+TEST(ValidateXmlText, AppliesTheAdmissionRulesFirst)
+{
+    QString message;
+    EXPECT_FALSE(ValidateXmlText(QStringLiteral(" \r\n "), message));
+    EXPECT_EQ(message, QStringLiteral("Ein leeres XML bedarf keiner Validierung."));
+    EXPECT_FALSE(ValidateXmlText(QStringLiteral(" <a/>"), message));
+    EXPECT_EQ(message, QStringLiteral("Vor der XML-Deklaration sind keine Leerzeichen zulässig."));
+}
+
+TEST(ValidateXmlText, WellFormedTextPasses)
+{
+    QString message = QStringLiteral("stale");
+    EXPECT_TRUE(ValidateXmlText(QStringLiteral("<?xml version=\"1.0\"?>\r\n<a><b x=\"1\"/></a>"), message));
+    EXPECT_TRUE(message.isEmpty());
+}
+
+TEST(ValidateXmlText, DocumentBreakingItsOwnDtdIsReported)
+{
+    QString message;
+    const QString text = QStringLiteral("<!DOCTYPE a [<!ELEMENT a (b)><!ELEMENT b EMPTY>]>\r\n<a><c/></a>");
+    EXPECT_FALSE(ValidateXmlText(text, message));
+    EXPECT_THAT(Std(message), StartsWith("ParserFehler:\r\n<a><c/></a> "));
+    EXPECT_THAT(Std(message), HasSubstr("Zeile:2"));
+}
+
+TEST(ValidateXmlText, ExternalDtdAloneIsNotReportedInvalid)
+{
+    QString message;
+    EXPECT_TRUE(ValidateXmlText(QStringLiteral("<!DOCTYPE a SYSTEM \"no-such.dtd\"><a><c/></a>"), message)) << Std(message);
+    EXPECT_TRUE(ValidateXmlText(QStringLiteral("<!DOCTYPE html><html/>"), message)) << Std(message);
+}
+
+TEST(ValidateXmlText, ExternalEntitiesAreNeverRead)
+{
+    TestFolder folder;
+    const QString secret = folder.write(QStringLiteral("secret.txt"), "<<< not xml");
+    const QString text = QStringLiteral("<!DOCTYPE a [<!ENTITY e SYSTEM \"file://%1\">"
+                                        "<!ENTITY n SYSTEM \"http://127.0.0.1:9/x\">]><a>&e;&n;</a>").arg(secret);
+    QString message;
+    // Had the file been read, its content would break the document.
+    EXPECT_TRUE(ValidateXmlText(text, message)) << Std(message);
+}
+
+TEST(ValidateXmlText, EntityExpansionBombEndsWithAnError)
+{
+    QString text = QStringLiteral("<!DOCTYPE a [<!ENTITY x0 \"ha\">");
+    for (int i = 1; i < 30; ++i)
+        text += QStringLiteral("<!ENTITY x%1 \"&x%2;&x%2;&x%2;&x%2;&x%2;&x%2;&x%2;&x%2;&x%2;&x%2;\">").arg(i).arg(i - 1);
+    text += QStringLiteral("]><a>&x29;</a>");
+    QString message;
+    EXPECT_FALSE(ValidateXmlText(text, message));
+    EXPECT_THAT(Std(message), StartsWith("ParserFehler:"));
+}
+
+TEST(ValidateXmlText, DeepButOrdinaryNestingPasses)
+{
+    QString message;
+    EXPECT_TRUE(ValidateXmlText(QString::fromLatin1(NestedDocument(5000)), message)) << Std(message);
+}
+
+TEST(ValidateXmlText, ExtremeNestingEndsWithAnError)
+{
+    QString message;
+    EXPECT_FALSE(ValidateXmlText(QString::fromLatin1(NestedDocument(100000)), message));
+    EXPECT_THAT(Std(message), HasSubstr("depth"));
+}
+
+// --- ValidateXmlAgainstSchema ------------------------------------------------------------------
+
+const QString kSchema = QStringLiteral(
+    "<?xml version=\"1.0\"?>\r\n"
+    "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n"
+    "  <xs:element name=\"order\">\r\n"
+    "    <xs:complexType><xs:sequence>\r\n"
+    "      <xs:element name=\"item\" type=\"xs:int\" maxOccurs=\"unbounded\"/>\r\n"
+    "    </xs:sequence></xs:complexType>\r\n"
+    "  </xs:element>\r\n"
+    "</xs:schema>\r\n");
+
+TEST(ValidateXmlAgainstSchema, ValidDocumentPasses)
+{
+    QString message = QStringLiteral("stale");
+    EXPECT_TRUE(ValidateXmlAgainstSchema(QStringLiteral("<order><item>1</item><item>2</item></order>"), kSchema, message))
+        << Std(message);
+    EXPECT_TRUE(message.isEmpty());
+}
+
+TEST(ValidateXmlAgainstSchema, ViolationGivesTheSchemaViolationReport)
+{
+    QString message;
+    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<order>\r\n<item>1</item>\r\n<item>zwei</item>\r\n</order>"),
+                                          kSchema, message));
+    EXPECT_EQ(message, QStringLiteral("Validierungsfehler: Element 'item': 'zwei' is not a valid value of the atomic type 'xs:int'."
+                                      "\r\nIn: /order/item[2]\r\n<item>zwei</item>\r\nZeile: 3"));
+}
+
+TEST(ValidateXmlAgainstSchema, EachBrokenDocumentCarriesOnePrefix)
+{
+    QString message;
+    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<order>"), kSchema, message));
+    EXPECT_THAT(Std(message), StartsWith("XML - ParserFehler:\r\n"));
+    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<order>"), QString(), message));
+    EXPECT_THAT(Std(message), StartsWith("XML - ParserFehler:\r\n"));
+    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<order/>"), QStringLiteral("<xs:schema>"), message));
+    EXPECT_THAT(Std(message), StartsWith("XSD - ParserFehler:\r\n"));
+    EXPECT_EQ(message.count(QStringLiteral(" - ")), 1);
+}
+
+TEST(ValidateXmlAgainstSchema, EmptySchemaIsRefusedAfterTheDocumentChecks)
+{
+    QString message;
+    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<order/>"), QString(), message));
+    EXPECT_EQ(message, QStringLiteral("Ein leeres XSD bedarf keiner Validierung."));
+    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<order/>"), QStringLiteral(" <x/>"), message));
+    EXPECT_EQ(message, QStringLiteral("Vor der Deklaration des XDS sind keine Leerzeichen zulässig."));
+}
+
+TEST(ValidateXmlAgainstSchema, SchemaThatDoesNotCompileGivesItsError)
+{
+    QString message;
+    const QString broken = QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+                                          "<xs:element name=\"a\" type=\"nosuch\"/></xs:schema>");
+    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<a/>"), broken, message));
+    EXPECT_THAT(Std(message), HasSubstr("nosuch"));
+}
+
+TEST(ValidateXmlAgainstSchema, IncludesResolveAgainstTheSchemaFile)
+{
+    TestFolder folder;
+    folder.write(QStringLiteral("part.xsd"),
+                 "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:simpleType name='code'>"
+                 "<xs:restriction base='xs:string'><xs:length value='3'/></xs:restriction></xs:simpleType></xs:schema>");
+    const QString main = QStringLiteral("<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
+                                        "<xs:include schemaLocation='part.xsd'/><xs:element name='c' type='code'/></xs:schema>");
+    const QString location = folder.path(QStringLiteral("main.xsd"));
+    QString message;
+    EXPECT_TRUE(ValidateXmlAgainstSchema(QStringLiteral("<c>abc</c>"), main, message, location)) << Std(message);
+    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<c>abcd</c>"), main, message, location));
+    EXPECT_THAT(Std(message), StartsWith("Validierungsfehler: "));
+}
+
+TEST(ValidateXmlAgainstSchema, W3cImportsResolveThroughTheCatalogOffline)
+{
+    const QString schema = QStringLiteral(
+        "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
+        "<xs:import namespace='http://www.w3.org/XML/1998/namespace' schemaLocation='http://www.w3.org/2001/xml.xsd'/>"
+        "<xs:element name='t'><xs:complexType><xs:attribute ref='xml:lang'/></xs:complexType></xs:element></xs:schema>");
+    QString message;
+    EXPECT_TRUE(ValidateXmlAgainstSchema(QStringLiteral("<t xml:lang='de'/>"), schema, message)) << Std(message);
+}
+
+// --- files -------------------------------------------------------------------------------------
+
+TEST(CheckXmlFile, ReportsParseErrorsOfFiles)
+{
+    TestFolder folder;
+    QString message;
+    EXPECT_TRUE(CheckXmlFile(folder.write(QStringLiteral("ok.xml"), "<a><b/></a>"), message)) << Std(message);
+    EXPECT_FALSE(CheckXmlFile(folder.write(QStringLiteral("bad.xml"), "<a>\n<b></c>\n</a>"), message));
+    EXPECT_THAT(Std(message), StartsWith("ParserFehler:\r\n<b></c> Opening and ending tag mismatch"));
+    EXPECT_THAT(Std(message), HasSubstr("Zeile:2, Position:"));
+}
+
+struct BadFileCase
+{
+    const char *name;
+    QByteArray bytes;
+    const char *messagePart;
+};
+
+void PrintTo(const BadFileCase &c, std::ostream *os) { *os << c.name; }
+
+class BadFileTest : public testing::TestWithParam<BadFileCase> {};
+
+TEST_P(BadFileTest, EndsWithOneClearMessage)
+{
+    TestFolder folder;
+    QString message;
+    EXPECT_FALSE(CheckXmlFile(folder.write(QStringLiteral("f.xml"), GetParam().bytes), message));
+    EXPECT_THAT(Std(message), HasSubstr(GetParam().messagePart));
+}
+
+const BadFileCase kBadFiles[] = {
+    {"Binary", QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0", 10), "ParserFehler:"},
+    {"InvalidUtf8", "<?xml version='1.0' encoding='UTF-8'?><a>\xE4</a>", "not proper UTF-8"},
+    {"OddUtf16", QByteArray("\xFF\xFE<\0a\0/\0>\0\n", 11), "UTF-16"},
+    {"TrailingNul", QByteArray("<a/>\n\0\0", 7), "ParserFehler:"},
+    {"TrailingNulUtf16", QByteArray("\xFF\xFE<\0a\0/\0>\0\0\0", 12), "ParserFehler:"},
+    {"MarkContradictsDeclaration", "\xEF\xBB\xBF<?xml version='1.0' encoding='ISO-8859-1'?><a/>", "byte order mark"},
+    {"Utf16MarkWithLatinDeclaration", ToUtf16Image(u"<?xml version='1.0' encoding='latin1'?><a/>"), "byte order mark"},
+    {"ExtremeNesting", NestedDocument(100000), "depth"},
+    {"Empty", "", "ParserFehler:"},
+};
+
+INSTANTIATE_TEST_SUITE_P(CheckXmlFile, BadFileTest, testing::ValuesIn(kBadFiles),
+                         [](const testing::TestParamInfo<BadFileCase> &info) { return info.param.name; });
+
+TEST(CheckXmlFile, WellFormedEncodingsPass)
+{
+    TestFolder folder;
+    QString message;
+    EXPECT_TRUE(CheckXmlFile(folder.write(QStringLiteral("u16.xml"), ToUtf16Image(u"<?xml version='1.0' encoding='UTF-16'?><a>\u0142</a>")), message)) << Std(message);
+    EXPECT_TRUE(CheckXmlFile(folder.write(QStringLiteral("u8.xml"), "\xEF\xBB\xBF<?xml version='1.0' encoding='utf-8'?><a>\xC3\xA4</a>"), message)) << Std(message);
+    EXPECT_TRUE(CheckXmlFile(folder.write(QStringLiteral("l1.xml"), "<?xml version='1.0' encoding='ISO-8859-1'?><a>\xE4</a>"), message)) << Std(message);
+    EXPECT_TRUE(CheckXmlFile(folder.write(QStringLiteral("deep.xml"), NestedDocument(5000)), message)) << Std(message);
+}
+
+TEST(CheckXmlFile, UnreadableSourcesGiveAMessage)
+{
+    TestFolder folder;
+    QString message;
+    EXPECT_FALSE(CheckXmlFile(folder.path(QStringLiteral("missing.xml")), message));
+    EXPECT_THAT(Std(message), HasSubstr("kann nicht gelesen werden"));
+    EXPECT_FALSE(CheckXmlFile(folder.path(QString()), message));
+    EXPECT_THAT(Std(message), HasSubstr("kann nicht gelesen werden"));
+}
+
+TEST(ValidateXmlFiles, BlankSecondNameChecksOnlyTheFirst)
+{
+    TestFolder folder;
+    const QString ok = folder.write(QStringLiteral("ok.xml"), "<a/>");
+    const QString bad = folder.write(QStringLiteral("bad.xml"), "<a>");
+    QString message;
+    EXPECT_TRUE(ValidateXmlFiles(ok, QStringLiteral("  "), message));
+    EXPECT_FALSE(ValidateXmlFiles(ok, bad, message));
+    EXPECT_THAT(Std(message), StartsWith("ParserFehler:"));
+    EXPECT_FALSE(ValidateXmlFiles(bad, ok, message));
+}
+
+TEST(ValidateXmlFileAgainstSchemaFile, ReportsTheFirstViolation)
+{
+    TestFolder folder;
+    const QString xsd = folder.write(QStringLiteral("order.xsd"), kSchema.toUtf8());
+    QString message;
+    EXPECT_TRUE(ValidateXmlFileAgainstSchemaFile(folder.write(QStringLiteral("ok.xml"), "<order><item>1</item></order>"), xsd, message))
+        << Std(message);
+    EXPECT_FALSE(ValidateXmlFileAgainstSchemaFile(folder.write(QStringLiteral("bad.xml"), "<order>\n<item>x</item></order>"), xsd, message));
+    EXPECT_THAT(Std(message), StartsWith("Validierungsfehler: Element 'item': 'x' is not a valid value"));
+    EXPECT_THAT(Std(message), HasSubstr("\r\nZeile: 2"));
+}
+
+TEST(Engine, IsPresentAndNamesItsVersion)
+{
+    EXPECT_TRUE(IsEngineInstalled());
+    EXPECT_THAT(Std(EngineVersionText()), StartsWith("libxml2 Version 2."));
+    EXPECT_THAT(Std(EngineRequirementText()), StartsWith("libxml2 ab Version 2."));
+}
+
+} // namespace

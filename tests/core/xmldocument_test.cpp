@@ -1,0 +1,148 @@
+#include "engineerror.h"
+#include "testfiles.h"
+#include "textpreparation.h"
+#include "xmldocument.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using testing::HasSubstr;
+using testing::StartsWith;
+
+namespace {
+
+std::string Std(const QString &text) { return text.toStdString(); }
+
+TEST(TXMLDocument, ActivatingWithNothingPendingGivesAnEmptyDocument)
+{
+    TXMLDocument document;
+    EXPECT_TRUE(document.isEmptyDoc());
+    document.setActive(true);
+    EXPECT_TRUE(document.active());
+    EXPECT_TRUE(document.isEmptyDoc());
+    EXPECT_TRUE(document.documentElement().isNull());
+}
+
+TEST(TXMLDocument, DocumentElementIsTheLastTopLevelElement)
+{
+    TXMLDocument document;
+    document.setXmlText(QStringLiteral("<?xml version=\"1.0\"?>\r\n<!-- a -->\r\n<root><x/></root>\r\n<!-- trailing -->"));
+    document.setActive(true);
+    EXPECT_FALSE(document.isEmptyDoc());
+    EXPECT_EQ(document.documentElement().nodeName(), QStringLiteral("root"));
+    EXPECT_EQ(document.childNodes().count(), 3);
+    EXPECT_EQ(document.childNodes().first().nodeType(), TXMLNode::Comment);
+}
+
+TEST(TXMLDocument, NodeModelGivesTypesNamesAndValues)
+{
+    TXMLDocument document;
+    document.setXmlText(QStringLiteral("<p:r xmlns:p=\"urn:p\" a=\"1\">t<![CDATA[c]]><!--k--><e/></p:r>"));
+    document.setActive(true);
+    const TXMLNode root = document.documentElement();
+    EXPECT_EQ(root.nodeName(), QStringLiteral("p:r"));
+    EXPECT_TRUE(root.nodeValue().isNull());
+    EXPECT_EQ(root.attributeNodes().count(), 1);
+    EXPECT_EQ(root.attributeNodes().item(0).nodeValue().toString(), QStringLiteral("1"));
+    const TXMLNodeList children = root.childNodes();
+    ASSERT_EQ(children.count(), 4);
+    EXPECT_EQ(children.item(0).nodeType(), TXMLNode::Text);
+    EXPECT_EQ(children.item(1).nodeType(), TXMLNode::CDataSection);
+    EXPECT_EQ(children.item(2).nodeType(), TXMLNode::Comment);
+    EXPECT_EQ(children.item(2).nodeValue().toString(), QStringLiteral("k"));
+    EXPECT_EQ(children.item(3).previousSibling().nodeName(), QStringLiteral("#comment"));
+    EXPECT_TRUE(children.item(4).isNull());
+}
+
+TEST(TXMLDocument, LoadErrorTextEndsWithLineColumnAndPosition)
+{
+    TXMLDocument document;
+    document.setXmlText(QStringLiteral("<a>\r\n<b>\r\n<c/>\r\n</b>\r\n<d>  </e></a>"));
+    try {
+        document.setActive(true);
+        FAIL() << "loaded a broken document";
+    } catch (const EDOMParseError &error) {
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("ParserFehler:\r\n<d>  </e></a> Opening and ending tag mismatch: d line 5 and e\r\nZeile:5, Position:10, FilePos:32"));
+        EXPECT_EQ(error.parseError().line, 5);
+    }
+    EXPECT_FALSE(document.active());
+}
+
+TEST(TXMLDocument, StringLoadIgnoresTheDeclaredEncoding)
+{
+    TXMLDocument document;
+    document.loadFromXmlText(QString::fromUtf16(u"\uFEFF<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\u0142</a>"));
+    EXPECT_EQ(document.documentElement().childNodes().first().nodeValue().toString(), QString::fromUtf16(u"\u0142"));
+    document.loadFromXmlText(QString::fromUtf16(u"<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?><a>\u20AC</a>"));
+    EXPECT_EQ(document.documentElement().childNodes().first().nodeValue().toString(), QString::fromUtf16(u"\u20AC"));
+}
+
+TEST(TXMLDocument, StreamLoadDecodesByMarkAndDeclaration)
+{
+    TXMLDocument document;
+    document.loadFromStream(ToUtf16Image(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\u0142</a>"));
+    EXPECT_EQ(document.documentElement().childNodes().first().nodeValue().toString(), QString::fromUtf16(u"\u0142"));
+    EXPECT_THROW(document.loadFromStream("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xE4</a>"), EDOMParseError);
+}
+
+TEST(TXMLDocument, SavesLaidOutWithIndentation)
+{
+    TestFolder folder;
+    TXMLDocument document;
+    document.setXmlText(QStringLiteral("<a><b><c/></b><d>t</d></a>"));
+    document.setActive(true);
+    const QString file = folder.path(QStringLiteral("out.xml"));
+    document.saveToFile(file);
+    EXPECT_EQ(TestFolder::read(file), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\n  <b>\n    <c/>\n  </b>\n  <d>t</d>\n</a>\n"));
+}
+
+TEST(TXMLDocument, SaveNeedsAnActiveDocumentAndAWritableFile)
+{
+    TestFolder folder;
+    TXMLDocument document;
+    EXPECT_THROW(document.saveToFile(folder.path(QStringLiteral("x.xml"))), EngineError);
+    document.setXmlText(QStringLiteral("<a/>"));
+    document.setActive(true);
+    EXPECT_THROW(document.saveToFile(folder.path(QStringLiteral("no/such/x.xml"))), EngineError);
+}
+
+TEST(TXMLDocument, ReleasingKeepsLinesThatWereTheSource)
+{
+    TXMLDocument document;
+    document.setXmlText(QStringLiteral("<a/>"));
+    document.setActive(true);
+    document.setActive(false);
+    EXPECT_EQ(document.xml(), QStringList({"<a/>"}));
+    document.loadFromXmlText(QStringLiteral("<b/>"));
+    EXPECT_EQ(document.xml(), QStringList({"<b/>"}));
+    document.setActive(false);
+    EXPECT_TRUE(document.xml().isEmpty());
+}
+
+TEST(FormatXmlText, LaysOutNestedElements)
+{
+    EXPECT_EQ(FormatXmlText(QStringLiteral("<root><first><inner/></first><second/></root>")),
+              QStringLiteral("<root>\r\n  <first>\r\n    <inner/>\r\n  </first>\r\n  <second/>\r\n</root>\r\n"));
+}
+
+TEST(FormatXmlText, KeepsTextContentOnOneLineAndDropsTheDeclaration)
+{
+    EXPECT_EQ(FormatXmlText(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!--c-->\n<a>\n  <b>text</b>\n</a>")),
+              QStringLiteral("<!--c-->\r\n<a>\r\n  <b>text</b>\r\n</a>\r\n"));
+}
+
+TEST(FormatXmlText, KeepsMixedContentIntact)
+{
+    const QString formatted = FormatXmlText(QStringLiteral("<p>one <b>two</b> three &amp; four</p>"));
+    EXPECT_THAT(Std(formatted), HasSubstr("one "));
+    EXPECT_THAT(Std(formatted), HasSubstr(" three &amp; four"));
+}
+
+TEST(FormatXmlText, SurvivesDeepDocumentsAndReportsBrokenOnes)
+{
+    EXPECT_NO_THROW(FormatXmlText(QString::fromLatin1(NestedDocument(3000))));
+    EXPECT_THROW(FormatXmlText(QStringLiteral("<a>")), EDOMParseError);
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+// Runs the built program on small fixtures and looks at what it leaves behind.
+#include "testfiles.h"
+
+#include <QProcess>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using testing::HasSubstr;
+using testing::MatchesRegex;
+using testing::StartsWith;
+
+namespace {
+
+struct ProgramRun
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ProgramRun RunProgram(const QStringList &arguments, const QString &workingFolder = {})
+{
+    QProcess process;
+    process.setProgram(QStringLiteral(VARERAD_EXECUTABLE));
+    process.setArguments(arguments);
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+    process.start();
+    ProgramRun run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+std::string Std(const QByteArray &bytes) { return bytes.toStdString(); }
+
+// One log record: date, blank, time, blank, text, CR LF.
+const char *const kRecordStart = "^[^\r\n]+ [0-9][0-9]:[0-9][0-9]:[0-9][0-9] ";
+
+TEST(Usage, PrintsTheUsageLinesForHelpSwitches)
+{
+    for (const char *help : {"/?", "/h", "/H"}) {
+        const ProgramRun run = RunProgram({QString::fromLatin1(help)});
+        EXPECT_EQ(run.exitCode, 0);
+        const QList<QByteArray> lines = run.out.split('\n');
+        ASSERT_EQ(lines.size(), 15) << Std(run.out);
+        EXPECT_THAT(Std(lines[0]), StartsWith("varerad Vers. 1.4.0.0 "));
+        EXPECT_EQ(lines[1], QByteArray("usage:\tzerkxml /v filename.xml log.txt\r"));
+        EXPECT_EQ(lines[9], QByteArray("Hinweis: Wenn die Logdatei schon vorhanden ist, werden die auszugebenden "
+                                       "Ergebnisse in diese Datei eingef\xC3\xBCgt.\r"));
+        EXPECT_EQ(lines[13], QByteArray("\tDiese Hilfe\r"));
+        EXPECT_TRUE(lines[14].isEmpty());
+    }
+}
+
+TEST(Usage, WrongArgumentCountsPrintUsageAndRunNothing)
+{
+    TestFolder folder;
+    const QString log = folder.path(QStringLiteral("log.txt"));
+    for (const QStringList &arguments : {QStringList{"/v", "a.xml"}, QStringList{"/v", "a", "b", "c", log}, QStringList{"/h", "x"}}) {
+        const ProgramRun run = RunProgram(arguments, folder.path(QString()));
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_THAT(Std(run.out), HasSubstr("usage:\tzerkxml /h oder /?"));
+    }
+    EXPECT_FALSE(QFile::exists(log));
+}
+
+TEST(Validation, TwoRunsLeaveTwoRecordsInOrder)
+{
+    TestFolder folder;
+    const QString good = folder.write(QStringLiteral("good.xml"), "<a/>");
+    const QString bad = folder.write(QStringLiteral("bad.xml"), "<a>\n<b></c>\n</a>");
+    const QString log = folder.path(QStringLiteral("log.txt"));
+    EXPECT_EQ(RunProgram({"/v", good, log}).exitCode, 0);
+    const ProgramRun second = RunProgram({"/V", bad, log});
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_TRUE(second.out.isEmpty());
+    const QList<QByteArray> lines = TestFolder::read(log).split('\n');
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_THAT(Std(lines[0]), MatchesRegex(std::string(kRecordStart) + "Erfolgreich validiert: .*good\\.xml\r"));
+    EXPECT_THAT(Std(lines[1]), MatchesRegex(std::string(kRecordStart) + "ParserFehler:\r"));
+    EXPECT_THAT(Std(lines[2]), StartsWith("<b></c> Opening and ending tag mismatch: b line 2 and c\r"));
+    EXPECT_THAT(Std(lines[3]), MatchesRegex("Zeile:2, Position:[0-9]+\r"));
+}
+
+TEST(Validation, UmlautsReachTheLogAsWindows1252)
+{
+    TestFolder folder;
+    folder.write(QString::fromUtf16(u"gr\u00FC\u00DFe.xml"), "<a/>");
+    const ProgramRun run = RunProgram({"/v", QString::fromUtf16(u"gr\u00FC\u00DFe.xml"), "log.txt"}, folder.path(QString()));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_THAT(Std(TestFolder::read(folder.path(QStringLiteral("log.txt")))),
+                HasSubstr("Erfolgreich validiert: gr\xFC\xDF" "e.xml\r\n"));
+}
+
+struct FailureRow
+{
+    const char *name;
+    QStringList arguments; // "%D" stands for the test folder
+    const char *logText;   // the record's text
+};
+
+void PrintTo(const FailureRow &row, std::ostream *os) { *os << row.name; }
+
+class ValidationFailureRow : public testing::TestWithParam<FailureRow> {};
+
+TEST_P(ValidationFailureRow, LogsOneRecord)
+{
+    TestFolder folder;
+    folder.write(QStringLiteral("ok.xml"), "<order><item>1</item></order>");
+    folder.write(QStringLiteral("invalid.xml"), "<order><item>x</item></order>");
+    folder.write(QStringLiteral("order.xsd"),
+                 "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='order'><xs:complexType>"
+                 "<xs:sequence><xs:element name='item' type='xs:int'/></xs:sequence></xs:complexType></xs:element></xs:schema>");
+    folder.write(QStringLiteral("broken.xsd"), "<xs:schema");
+    QStringList arguments = GetParam().arguments;
+    arguments.append(QStringLiteral("log.txt"));
+    const ProgramRun run = RunProgram(arguments, folder.path(QString()));
+    EXPECT_EQ(run.exitCode, 0);
+    const QByteArray log = TestFolder::read(folder.path(QStringLiteral("log.txt")));
+    EXPECT_THAT(Std(log), MatchesRegex(std::string(kRecordStart) + GetParam().logText + "\r\n"));
+}
+
+const FailureRow kFailureRows[] = {
+    {"XmlMissing", {"/v", "none.xml"}, "Fehler: XML-Datei none\\.xml nicht gefunden"},
+    {"XmlIsAFolder", {"/v", "."}, "Fehler: XML-Datei \\. nicht gefunden"},
+    {"XsdMissing", {"/v", "ok.xml", "none.xsd"}, "Fehler: XSD-Datei none\\.xsd nicht gefunden"},
+    {"XsdNotWellFormed", {"/v", "ok.xml", "broken.xsd"}, "ParserFehler:(.|\r\n)*"},
+    {"ValidAgainstSchema", {"/v", "ok.xml", "order.xsd"}, "Erfolgreich validiert: ok\\.xml order\\.xsd"},
+    {"InvalidAgainstSchema", {"/v", "invalid.xml", "order.xsd"},
+     "Validierungsfehler: Element 'item': 'x' is not a valid value of the atomic type 'xs:int'\\.\r\nZeile: 1(.|\r\n)*"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Validation, ValidationFailureRow, testing::ValuesIn(kFailureRows),
+                         [](const testing::TestParamInfo<FailureRow> &info) { return info.param.name; });
+
+TEST(Validation, UnwritableLogSaysSoOnTheConsole)
+{
+    TestFolder folder;
+    const QString xml = folder.write(QStringLiteral("ok.xml"), "<a/>");
+    const QString log = folder.path(QStringLiteral("no/such/log.txt"));
+    const ProgramRun run = RunProgram({"/v", xml, log});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_THAT(Std(run.out), MatchesRegex("Fehler: Datei \".*no/such/log\\.txt\" kann nicht erstellt werden\\.\r\n"
+                                           "[^\r\n]+ [0-9:]+ Erfolgreich validiert: .*ok\\.xml\r\n"));
+}
+
+TEST(SchemaDocumentation, MissingXsdWithoutLogGoesToTheConsole)
+{
+    TestFolder folder;
+    const ProgramRun run = RunProgram({"/d", "none.xsd", "out.html"}, folder.path(QString()));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, QByteArray("Fehler: XSD - Datei \"none.xsd\" nicht gefunden.\r\n"));
+}
+
+TEST(SchemaDocumentation, UnreadableXsdEndsWithExitCodeOneAndNoOutput)
+{
+    TestFolder folder;
+    const QString xsd = folder.write(QStringLiteral("locked.xsd"), "<x/>");
+    QFile::setPermissions(xsd, QFileDevice::Permissions());
+    if (QFile(xsd).open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "running with rights that read any file";
+    const ProgramRun run = RunProgram({"/d", xsd, folder.path(QStringLiteral("out.html"))});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.isEmpty());
+}
+
+} // namespace
