@@ -88,10 +88,9 @@ void InputGapCheck::feed(QByteArrayView chunk)
         if (nulOffset_ < 0) {
             const char *nul = static_cast<const char *>(std::memchr(data, 0, size_t(size)));
             const char *countEnd = nul != nullptr ? nul : data + size;
-            for (const char *p = data; (p = static_cast<const char *>(std::memchr(p, '\n', countEnd - p))); ++p) {
-                ++lineFeeds_;
-                lineStart_ = total_ + (p - data) + 1;
-            }
+            lineFeeds_ += std::count(data, countEnd, '\n');
+            if (const void *last = memrchr(data, '\n', size_t(countEnd - data)))
+                lineStart_ = total_ + (static_cast<const char *>(last) - data) + 1;
             if (nul != nullptr)
                 nulOffset_ = total_ + (nul - data);
         }
