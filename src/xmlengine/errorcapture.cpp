@@ -17,23 +17,32 @@ QString CutAroundColumn(QStringView line, long column)
     return line.mid(start, kMaximumSourceLine).toString();
 }
 
-// The line around the parser's current position, from the input buffer libxml2 holds in UTF-8.
-QString LineAtParserPosition(const xmlParserCtxt *context)
+// The input whose position an error names: inside an entity, the document around it.
+const xmlParserInput *ReportedInput(const xmlParserCtxt *context)
 {
     if (context == nullptr || context->input == nullptr)
-        return {};
+        return nullptr;
     const xmlParserInput *input = context->input;
-    if (input->filename == nullptr && context->inputNr > 1) // inside an entity: use the document
+    if (input->filename == nullptr && context->inputNr > 1)
         input = context->inputTab[context->inputNr - 2];
-    if (input->base == nullptr || input->cur == nullptr)
-        return {};
+    return input->base != nullptr && input->cur != nullptr ? input : nullptr;
+}
+
+// Reads the error's line from the parser's UTF-8 buffer, cut around the error when it is long.
+void CompleteFromParserBuffer(ParseError &error, const xmlParserCtxt *context)
+{
+    const xmlParserInput *input = ReportedInput(context);
+    if (input == nullptr)
+        return;
     const xmlChar *begin = input->cur;
-    const xmlChar *end = input->cur;
-    while (begin > input->base && begin[-1] != '\n' && input->cur - begin < kMaximumSourceLine)
+    while (begin > input->base && begin[-1] != '\n' && input->cur - begin < kMaximumSourceLine / 2)
         --begin;
-    while (end < input->end && *end != '\n' && end - input->cur < kMaximumSourceLine)
+    const xmlChar *end = input->cur;
+    while (end < input->end && *end != '\n' && end - begin < kMaximumSourceLine)
         ++end;
-    return QString::fromUtf8(reinterpret_cast<const char *>(begin), end - begin);
+    while (begin < end && (*begin & 0xC0) == 0x80) // start on a whole character
+        ++begin;
+    error.srcText = QString::fromUtf8(reinterpret_cast<const char *>(begin), end - begin);
 }
 
 QString NodePath(xmlNode *node)
@@ -74,7 +83,7 @@ void ErrorCapture::record(const xmlError &error)
     error_.line = qMax(0, error.line);
     error_.linepos = qMax(0, error.int2);
     if (error.domain == XML_FROM_PARSER || error.domain == XML_FROM_NAMESPACE || error.domain == XML_FROM_IO)
-        error_.srcText = LineAtParserPosition(static_cast<const xmlParserCtxt *>(error.ctxt));
+        CompleteFromParserBuffer(error_, static_cast<const xmlParserCtxt *>(error.ctxt));
     error_.errorXPath = NodePath(static_cast<xmlNode *>(error.node));
     if (error_.line == 0 && error.node != nullptr)
         error_.line = xmlGetLineNo(static_cast<xmlNode *>(error.node));

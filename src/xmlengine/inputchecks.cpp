@@ -136,6 +136,11 @@ ParseError InputGapCheck::finish() const
     return {};
 }
 
+QString DeclaredEncodingOf(QByteArrayView head)
+{
+    return DeclaredEncoding(DecodeHead(head));
+}
+
 ParseError CheckInputGaps(QByteArrayView bytes)
 {
     InputGapCheck check;

@@ -32,5 +32,8 @@ private:
     int pendingByte_ = -1;       // first byte of a code unit split between chunks
 };
 
+// The encoding an input's XML declaration names (empty when none), read from its first bytes.
+QString DeclaredEncodingOf(QByteArrayView head);
+
 // Runs all three checks over an input held in memory.
 ParseError CheckInputGaps(QByteArrayView bytes);

@@ -94,6 +94,16 @@ TEST(CheckXmlText, NulCharactersAfterTheRootAreNotWellFormed)
     EXPECT_FALSE(CheckXmlText(QString::fromUtf16(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>") + QChar(0), message));
 }
 
+TEST(CheckXmlText, ColumnsCountCharactersWhateverTheEncoding)
+{
+    // The end tag's '>' is the 9th character of the line in every case.
+    for (const char16_t *text : {u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<b>aa</c>",
+                                 u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<b>\u00E4\u00E4</c>",
+                                 u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<b>\u00E4\u0142</c>",
+                                 u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<b>\u00E4\u00FC</c>"})
+        EXPECT_THAT(Std(CheckText(QString::fromUtf16(text))), HasSubstr("\r\nZeile:2, Position:10, FilePos:"));
+}
+
 TEST(CheckXmlText, LineNumbersStayRightPastTheSixteenBitLimit)
 {
     const QString text = "<a>" + QStringLiteral("\n").repeated(70000) + "<b></c></a>";

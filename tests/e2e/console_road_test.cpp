@@ -87,7 +87,7 @@ TEST(Validation, TwoRunsLeaveTwoRecordsInOrder)
     EXPECT_THAT(Std(lines[0]), MatchesRegex(std::string(kRecordStart) + "Erfolgreich validiert: .*good\\.xml\r"));
     EXPECT_THAT(Std(lines[1]), MatchesRegex(std::string(kRecordStart) + "ParserFehler:\r"));
     EXPECT_THAT(Std(lines[2]), StartsWith("<b></c> Opening and ending tag mismatch: b line 2 and c\r"));
-    EXPECT_THAT(Std(lines[3]), MatchesRegex("Zeile:2, Position:[0-9]+\r"));
+    EXPECT_THAT(Std(lines[3]), MatchesRegex("Zeile:2, Position:8, FilePos:12\r"));
 }
 
 TEST(Validation, UmlautsReachTheLogAsWindows1252)
