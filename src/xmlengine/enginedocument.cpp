@@ -210,11 +210,15 @@ TransformOutput EngineDocument::transformNode(const EngineDocument &stylesheet) 
     xsltSetGenericErrorFunc(&messages, &XsltMessages::collect);
     struct RestoreSilence { ~RestoreSilence() { xsltSetGenericErrorFunc(nullptr, &XsltMessages::discard); } } restore;
 
-    // Compiling takes the stylesheet document over; the caller keeps its own.
-    xsltStylesheetPtr style = xsltParseStylesheetDoc(xmlCopyDoc(stylesheet.doc_.get(), 1));
+    // A compiled stylesheet owns its document, a failed compile leaves it to us; the caller
+    // keeps its own document either way.
+    xmlDocPtr copy = xmlCopyDoc(stylesheet.doc_.get(), 1);
+    xsltStylesheetPtr style = xsltParseStylesheetDoc(copy);
     if (style == nullptr || style->errors > 0) {
         if (style != nullptr)
             xsltFreeStylesheet(style);
+        else
+            xmlFreeDoc(copy);
         const QString detail = messages.trimmed();
         throw EngineError(detail.isEmpty() ? QStringLiteral("Das Stylesheet ist kein gültiges XSLT-Dokument.") : detail);
     }
