@@ -305,6 +305,14 @@ const BadFileCase kBadFiles[] = {
     {"MarkContradictsDeclaration", "\xEF\xBB\xBF<?xml version='1.0' encoding='ISO-8859-1'?><a/>", "byte order mark"},
     {"Utf16MarkWithLatinDeclaration", ToUtf16Image(u"<?xml version='1.0' encoding='latin1'?><a/>"), "byte order mark"},
     {"ExtremeNesting", NestedDocument(100000), "depth"},
+    {"EntityExpansionBomb", "<!DOCTYPE a [<!ENTITY a \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\">"
+                            "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                            "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+                            "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
+                            "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">"
+                            "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">"
+                            "<!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">]><a>&g;</a>",
+     "ParserFehler:"},
     {"Empty", "", "ParserFehler:"},
 };
 
@@ -319,6 +327,12 @@ TEST(CheckXmlFile, WellFormedEncodingsPass)
     EXPECT_TRUE(CheckXmlFile(folder.write(QStringLiteral("u8.xml"), "\xEF\xBB\xBF<?xml version='1.0' encoding='utf-8'?><a>\xC3\xA4</a>"), message)) << Std(message);
     EXPECT_TRUE(CheckXmlFile(folder.write(QStringLiteral("l1.xml"), "<?xml version='1.0' encoding='ISO-8859-1'?><a>\xE4</a>"), message)) << Std(message);
     EXPECT_TRUE(CheckXmlFile(folder.write(QStringLiteral("deep.xml"), NestedDocument(5000)), message)) << Std(message);
+    // External entities are never read: the file named here would break the document.
+    const QString secret = folder.write(QStringLiteral("secret.txt"), "<<< not xml");
+    EXPECT_TRUE(CheckXmlFile(folder.write(QStringLiteral("ext.xml"),
+                                          "<!DOCTYPE a [<!ENTITY e SYSTEM 'file://" + secret.toUtf8()
+                                              + "'><!ENTITY n SYSTEM 'http://127.0.0.1:9/x'>]><a>&e;&n;</a>"),
+                             message)) << Std(message);
 }
 
 TEST(CheckXmlFile, UnreadableSourcesGiveAMessage)

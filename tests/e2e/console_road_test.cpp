@@ -160,16 +160,36 @@ TEST(SchemaDocumentation, MissingXsdWithoutLogGoesToTheConsole)
     EXPECT_EQ(run.out, QByteArray("Fehler: XSD - Datei \"none.xsd\" nicht gefunden.\r\n"));
 }
 
+// A regular file that cannot be read, even with root's rights.
+const QString kUnreadableFile = QStringLiteral("/proc/self/mem");
+
 TEST(SchemaDocumentation, UnreadableXsdEndsWithExitCodeOneAndNoOutput)
 {
     TestFolder folder;
-    const QString xsd = folder.write(QStringLiteral("locked.xsd"), "<x/>");
-    QFile::setPermissions(xsd, QFileDevice::Permissions());
-    if (QFile(xsd).open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "running with rights that read any file";
-    const ProgramRun run = RunProgram({"/d", xsd, folder.path(QStringLiteral("out.html"))});
+    const ProgramRun run = RunProgram({"/d", kUnreadableFile, folder.path(QStringLiteral("out.html"))});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.out.isEmpty());
+}
+
+TEST(Validation, UnreadableFileGivesOneRecord)
+{
+    TestFolder folder;
+    const ProgramRun run = RunProgram({"/v", kUnreadableFile, "log.txt"}, folder.path(QString()));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_THAT(Std(TestFolder::read(folder.path(QStringLiteral("log.txt")))),
+                MatchesRegex(std::string(kRecordStart) + "Die Datei \"/proc/self/mem\" kann nicht gelesen werden\\.\r\n"));
+}
+
+TEST(Validation, HugeSingleLineFileEndsWithOneRecord)
+{
+    TestFolder folder;
+    folder.write(QStringLiteral("wide.xml"), "<a>" + QByteArray("<b c=\"1\"/>").repeated(5'000'000) + "</b></a>");
+    const ProgramRun run = RunProgram({"/v", "wide.xml", "log.txt"}, folder.path(QString()));
+    EXPECT_EQ(run.exitCode, 0);
+    const QByteArray log = TestFolder::read(folder.path(QStringLiteral("log.txt")));
+    EXPECT_LT(log.size(), 4096);
+    EXPECT_THAT(Std(log), MatchesRegex(std::string(kRecordStart) + "ParserFehler:\r\n.*Opening and ending tag mismatch.*\r\n"
+                                       "Zeile:1, Position:50000008, FilePos:50000008\r\n"));
 }
 
 } // namespace
