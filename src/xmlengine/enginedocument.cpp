@@ -122,7 +122,7 @@ bool EngineDocument::parse(QByteArrayView bytes, const char *forcedEncoding, boo
     XmlDocHandle doc = AdoptXmlDoc(xmlCtxtReadMemory(context.get(), bytes.data(), int(bytes.size()),
                                                      location.isEmpty() ? nullptr : location.constData(),
                                                      forcedEncoding, options));
-    if (doc && context->wellFormed && context->nsWellFormed) {
+    if (doc && context->wellFormed && (context->nsWellFormed || !capture.hasError())) {
         gaps.feed(bytes);
         parseError_ = gaps.finish();
     } else {

@@ -45,6 +45,14 @@ void CompleteFromParserBuffer(ParseError &error, const xmlParserCtxt *context)
     error.srcText = QString::fromUtf8(reinterpret_cast<const char *>(begin), end - begin);
 }
 
+// libxml2 raises a namespace name that is no plain ASCII URI (an IRI such as "urn:märchen")
+// as an error, though namespace names are only compared as strings; it breaks no rule of
+// well-formedness.
+bool IsToleratedNamespaceComplaint(const xmlError &error)
+{
+    return error.domain == XML_FROM_NAMESPACE && (error.code == XML_WAR_NS_URI || error.code == XML_WAR_NS_URI_RELATIVE);
+}
+
 QString NodePath(xmlNode *node)
 {
     if (node == nullptr || node->type == XML_DOCUMENT_NODE)
@@ -76,7 +84,7 @@ void ErrorCapture::handle(void *capture, xmlErrorPtr error)
 
 void ErrorCapture::record(const xmlError &error)
 {
-    if (error_.failed() || error.level < XML_ERR_ERROR)
+    if (error_.failed() || error.level < XML_ERR_ERROR || IsToleratedNamespaceComplaint(error))
         return;
     error_.errorCode = error.code != 0 ? error.code : -1;
     error_.reason = QString::fromUtf8(error.message).trimmed();

@@ -183,7 +183,7 @@ ParseError CheckFileWellFormed(const QString &fileName)
     while (read > 0 && parsing) {
         gaps.feed(QByteArrayView(buffer.data(), read));
         xmlParseChunk(context.get(), buffer.data(), int(read), 0);
-        parsing = context->wellFormed && context->nsWellFormed && !nesting.tooDeep;
+        parsing = context->wellFormed && (context->nsWellFormed || !capture.hasError()) && !nesting.tooDeep;
         read = file.read(buffer.data(), kChunkSize);
     }
     if (read < 0)
@@ -195,7 +195,7 @@ ParseError CheckFileWellFormed(const QString &fileName)
         error.filepos = CharacterPosition(file, error.line, error.linepos);
         return error;
     }
-    if (!context->wellFormed || !context->nsWellFormed) {
+    if (!context->wellFormed || (!context->nsWellFormed && capture.hasError())) {
         error = capture.error();
         if (!error.failed()) {
             error.errorCode = -1;

@@ -40,6 +40,12 @@ TEST(CheckXmlText, EmptyTextLoadsNothingAndPasses)
     EXPECT_TRUE(message.isEmpty());
 }
 
+TEST(CheckXmlText, NamespaceNamesNeedNotBeAsciiUris)
+{
+    EXPECT_EQ(CheckText(QString::fromUtf16(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><m:a xmlns:m=\"urn:m\u00E4rchen\"/>")), QString());
+    EXPECT_EQ(CheckText(QStringLiteral("<a xmlns=\"relative/path\"/>")), QString());
+}
+
 TEST(CheckXmlText, ChecksTheBytesSavingWouldWrite)
 {
     // A UTF-8 document with umlauts is saved as UTF-8, so it is well-formed.
