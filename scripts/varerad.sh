@@ -12,7 +12,7 @@ packages=(
   qt6-base-dev
   libxml2-dev libxslt1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libxml2-utils xsltproc
+  libxml2-utils xsltproc time
   xml-core w3c-sgml-lib
   locales
 )

@@ -11,6 +11,9 @@
 #include <libxslt/xsltutils.h>
 #include <libxslt/xsltconfig.h>
 
+#include <QFileInfo>
+#include <QUrl>
+
 #include <mutex>
 
 namespace {
@@ -25,18 +28,29 @@ int RunningLibxml2Version()
     return QString::fromLatin1(xmlParserVersion).toInt();
 }
 
-bool IsLocalLocation(const char *location)
+// The local file a location names, or an empty text for anything else (network addresses).
+QString LocalFilePath(const char *location)
 {
+    const QString text = QString::fromUtf8(location);
     xmlURIPtr uri = xmlParseURI(location);
     if (uri == nullptr) // not a URI at all: a plain file path
-        return true;
-    const bool local = uri->scheme == nullptr || xmlStrcasecmp(BAD_CAST uri->scheme, BAD_CAST "file") == 0;
+        return text;
+    const bool isFileUri = uri->scheme != nullptr && xmlStrcasecmp(BAD_CAST uri->scheme, BAD_CAST "file") == 0;
+    const bool isPath = uri->scheme == nullptr;
     xmlFreeURI(uri);
-    return local;
+    if (isFileUri)
+        return QUrl(text).toLocalFile();
+    return isPath ? QUrl::fromPercentEncoding(text.toUtf8()) : QString();
 }
 
-// Resolves through the system's XML catalog and loads local files only: the program never
-// goes to the network. Documents themselves never ask for external entities (see the parse
+// Only regular files: a FIFO or a device (/dev/stdin) would block the program for good.
+bool IsReadableDocumentFile(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+// Resolves through the system's XML catalog and loads local regular files only: the program
+// never goes to the network. Documents themselves never ask for external entities (see the parse
 // options); this loader serves schema includes/imports, stylesheet imports and document().
 xmlParserInputPtr OfflineEntityLoader(const char *url, const char *id, xmlParserCtxtPtr context)
 {
@@ -45,7 +59,7 @@ xmlParserInputPtr OfflineEntityLoader(const char *url, const char *id, xmlParser
         resolved = xmlCatalogResolveURI(BAD_CAST url);
     const char *location = resolved != nullptr ? reinterpret_cast<const char *>(resolved) : url;
     xmlParserInputPtr input = nullptr;
-    if (location != nullptr && IsLocalLocation(location))
+    if (location != nullptr && IsReadableDocumentFile(LocalFilePath(location)))
         input = xmlNewInputFromFile(context, location);
     xmlFree(resolved);
     return input;

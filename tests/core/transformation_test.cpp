@@ -3,6 +3,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -98,6 +100,19 @@ TEST(TransformXml, StylesheetsMayReadLocalDocuments)
     QString message;
     EXPECT_TRUE(TransformXml(QStringLiteral("<a/>"), reader, result, message)) << Std(message);
     EXPECT_THAT(Std(result), HasSubstr("<r>local</r>"));
+}
+
+TEST(TransformXml, ReadingAPipeEndsWithAnError)
+{
+    TestFolder folder;
+    const QString pipe = folder.path(QStringLiteral("pipe.xml"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString reader = Stylesheet(QStringLiteral(
+        "<xsl:template match=\"/\"><r><xsl:value-of select=\"document('%1')/d\"/></r></xsl:template>").arg(pipe));
+    QString result;
+    QString message;
+    TransformXml(QStringLiteral("<a/>"), reader, result, message);
+    EXPECT_THAT(Std(result), testing::Not(HasSubstr("<r>x")));
 }
 
 TEST(TransformXml, StylesheetsCannotReadFromTheNetwork)

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -259,6 +261,17 @@ TEST(ValidateXmlAgainstSchema, IncludesResolveAgainstTheSchemaFile)
     EXPECT_TRUE(ValidateXmlAgainstSchema(QStringLiteral("<c>abc</c>"), main, message, location)) << Std(message);
     EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<c>abcd</c>"), main, message, location));
     EXPECT_THAT(Std(message), StartsWith("Validierungsfehler: "));
+}
+
+TEST(ValidateXmlAgainstSchema, IncludeNamingAPipeEndsWithAnError)
+{
+    TestFolder folder;
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder.path(QStringLiteral("pipe.xsd"))).constData(), 0600), 0);
+    const QString main = QStringLiteral("<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
+                                        "<xs:include schemaLocation='pipe.xsd'/><xs:element name='c'/></xs:schema>");
+    QString message;
+    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<c/>"), main, message, folder.path(QStringLiteral("main.xsd"))));
+    EXPECT_THAT(Std(message), HasSubstr("pipe.xsd"));
 }
 
 TEST(ValidateXmlAgainstSchema, W3cImportsResolveThroughTheCatalogOffline)

@@ -1,0 +1,145 @@
+#include "operationdriver.h"
+
+#include "inputgenerator.h"
+#include "textpreparation.h"
+#include "validation.h"
+#include "xmldocument.h"
+
+#include <QFile>
+
+#include <cstdio>
+#include <exception>
+#include <optional>
+
+namespace {
+
+constexpr int kSuccess = 0;
+constexpr int kRefused = 1;
+constexpr int kUsageError = 2;
+
+void PrintError(const QString &text)
+{
+    const QByteArray bytes = (text + u'\n').toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
+// The file's text as the editor holds it after opening the file.
+std::optional<QString> ReadDocumentText(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        PrintError(QStringLiteral("cannot read %1").arg(fileName));
+        return std::nullopt;
+    }
+    return DecodeAsOpened(file.readAll());
+}
+
+bool WriteBytes(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size())
+        return true;
+    PrintError(QStringLiteral("cannot write %1").arg(fileName));
+    return false;
+}
+
+int Verdict(bool success, const QString &message)
+{
+    if (success)
+        return kSuccess;
+    PrintError(message);
+    return kRefused;
+}
+
+int ValidateText(const QString &xmlFile)
+{
+    const std::optional<QString> text = ReadDocumentText(xmlFile);
+    if (!text)
+        return kUsageError;
+    QString message;
+    const bool valid = ValidateXmlText(*text, message);
+    return Verdict(valid, message);
+}
+
+int ValidateSchema(const QString &xmlFile, const QString &xsdFile)
+{
+    const std::optional<QString> xml = ReadDocumentText(xmlFile);
+    const std::optional<QString> xsd = ReadDocumentText(xsdFile);
+    if (!xml || !xsd)
+        return kUsageError;
+    QString message;
+    const bool valid = ValidateXmlAgainstSchema(*xml, *xsd, message, xsdFile);
+    return Verdict(valid, message);
+}
+
+int Format(const QString &xmlFile, const QString &outputFile)
+{
+    const std::optional<QString> text = ReadDocumentText(xmlFile);
+    if (!text)
+        return kUsageError;
+    try {
+        return WriteBytes(outputFile, FormatXmlText(*text).toUtf8()) ? kSuccess : kUsageError;
+    } catch (const EDOMParseError &error) {
+        return Verdict(false, error.message());
+    }
+}
+
+int Save(const QString &xmlFile, const QString &outputFile)
+{
+    try {
+        TXMLDocument document;
+        document.setFileName(xmlFile);
+        document.setActive(true);
+        document.saveToFile(outputFile);
+        return kSuccess;
+    } catch (const EDOMParseError &error) {
+        return Verdict(false, error.message());
+    } catch (const std::exception &error) {
+        return Verdict(false, QString::fromUtf8(error.what()));
+    }
+}
+
+int Generate(const QString &kind, const QStringList &arguments)
+{
+    if (kind == u"schema" && arguments.size() == 1)
+        return WriteBytes(arguments.at(0), BenchSchema()) ? kSuccess : kUsageError;
+    bool isNumber = false;
+    const qint64 size = arguments.size() == 2 ? arguments.at(0).toLongLong(&isNumber) : 0;
+    if (kind != u"catalogue" || !isNumber || size <= 0)
+        return kUsageError;
+    QFile file(arguments.at(1));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        PrintError(QStringLiteral("cannot write %1").arg(arguments.at(1)));
+        return kUsageError;
+    }
+    bool written = true;
+    GenerateCatalogue(size, [&](QByteArrayView piece) {
+        written = written && file.write(piece.data(), piece.size()) == piece.size();
+    });
+    return written && file.flush() ? kSuccess : kUsageError;
+}
+
+} // namespace
+
+bool IsDriverMode(const QString &firstArgument)
+{
+    return firstArgument.startsWith(u"--op=") || firstArgument.startsWith(u"--generate=");
+}
+
+int RunDriver(const QString &mode, const QStringList &files)
+{
+    const QString operation = mode.section(u'=', 1);
+    if (mode.startsWith(u"--generate="))
+        return Generate(operation, files);
+    if (operation == u"validate-text" && files.size() == 1)
+        return ValidateText(files.at(0));
+    if (operation == u"validate-schema" && files.size() == 2)
+        return ValidateSchema(files.at(0), files.at(1));
+    if (operation == u"format" && files.size() == 2)
+        return Format(files.at(0), files.at(1));
+    if (operation == u"save" && files.size() == 2)
+        return Save(files.at(0), files.at(1));
+    PrintError(QStringLiteral("usage: varerad_bench --op=validate-text|validate-schema|format|save FILE... "
+                              "| --generate=catalogue BYTES OUT | --generate=schema OUT"));
+    return kUsageError;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QStringList>
+
+// Runs one engine service on files, the way the workbench would on an opened document, so
+// that the whole operation (start, read, decode, service, output) can be timed as a process
+// next to xmllint. Returns the process exit code: 0 for success, 1 when the service refused
+// the input, 2 for a usage or input/output error.
+//
+//   --op=validate-text XML          ValidateXmlText on the decoded file text
+//   --op=validate-schema XML XSD    ValidateXmlAgainstSchema on both decoded texts
+//   --op=format XML OUT             FormatXmlText, result written to OUT as UTF-8
+//   --op=save XML OUT               TXMLDocument loads XML, then saveToFile(OUT)
+//   --generate=catalogue BYTES OUT  writes a generated catalogue of at least BYTES bytes
+//   --generate=schema OUT           writes the schema the catalogues satisfy
+int RunDriver(const QString &mode, const QStringList &files);
+
+// True when the arguments ask for the driver rather than for the in-process benchmarks.
+bool IsDriverMode(const QString &firstArgument);

@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# Times VareRAD's engine services next to xmllint on the same generated files and prints
+# both times, their ratio and peak memory. Every figure is the median of several runs of a
+# whole process (start, read, parse, output), ours and xmllint's taken in turn.
+#
+#   bench/run.sh [--build-dir DIR] [--runs N] [--no-build] [--micro] [--keep]
+#
+#   --build-dir DIR  build folder holding bin/varerad and bin/varerad_bench (default: build,
+#                    or $VARERAD_BUILD_DIR)
+#   --runs N         timed runs per command after one warm-up run (default 5)
+#   --no-build       do not build the two targets first
+#   --micro          afterwards run the in-process benchmarks (Google Benchmark)
+#   --keep           keep the folder with the generated inputs and print its name
+#
+# Needs xmllint (package libxml2-utils) and GNU time at /usr/bin/time (package time).
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir=${VARERAD_BUILD_DIR:-$root/build}
+runs=5
+build=1
+micro=0
+keep=0
+
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build-dir) build_dir=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    --no-build) build=0; shift ;;
+    --micro) micro=1; shift ;;
+    --keep) keep=1; shift ;;
+    -h|--help) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 0 ;;
+    *) echo "unknown option: $1 (see --help)" >&2; exit 2 ;;
+  esac
+done
+
+if ! [ -x /usr/bin/time ]; then
+  echo "GNU time is missing: install the Debian package 'time' (apt-get install time)." >&2
+  exit 2
+fi
+if ! command -v xmllint >/dev/null 2>&1; then
+  echo "xmllint is missing: install the Debian package 'libxml2-utils'." >&2
+  exit 2
+fi
+if [ "$build" -eq 1 ]; then
+  if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  fi
+  cmake --build "$build_dir" --target varerad varerad_bench
+fi
+varerad=$build_dir/bin/varerad
+bench=$build_dir/bin/varerad_bench
+for program in "$varerad" "$bench"; do
+  if [ ! -x "$program" ]; then
+    echo "$program is missing: build the project first (see docs/benchmarks.md)." >&2
+    exit 2
+  fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/varerad-bench.XXXXXX")
+if [ "$keep" -eq 1 ]; then
+  trap 'echo "inputs kept in $work"' EXIT
+else
+  trap 'rm -rf "$work"' EXIT
+fi
+
+megabyte=$((1024 * 1024))
+echo "Generating inputs in $work ..."
+"$bench" --generate=catalogue $((100 * megabyte)) "$work/catalogue-100mb.xml"
+"$bench" --generate=catalogue $((25 * megabyte)) "$work/catalogue-25mb.xml"
+"$bench" --generate=catalogue $((10 * megabyte)) "$work/catalogue-10mb.xml"
+"$bench" --generate=schema "$work/catalogue.xsd"
+
+# Runs the command once; sets last_ms (wall time) and last_kb (peak resident set size).
+run_once() {
+  local start end
+  start=$(date +%s%N)
+  if ! /usr/bin/time -v -o "$work/time.txt" "$@" >/dev/null 2>"$work/stderr.txt"; then
+    echo "failed: $*" >&2
+    cat "$work/stderr.txt" >&2
+    exit 1
+  fi
+  end=$(date +%s%N)
+  last_ms=$(( (end - start) / 1000 ))
+  last_kb=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time.txt")
+}
+
+median() {
+  sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+results=()
+missed=()
+
+# compare LABEL GOAL OURS_ARRAY REFERENCE_ARRAY: one warm-up run each, then RUNS runs taken in turn.
+compare() {
+  local label=$1 goal=$2
+  local -n ours_command=$3 reference_command=$4
+  local ours_times=() ours_rss=() reference_times=() reference_rss=() i
+  run_once "${ours_command[@]}"
+  run_once "${reference_command[@]}"
+  for ((i = 0; i < runs; ++i)); do
+    run_once "${ours_command[@]}"; ours_times+=("$last_ms"); ours_rss+=("$last_kb")
+    run_once "${reference_command[@]}"; reference_times+=("$last_ms"); reference_rss+=("$last_kb")
+  done
+  local ours_us reference_us ours_kb reference_kb
+  ours_us=$(printf '%s\n' "${ours_times[@]}" | median)
+  reference_us=$(printf '%s\n' "${reference_times[@]}" | median)
+  ours_kb=$(printf '%s\n' "${ours_rss[@]}" | median)
+  reference_kb=$(printf '%s\n' "${reference_rss[@]}" | median)
+  local row
+  row=$(awk -v l="$label" -v o="$ours_us" -v r="$reference_us" -v ok="$ours_kb" -v rk="$reference_kb" -v g="$goal" 'BEGIN {
+    ratio = o / r
+    printf "%-40s %9.3f %9.3f %7.2f   <= %-5.2f %-7s %9.1f %9.1f\n", l, o / 1e6, r / 1e6, ratio, g,
+           (ratio <= g ? "met" : "MISSED"), ok / 1024, rk / 1024 }')
+  results+=("$row")
+  [[ $row == *MISSED* ]] && missed+=("$label: time ratio above $goal")
+  last_ours_kb=$ours_kb
+  printf '%s\n' "$row"
+}
+
+echo
+echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)"
+echo "Reference: $(xmllint --version 2>&1 | head -n 1)"
+echo "Runs: $runs per command after one warm-up; medians; times in seconds, peak RSS in MiB"
+echo
+printf '%-40s %9s %9s %7s   %-8s %-7s %9s %9s\n' "Operation" "ours" "xmllint" "ratio" "goal" "" "ours RSS" "ref RSS"
+
+# shellcheck disable=SC2034 # the arrays are passed to compare by name
+{
+  check_100=("$varerad" /v "$work/catalogue-100mb.xml" "$work/log.txt")
+  stream_100=(xmllint --noout --stream "$work/catalogue-100mb.xml")
+  check_25=("$varerad" /v "$work/catalogue-25mb.xml" "$work/log.txt")
+  stream_25=(xmllint --noout --stream "$work/catalogue-25mb.xml")
+  validate_text=("$bench" --op=validate-text "$work/catalogue-10mb.xml")
+  lint_text=(xmllint --noout "$work/catalogue-10mb.xml")
+  validate_schema=("$bench" --op=validate-schema "$work/catalogue-10mb.xml" "$work/catalogue.xsd")
+  lint_schema=(xmllint --noout --schema "$work/catalogue.xsd" "$work/catalogue-10mb.xml")
+  format_text=("$bench" --op=format "$work/catalogue-10mb.xml" "$work/formatted-ours.xml")
+  save_binding=("$bench" --op=save "$work/catalogue-10mb.xml" "$work/saved-ours.xml")
+  lint_format=(xmllint --format -o "$work/formatted-xmllint.xml" "$work/catalogue-10mb.xml")
+}
+
+compare "/v well-formed, 100 MB (vs --stream)" 1.10 check_100 stream_100
+rss_100=$last_ours_kb
+compare "/v well-formed, 25 MB (vs --stream)" 1.10 check_25 stream_25
+rss_25=$last_ours_kb
+compare "ValidateXmlText, 10 MB" 1.50 validate_text lint_text
+compare "ValidateXmlAgainstSchema, 10 MB" 1.30 validate_schema lint_schema
+compare "FormatXmlText, 10 MB (vs --format)" 1.50 format_text lint_format
+compare "TXMLDocument save, 10 MB (vs --format)" 1.50 save_binding lint_format
+
+echo
+awk -v a="$rss_100" -v b="$rss_25" 'BEGIN {
+  printf "/v peak RSS: %.1f MiB at 100 MB, %.1f MiB at 25 MB (goal <= 64 MiB, no growth with size)\n", a / 1024, b / 1024 }'
+if [ "$rss_100" -gt $((64 * 1024)) ]; then
+  missed+=("/v peak RSS above 64 MiB")
+fi
+# A streaming check holds the same buffers whatever the size; allow 2 MiB of noise.
+if [ "$rss_100" -gt $((rss_25 + 2048)) ]; then
+  missed+=("/v peak RSS grows with the file size")
+fi
+
+echo
+if [ ${#missed[@]} -eq 0 ]; then
+  echo "All goals met."
+else
+  echo "Goals missed:"
+  printf '  %s\n' "${missed[@]}"
+fi
+
+if [ "$micro" -eq 1 ]; then
+  echo
+  echo "In-process benchmarks:"
+  "$bench" --benchmark_counters_tabular=true
+fi

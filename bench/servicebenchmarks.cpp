@@ -1,0 +1,180 @@
+// In-process timings of the services on generated text held in memory, with the bare
+// libxml2 parse as the floor they build on. bench/run.sh compares whole processes with
+// xmllint; these figures tell where inside a service the time goes.
+
+#include "inputgenerator.h"
+#include "textpreparation.h"
+#include "validation.h"
+#include "xmldocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <map>
+
+namespace {
+
+constexpr qint64 kMegabyte = 1024 * 1024;
+
+const QByteArray &CatalogueOf(qint64 megabytes)
+{
+    static std::map<qint64, QByteArray> inputs;
+    auto found = inputs.find(megabytes);
+    if (found == inputs.end())
+        found = inputs.emplace(megabytes, CatalogueBytes(megabytes * kMegabyte)).first;
+    return found->second;
+}
+
+const QString &CatalogueTextOf(qint64 megabytes)
+{
+    static std::map<qint64, QString> texts;
+    auto found = texts.find(megabytes);
+    if (found == texts.end())
+        found = texts.emplace(megabytes, DecodeAsOpened(CatalogueOf(megabytes))).first;
+    return found->second;
+}
+
+QString ScratchFile(const QString &name)
+{
+    static QTemporaryDir folder;
+    return QDir(folder.path()).filePath(name);
+}
+
+QString CatalogueFileOf(qint64 megabytes)
+{
+    const QString fileName = ScratchFile(QStringLiteral("catalogue-%1.xml").arg(megabytes));
+    if (!QFile::exists(fileName)) {
+        QFile file(fileName);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(CatalogueOf(megabytes));
+    }
+    return fileName;
+}
+
+void SetBytesProcessed(benchmark::State &state, qint64 megabytes)
+{
+    state.SetBytesProcessed(int64_t(state.iterations()) * CatalogueOf(megabytes).size());
+}
+
+// The bare parse and free of the bytes with the options xmllint uses by default.
+void BM_EngineParseFloor(benchmark::State &state)
+{
+    const QByteArray &bytes = CatalogueOf(state.range(0));
+    for (auto _ : state) {
+        xmlDocPtr doc = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr,
+                                      XML_PARSE_NONET | XML_PARSE_BIG_LINES | XML_PARSE_COMPACT);
+        benchmark::DoNotOptimize(doc);
+        xmlFreeDoc(doc);
+    }
+    SetBytesProcessed(state, state.range(0));
+}
+
+void BM_DecodeAsOpened(benchmark::State &state)
+{
+    const QByteArray &bytes = CatalogueOf(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DecodeAsOpened(bytes));
+    SetBytesProcessed(state, state.range(0));
+}
+
+void BM_EncodeAsSaved(benchmark::State &state)
+{
+    const QString &text = CatalogueTextOf(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(EncodeAsSaved(text));
+    SetBytesProcessed(state, state.range(0));
+}
+
+void BM_CheckXmlText(benchmark::State &state)
+{
+    const QString &text = CatalogueTextOf(state.range(0));
+    QString message;
+    for (auto _ : state)
+        if (!CheckXmlText(text, message))
+            state.SkipWithError("the generated catalogue was refused");
+    SetBytesProcessed(state, state.range(0));
+}
+
+void BM_ValidateXmlText(benchmark::State &state)
+{
+    const QString &text = CatalogueTextOf(state.range(0));
+    QString message;
+    for (auto _ : state)
+        if (!ValidateXmlText(text, message))
+            state.SkipWithError("the generated catalogue was refused");
+    SetBytesProcessed(state, state.range(0));
+}
+
+void BM_ValidateXmlAgainstSchema(benchmark::State &state)
+{
+    const QString &text = CatalogueTextOf(state.range(0));
+    const QString schema = QString::fromUtf8(BenchSchema());
+    QString message;
+    for (auto _ : state)
+        if (!ValidateXmlAgainstSchema(text, schema, message))
+            state.SkipWithError("the generated catalogue does not satisfy its schema");
+    SetBytesProcessed(state, state.range(0));
+}
+
+void BM_FormatXmlText(benchmark::State &state)
+{
+    const QString &text = CatalogueTextOf(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FormatXmlText(text));
+    SetBytesProcessed(state, state.range(0));
+}
+
+void BM_CheckXmlFile(benchmark::State &state)
+{
+    const QString fileName = CatalogueFileOf(state.range(0));
+    QString message;
+    for (auto _ : state)
+        if (!CheckXmlFile(fileName, message))
+            state.SkipWithError("the generated catalogue was refused");
+    SetBytesProcessed(state, state.range(0));
+}
+
+void BM_BindingLoadFile(benchmark::State &state)
+{
+    const QString fileName = CatalogueFileOf(state.range(0));
+    for (auto _ : state) {
+        TXMLDocument document;
+        document.setFileName(fileName);
+        document.setActive(true);
+    }
+    SetBytesProcessed(state, state.range(0));
+}
+
+void BM_BindingSaveToFile(benchmark::State &state)
+{
+    TXMLDocument document;
+    document.setFileName(CatalogueFileOf(state.range(0)));
+    document.setActive(true);
+    const QString target = ScratchFile(QStringLiteral("saved.xml"));
+    for (auto _ : state)
+        document.saveToFile(target);
+    SetBytesProcessed(state, state.range(0));
+}
+
+void Sizes(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->Arg(1)->Arg(10)->ArgName("MB")->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+BENCHMARK(BM_EngineParseFloor)->Apply(Sizes);
+BENCHMARK(BM_DecodeAsOpened)->Apply(Sizes);
+BENCHMARK(BM_EncodeAsSaved)->Apply(Sizes);
+BENCHMARK(BM_CheckXmlText)->Apply(Sizes);
+BENCHMARK(BM_ValidateXmlText)->Apply(Sizes);
+BENCHMARK(BM_ValidateXmlAgainstSchema)->Apply(Sizes);
+BENCHMARK(BM_FormatXmlText)->Apply(Sizes);
+BENCHMARK(BM_CheckXmlFile)->Apply(Sizes);
+BENCHMARK(BM_BindingLoadFile)->Apply(Sizes);
+BENCHMARK(BM_BindingSaveToFile)->Apply(Sizes);

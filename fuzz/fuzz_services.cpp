@@ -1,0 +1,54 @@
+// libFuzzer target over the text services. The first byte chooses the service; the rest is
+// the input, decoded as UTF-8 the way an opened document reaches the services as Unicode:
+//   first byte % 3 == 0   ValidateXmlText(rest)
+//   first byte % 3 == 1   ValidateXmlAgainstSchema(xml, xsd): rest split at the first NUL byte
+//   first byte % 3 == 2   FormatXmlText(rest); a text that is not well-formed throws EDOMParseError
+// The services promise never to throw; anything other than EDOMParseError escaping is a finding.
+
+#include "validation.h"
+#include "xmldocument.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr char kSchemaSeparator = '\0';
+
+QString Utf8Text(const char *bytes, std::size_t size)
+{
+    return QString::fromUtf8(bytes, qsizetype(size));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const char *input = reinterpret_cast<const char *>(data) + 1;
+    const std::size_t length = size - 1;
+    QString message;
+    switch (data[0] % 3) {
+    case 0:
+        ValidateXmlText(Utf8Text(input, length), message);
+        break;
+    case 1: {
+        const void *found = std::memchr(input, kSchemaSeparator, length);
+        const std::size_t xmlLength = found != nullptr ? std::size_t(static_cast<const char *>(found) - input) : length;
+        const std::size_t xsdStart = found != nullptr ? xmlLength + 1 : length;
+        ValidateXmlAgainstSchema(Utf8Text(input, xmlLength), Utf8Text(input + xsdStart, length - xsdStart), message);
+        break;
+    }
+    default:
+        try {
+            FormatXmlText(Utf8Text(input, length));
+        } catch (const EDOMParseError &) {
+        }
+        break;
+    }
+    return 0;
+}
