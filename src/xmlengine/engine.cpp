@@ -16,6 +16,10 @@
 
 #include <mutex>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 QString VersionText(int version)
@@ -74,6 +78,11 @@ void InitialiseEngine()
     static std::once_flag once;
     std::call_once(once, [] {
         xmlInitParser();
+#ifdef __GLIBC__
+        // Keep big buffers (whole documents) out of the main heap, so that freeing a large
+        // tree does not make glibc sweep it again and again.
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
         xmlParserMaxDepth = kMaximumNestingDepth;
         xmlSetExternalEntityLoader(OfflineEntityLoader);
         xmlSetGenericErrorFunc(nullptr, SilentGenericError);

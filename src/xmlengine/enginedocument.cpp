@@ -90,7 +90,8 @@ bool HasCompleteInternalDtd(const _xmlDoc *doc)
 
 int EngineDocument::parseOptions() const
 {
-    int options = XML_PARSE_NONET | XML_PARSE_BIG_LINES;
+    // Compact text nodes make the tree cheaper to build and, above all, to free.
+    int options = XML_PARSE_NONET | XML_PARSE_BIG_LINES | XML_PARSE_COMPACT;
     if (!preserveWhiteSpace)
         options |= XML_PARSE_NOBLANKS;
     if (resolveExternals)

@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QRegularExpression>
 
+#include <libxml/globals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 
@@ -27,15 +28,12 @@ bool KeepsDeclaredEncoding(const QString &encoding)
     return kept.contains(encoding, Qt::CaseInsensitive);
 }
 
-QString WithoutForeignEncoding(QString text)
+// True when the declaration in the first characters names an encoding the string load cuts out.
+bool DeclaresForeignEncoding(const QString &text)
 {
     static const QRegularExpression attribute(QStringLiteral(R"( encoding\s*=\s*(["'])([^"']*)\1)"));
     const QRegularExpressionMatch match = attribute.match(QStringView(text).left(kDeclarationWindow));
-    if (match.hasMatch() && match.capturedEnd() <= kDeclarationWindow && !KeepsDeclaredEncoding(match.captured(2)))
-        text.remove(match.capturedStart(), match.capturedLength());
-    if (text.startsWith(QChar(kByteOrderMark)))
-        text.remove(0, 1);
-    return text;
+    return match.hasMatch() && !KeepsDeclaredEncoding(match.captured(2));
 }
 
 QString Utf8(const xmlChar *text)
@@ -43,13 +41,78 @@ QString Utf8(const xmlChar *text)
     return QString::fromUtf8(reinterpret_cast<const char *>(text));
 }
 
-QString SerialiseWithoutDeclaration(xmlDoc *doc)
+// Serialises the document without its XML declaration, as UTF-8 with LF line ends.
+QByteArray SerialiseWithoutDeclaration(xmlDoc *doc, int options = 0)
 {
     std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> buffer(xmlBufferCreate(), xmlBufferFree);
-    xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer.get(), "UTF-8", XML_SAVE_NO_DECL);
+    xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer.get(), "UTF-8", XML_SAVE_NO_DECL | options);
     xmlSaveDoc(save, doc);
     xmlSaveClose(save);
-    return QString::fromUtf8(reinterpret_cast<const char *>(xmlBufferContent(buffer.get())), xmlBufferLength(buffer.get()));
+    return QByteArray(reinterpret_cast<const char *>(xmlBufferContent(buffer.get())), xmlBufferLength(buffer.get()));
+}
+
+// The UTF-8 text with every LF turned into CR LF, decoded in one pass.
+QString WithCrLfLineEnds(const QByteArray &utf8)
+{
+    QByteArray expanded;
+    expanded.reserve(utf8.size() + utf8.count('\n'));
+    qsizetype start = 0;
+    for (qsizetype lineFeed; (lineFeed = utf8.indexOf('\n', start)) >= 0; start = lineFeed + 1)
+        expanded.append(utf8.constData() + start, lineFeed - start).append("\r\n", 2);
+    expanded.append(utf8.constData() + start, utf8.size() - start);
+    return QString::fromUtf8(expanded);
+}
+
+// libxml2's indentation buffer holds this many bytes; deeper levels are not indented further.
+constexpr int kSerialiserIndentLimit = 60;
+
+// True when libxml2's own formatter lays the document out exactly as the auto-indent rule
+// does: every element holds either inline content only, or no inline content and no CDATA
+// section, and the deepest indentation fits the formatter's indent buffer.
+bool SerialiserMatchesAutoIndent(xmlDoc *doc, int unitLength)
+{
+    struct Pending { xmlNode *element; int depth; };
+    std::vector<Pending> stack;
+    for (xmlNode *child = doc->children; child != nullptr; child = child->next)
+        if (child->type == XML_ELEMENT_NODE)
+            stack.push_back({child, 0});
+    while (!stack.empty()) {
+        const Pending current = stack.back();
+        stack.pop_back();
+        bool hasInline = false;
+        bool hasOther = false;
+        for (xmlNode *child = current.element->children; child != nullptr; child = child->next) {
+            if (child->type == XML_CDATA_SECTION_NODE)
+                return false;
+            const bool isInline = child->type == XML_TEXT_NODE || child->type == XML_ENTITY_REF_NODE;
+            hasInline |= isInline;
+            hasOther |= !isInline;
+            if (child->type == XML_ELEMENT_NODE)
+                stack.push_back({child, current.depth + 1});
+        }
+        if (hasInline && hasOther)
+            return false;
+        if (hasOther && (current.depth + 1) * unitLength > kSerialiserIndentLimit)
+            return false;
+    }
+    return true;
+}
+
+// Serialises with libxml2's formatter, indenting by the given unit.
+QByteArray SerialiseFormatted(xmlDoc *doc, const QByteArray &unit)
+{
+    const char *previousUnit = xmlTreeIndentString;
+    xmlTreeIndentString = unit.constData();
+    QByteArray text = SerialiseWithoutDeclaration(doc, XML_SAVE_FORMAT);
+    xmlTreeIndentString = previousUnit;
+    return text;
+}
+
+// The document no longer claims the encoding its text declared: it was loaded as Unicode.
+void ForgetDeclaredEncoding(xmlDoc *doc)
+{
+    xmlFree(const_cast<xmlChar *>(doc->encoding));
+    doc->encoding = nullptr;
 }
 
 bool IsInlineContent(const xmlNode *node)
@@ -237,10 +300,12 @@ void TXMLDocument::loadPendingSource()
             failLoad(error);
         }
     } else if (hasPendingText_) {
-        const QString text = WithoutForeignEncoding(std::exchange(pendingText_, QString()));
+        const QString text = std::exchange(pendingText_, QString());
         hasPendingText_ = false;
-        if (!engine_.loadXML(text))
+        if (!engine_.loadXML(text)) // a leading mark is skipped, the declared encoding ignored
             failLoad(engine_.parseError());
+        if (DeclaresForeignEncoding(text))
+            ForgetDeclaredEncoding(engine_.doc());
     } else if (hasPendingStream_) {
         const QByteArray bytes = std::exchange(pendingStream_, QByteArray());
         hasPendingStream_ = false;
@@ -268,7 +333,7 @@ QStringList TXMLDocument::xml() const
 QString TXMLDocument::xmlText() const
 {
     if (active() && !loadedFromLines_) // an active binding shows the engine's saved form
-        return JoinLinesCrLf(SplitLines(SerialiseWithoutDeclaration(engine_.doc())));
+        return JoinLinesCrLf(SplitLines(QString::fromUtf8(SerialiseWithoutDeclaration(engine_.doc()))));
     return JoinLinesCrLf(SplitLines(lines_));
 }
 
@@ -341,8 +406,9 @@ QString FormatXmlText(const QString &text)
     TXMLDocument source;
     source.loadFromXmlText(text);
     xmlDoc *doc = source.engineDocument().doc();
-    AutoIndent(doc, source.nodeIndentStr().toUtf8());
-    QString formatted = SerialiseWithoutDeclaration(doc);
-    formatted.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return formatted;
+    const QByteArray unit = source.nodeIndentStr().toUtf8();
+    if (!unit.isEmpty() && SerialiserMatchesAutoIndent(doc, int(unit.size())))
+        return WithCrLfLineEnds(SerialiseFormatted(doc, unit));
+    AutoIndent(doc, unit);
+    return WithCrLfLineEnds(SerialiseWithoutDeclaration(doc));
 }

@@ -139,6 +139,21 @@ TEST(FormatXmlText, KeepsMixedContentIntact)
     EXPECT_THAT(Std(formatted), HasSubstr(" three &amp; four"));
 }
 
+TEST(FormatXmlText, PutsCDataSectionsOnLinesOfTheirOwn)
+{
+    EXPECT_EQ(FormatXmlText(QStringLiteral("<a><b/><![CDATA[x < y]]></a>")),
+              QStringLiteral("<a>\r\n  <b/>\r\n  <![CDATA[x < y]]>\r\n</a>\r\n"));
+}
+
+TEST(FormatXmlText, IndentsEveryLevelHoweverDeep)
+{
+    const QStringList lines = FormatXmlText(QString::fromLatin1(NestedDocument(40))).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 2 * 40);
+    EXPECT_EQ(lines[38], QString(76, u' ') + "<e>");
+    EXPECT_EQ(lines[39], QString(78, u' ') + "<e/>");
+    EXPECT_EQ(lines[40], QString(76, u' ') + "</e>");
+}
+
 TEST(FormatXmlText, SurvivesDeepDocumentsAndReportsBrokenOnes)
 {
     EXPECT_NO_THROW(FormatXmlText(QString::fromLatin1(NestedDocument(3000))));
