@@ -79,9 +79,11 @@ void InitialiseEngine()
     std::call_once(once, [] {
         xmlInitParser();
 #ifdef __GLIBC__
-        // Keep big buffers (whole documents) out of the main heap, so that freeing a large
-        // tree does not make glibc sweep it again and again.
+        // A large tree is hundreds of thousands of small blocks. Keep big buffers (whole
+        // documents) out of the main heap and small blocks out of the fast bins, so that
+        // freeing a tree does not make glibc sweep the heap again and again.
         mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        mallopt(M_MXFAST, 0);
 #endif
         xmlParserMaxDepth = kMaximumNestingDepth;
         xmlSetExternalEntityLoader(OfflineEntityLoader);

@@ -124,8 +124,7 @@ bool EngineDocument::parse(QByteArrayView bytes, const char *forcedEncoding, boo
                                                      location.isEmpty() ? nullptr : location.constData(),
                                                      forcedEncoding, options));
     if (doc && context->wellFormed && (context->nsWellFormed || !capture.hasError())) {
-        gaps.feed(bytes);
-        parseError_ = gaps.finish();
+        parseError_ = gaps.finishWhole(bytes);
     } else {
         parseError_ = capture.hasError() ? capture.error() : FallbackError("Document is not well-formed");
     }

@@ -141,12 +141,12 @@ QString DeclaredEncodingOf(QByteArrayView head)
     return DeclaredEncoding(DecodeHead(head));
 }
 
-ParseError CheckInputGaps(QByteArrayView bytes)
+ParseError InputGapCheck::finishWhole(QByteArrayView input)
 {
-    InputGapCheck check;
-    ParseError error = check.begin(bytes);
-    if (error.failed())
-        return error;
-    check.feed(bytes);
-    return check.finish();
+    if (family_ == Family::EightBit && std::memchr(input.data(), 0, size_t(input.size())) == nullptr) {
+        total_ += input.size();
+        return {};
+    }
+    feed(input);
+    return finish();
 }

@@ -18,6 +18,9 @@ public:
     void feed(QByteArrayView chunk);
     // The first NUL character or the odd length, once all chunks were fed.
     ParseError finish() const;
+    // Feeds a whole input at once and finishes; cheaper, since lines are counted only when
+    // there is a NUL character to place.
+    ParseError finishWhole(QByteArrayView input);
 
 private:
     enum class Family { EightBit, Utf16Le, Utf16Be };
@@ -34,6 +37,3 @@ private:
 
 // The encoding an input's XML declaration names (empty when none), read from its first bytes.
 QString DeclaredEncodingOf(QByteArrayView head);
-
-// Runs all three checks over an input held in memory.
-ParseError CheckInputGaps(QByteArrayView bytes);

@@ -10,11 +10,13 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <libxml/globals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -41,26 +43,38 @@ QString Utf8(const xmlChar *text)
     return QString::fromUtf8(reinterpret_cast<const char *>(text));
 }
 
+using XmlBufferHandle = std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)>;
+
 // Serialises the document without its XML declaration, as UTF-8 with LF line ends.
-QByteArray SerialiseWithoutDeclaration(xmlDoc *doc, int options = 0)
+XmlBufferHandle SerialiseWithoutDeclaration(xmlDoc *doc, int options = 0)
 {
-    std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> buffer(xmlBufferCreate(), xmlBufferFree);
+    XmlBufferHandle buffer(xmlBufferCreate(), xmlBufferFree);
     xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer.get(), "UTF-8", XML_SAVE_NO_DECL | options);
     xmlSaveDoc(save, doc);
     xmlSaveClose(save);
-    return QByteArray(reinterpret_cast<const char *>(xmlBufferContent(buffer.get())), xmlBufferLength(buffer.get()));
+    return buffer;
 }
 
-// The UTF-8 text with every LF turned into CR LF, decoded in one pass.
-QString WithCrLfLineEnds(const QByteArray &utf8)
+QByteArrayView Content(const XmlBufferHandle &buffer)
 {
-    QByteArray expanded;
-    expanded.reserve(utf8.size() + utf8.count('\n'));
+    return QByteArrayView(reinterpret_cast<const char *>(xmlBufferContent(buffer.get())), xmlBufferLength(buffer.get()));
+}
+
+// The UTF-8 text decoded with every LF turned into CR LF, in one pass.
+QString WithCrLfLineEnds(QByteArrayView utf8)
+{
+    QString text(utf8.size() + std::count(utf8.begin(), utf8.end(), '\n'), Qt::Uninitialized);
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QChar *end = text.data();
     qsizetype start = 0;
-    for (qsizetype lineFeed; (lineFeed = utf8.indexOf('\n', start)) >= 0; start = lineFeed + 1)
-        expanded.append(utf8.constData() + start, lineFeed - start).append("\r\n", 2);
-    expanded.append(utf8.constData() + start, utf8.size() - start);
-    return QString::fromUtf8(expanded);
+    for (qsizetype lineFeed; (lineFeed = utf8.indexOf('\n', start)) >= 0; start = lineFeed + 1) {
+        end = decoder.appendToBuffer(end, utf8.sliced(start, lineFeed - start));
+        *end++ = u'\r';
+        *end++ = u'\n';
+    }
+    end = decoder.appendToBuffer(end, utf8.sliced(start));
+    text.truncate(end - text.data());
+    return text;
 }
 
 // libxml2's indentation buffer holds this many bytes; deeper levels are not indented further.
@@ -99,11 +113,11 @@ bool SerialiserMatchesAutoIndent(xmlDoc *doc, int unitLength)
 }
 
 // Serialises with libxml2's formatter, indenting by the given unit.
-QByteArray SerialiseFormatted(xmlDoc *doc, const QByteArray &unit)
+XmlBufferHandle SerialiseFormatted(xmlDoc *doc, const QByteArray &unit)
 {
     const char *previousUnit = xmlTreeIndentString;
     xmlTreeIndentString = unit.constData();
-    QByteArray text = SerialiseWithoutDeclaration(doc, XML_SAVE_FORMAT);
+    XmlBufferHandle text = SerialiseWithoutDeclaration(doc, XML_SAVE_FORMAT);
     xmlTreeIndentString = previousUnit;
     return text;
 }
@@ -333,7 +347,7 @@ QStringList TXMLDocument::xml() const
 QString TXMLDocument::xmlText() const
 {
     if (active() && !loadedFromLines_) // an active binding shows the engine's saved form
-        return JoinLinesCrLf(SplitLines(QString::fromUtf8(SerialiseWithoutDeclaration(engine_.doc()))));
+        return WithCrLfLineEnds(Content(SerialiseWithoutDeclaration(engine_.doc())));
     return JoinLinesCrLf(SplitLines(lines_));
 }
 
@@ -408,7 +422,7 @@ QString FormatXmlText(const QString &text)
     xmlDoc *doc = source.engineDocument().doc();
     const QByteArray unit = source.nodeIndentStr().toUtf8();
     if (!unit.isEmpty() && SerialiserMatchesAutoIndent(doc, int(unit.size())))
-        return WithCrLfLineEnds(SerialiseFormatted(doc, unit));
+        return WithCrLfLineEnds(Content(SerialiseFormatted(doc, unit)));
     AutoIndent(doc, unit);
-    return WithCrLfLineEnds(SerialiseWithoutDeclaration(doc));
+    return WithCrLfLineEnds(Content(SerialiseWithoutDeclaration(doc)));
 }
