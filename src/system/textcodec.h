@@ -14,9 +14,6 @@ QString DecodeWindows1252(QByteArrayView bytes);
 // numeric character reference ("&#8364;" style), so no character is ever lost.
 QByteArray EncodeWindows1252(QStringView text);
 
-// True when every character of the text has a Windows-1252 byte.
-bool FitsWindows1252(QStringView text);
-
 // Decodes bytes in the named encoding (any name iconv knows). Throws std::runtime_error for
 // an unknown encoding; a byte sequence the encoding does not define becomes U+FFFD.
 QString DecodeBytes(QByteArrayView bytes, const QString &encoding);

@@ -363,10 +363,7 @@ void TXMLDocument::clearXml()
 
 void TXMLDocument::loadFromXmlText(const QString &text)
 {
-    setActive(false);
-    clearXml();
-    pendingStream_.clear();
-    hasPendingStream_ = false;
+    replacePendingSource();
     pendingText_ = text;
     hasPendingText_ = true;
     setActive(true);
@@ -374,13 +371,20 @@ void TXMLDocument::loadFromXmlText(const QString &text)
 
 void TXMLDocument::loadFromStream(const QByteArray &bytes)
 {
+    replacePendingSource();
+    pendingStream_ = bytes;
+    hasPendingStream_ = true;
+    setActive(true);
+}
+
+void TXMLDocument::replacePendingSource()
+{
     setActive(false);
     clearXml();
     pendingText_.clear();
     hasPendingText_ = false;
-    pendingStream_ = bytes;
-    hasPendingStream_ = true;
-    setActive(true);
+    pendingStream_.clear();
+    hasPendingStream_ = false;
 }
 
 void TXMLDocument::saveToFile(const QString &fileName)

@@ -134,6 +134,8 @@ public:
 private:
     void activate();
     void loadPendingSource();
+    // Releases the document and forgets every pending source before a new one is set.
+    void replacePendingSource();
     [[noreturn]] void failLoad(const ParseError &error);
 
     EngineDocument engine_;

@@ -26,12 +26,6 @@ TEST(Windows1252, KeepsCharactersTheCodePageLacksAsReferences)
     EXPECT_EQ(EncodeWindows1252(u"Gr\u00FC\u00DFe \u20AC"), QByteArray("Gr\xFC\xDF" "e \x80"));
 }
 
-TEST(Windows1252, TellsWhetherTextFits)
-{
-    EXPECT_TRUE(FitsWindows1252(u"\u00E4\u20AC"));
-    EXPECT_FALSE(FitsWindows1252(u"\u0142"));
-}
-
 TEST(NamedEncodings, DecodeAndEncodeThroughTheSystemCodecs)
 {
     EXPECT_EQ(DecodeBytes("\xE4", QStringLiteral("ISO-8859-1")), QString::fromUtf16(u"\u00E4"));
