@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QLocale>
 
-#include <clocale>
 #include <cstdio>
 #include <langinfo.h>
 #include <fcntl.h>

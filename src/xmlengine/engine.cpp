@@ -79,10 +79,8 @@ void InitialiseEngine()
     std::call_once(once, [] {
         xmlInitParser();
 #ifdef __GLIBC__
-        // A large tree is hundreds of thousands of small blocks. Keep big buffers (whole
-        // documents) out of the main heap and small blocks out of the fast bins, so that
-        // freeing a tree does not make glibc sweep the heap again and again.
-        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        // A large tree is hundreds of thousands of small blocks; without fast bins, freeing
+        // it does not make glibc sweep the whole heap on the next large allocation.
         mallopt(M_MXFAST, 0);
 #endif
         xmlParserMaxDepth = kMaximumNestingDepth;
