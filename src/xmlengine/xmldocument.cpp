@@ -17,6 +17,7 @@
 #include <libxml/xmlsave.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -60,20 +61,32 @@ QByteArrayView Content(const XmlBufferHandle &buffer)
     return QByteArrayView(reinterpret_cast<const char *>(xmlBufferContent(buffer.get())), xmlBufferLength(buffer.get()));
 }
 
-// The UTF-8 text decoded with every LF turned into CR LF, in one pass.
+// The UTF-8 text decoded, with every LF turned into CR LF.
 QString WithCrLfLineEnds(QByteArrayView utf8)
 {
-    QString text(utf8.size() + std::count(utf8.begin(), utf8.end(), '\n'), Qt::Uninitialized);
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QChar *end = text.data();
-    qsizetype start = 0;
-    for (qsizetype lineFeed; (lineFeed = utf8.indexOf('\n', start)) >= 0; start = lineFeed + 1) {
-        end = decoder.appendToBuffer(end, utf8.sliced(start, lineFeed - start));
-        *end++ = u'\r';
-        *end++ = u'\n';
+    QString text = QString::fromUtf8(utf8);
+    const qsizetype lineFeeds = std::count(text.cbegin(), text.cend(), u'\n');
+    if (lineFeeds == 0)
+        return text;
+    // Widen in place from the back: each run between line feeds moves once.
+    qsizetype from = text.size();
+    text.resize(from + lineFeeds);
+    QChar *data = text.data();
+    qsizetype to = text.size();
+    while (from > 0) {
+        const QChar *runStart = data + from;
+        while (runStart > data && runStart[-1] != u'\n')
+            --runStart;
+        const qsizetype runLength = (data + from) - runStart;
+        to -= runLength;
+        std::memmove(data + to, runStart, size_t(runLength) * sizeof(QChar));
+        from -= runLength;
+        if (from == 0)
+            break;
+        data[--to] = u'\n';
+        data[--to] = u'\r';
+        --from;
     }
-    end = decoder.appendToBuffer(end, utf8.sliced(start));
-    text.truncate(end - text.data());
     return text;
 }
 
@@ -85,29 +98,36 @@ constexpr int kSerialiserIndentLimit = 60;
 // section, and the deepest indentation fits the formatter's indent buffer.
 bool SerialiserMatchesAutoIndent(xmlDoc *doc, int unitLength)
 {
-    struct Pending { xmlNode *element; int depth; };
-    std::vector<Pending> stack;
-    for (xmlNode *child = doc->children; child != nullptr; child = child->next)
-        if (child->type == XML_ELEMENT_NODE)
-            stack.push_back({child, 0});
-    while (!stack.empty()) {
-        const Pending current = stack.back();
-        stack.pop_back();
-        bool hasInline = false;
-        bool hasOther = false;
-        for (xmlNode *child = current.element->children; child != nullptr; child = child->next) {
-            if (child->type == XML_CDATA_SECTION_NODE)
+    // Visits the elements in document order, keeping no list: the tree's own links lead.
+    const xmlNode *top = reinterpret_cast<xmlNode *>(doc);
+    const xmlNode *node = doc->children;
+    int depth = 0; // of node's children below the document, root element's children at 1
+    while (node != nullptr) {
+        if (node->type == XML_ELEMENT_NODE) {
+            bool hasInline = false;
+            bool hasOther = false;
+            for (const xmlNode *child = node->children; child != nullptr; child = child->next) {
+                if (child->type == XML_CDATA_SECTION_NODE)
+                    return false;
+                const bool isInline = child->type == XML_TEXT_NODE || child->type == XML_ENTITY_REF_NODE;
+                hasInline |= isInline;
+                hasOther |= !isInline;
+            }
+            if (hasInline && hasOther)
                 return false;
-            const bool isInline = child->type == XML_TEXT_NODE || child->type == XML_ENTITY_REF_NODE;
-            hasInline |= isInline;
-            hasOther |= !isInline;
-            if (child->type == XML_ELEMENT_NODE)
-                stack.push_back({child, current.depth + 1});
+            if (hasOther && (depth + 1) * unitLength > kSerialiserIndentLimit)
+                return false;
+            if (hasOther) {
+                node = node->children;
+                ++depth;
+                continue;
+            }
         }
-        if (hasInline && hasOther)
-            return false;
-        if (hasOther && (current.depth + 1) * unitLength > kSerialiserIndentLimit)
-            return false;
+        while (node != top && node->next == nullptr) {
+            node = node->parent;
+            --depth;
+        }
+        node = node != top ? node->next : nullptr;
     }
     return true;
 }
