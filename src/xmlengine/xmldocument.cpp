@@ -90,6 +90,12 @@ QString WithCrLfLineEnds(QByteArrayView utf8)
     return text;
 }
 
+// Content the layout leaves where it stands: text, entity references (and attributes).
+bool IsInlineContent(const xmlNode *node)
+{
+    return node->type == XML_TEXT_NODE || node->type == XML_ATTRIBUTE_NODE || node->type == XML_ENTITY_REF_NODE;
+}
+
 // libxml2's indentation buffer holds this many bytes; deeper levels are not indented further.
 constexpr int kSerialiserIndentLimit = 60;
 
@@ -101,7 +107,7 @@ bool SerialiserMatchesAutoIndent(xmlDoc *doc, int unitLength)
     // Visits the elements in document order, keeping no list: the tree's own links lead.
     const xmlNode *top = reinterpret_cast<xmlNode *>(doc);
     const xmlNode *node = doc->children;
-    int depth = 0; // of node's children below the document, root element's children at 1
+    int depth = 0; // of node: 0 for the top-level nodes, 1 for the root element's children
     while (node != nullptr) {
         if (node->type == XML_ELEMENT_NODE) {
             bool hasInline = false;
@@ -109,7 +115,7 @@ bool SerialiserMatchesAutoIndent(xmlDoc *doc, int unitLength)
             for (const xmlNode *child = node->children; child != nullptr; child = child->next) {
                 if (child->type == XML_CDATA_SECTION_NODE)
                     return false;
-                const bool isInline = child->type == XML_TEXT_NODE || child->type == XML_ENTITY_REF_NODE;
+                const bool isInline = IsInlineContent(child);
                 hasInline |= isInline;
                 hasOther |= !isInline;
             }
@@ -147,11 +153,6 @@ void ForgetDeclaredEncoding(xmlDoc *doc)
 {
     xmlFree(const_cast<xmlChar *>(doc->encoding));
     doc->encoding = nullptr;
-}
-
-bool IsInlineContent(const xmlNode *node)
-{
-    return node->type == XML_TEXT_NODE || node->type == XML_ATTRIBUTE_NODE || node->type == XML_ENTITY_REF_NODE;
 }
 
 xmlNode *NewText(xmlDoc *doc, const QByteArray &text)
