@@ -2,10 +2,12 @@
 // the input, decoded as UTF-8 the way an opened document reaches the services as Unicode:
 //   first byte % 3 == 0   ValidateXmlText(rest)
 //   first byte % 3 == 1   ValidateXmlAgainstSchema(xml, xsd): rest split at the first NUL byte
-//   first byte % 3 == 2   FormatXmlText(rest); a text that is not well-formed throws EDOMParseError
+//   first byte % 3 == 2   FormatXmlText(rest); a text that is not well-formed throws EDOMParseError.
+//                         Also checks that both layout roads give the same text.
 // The services promise never to throw; anything other than EDOMParseError escaping is a finding.
 
 #include "validation.h"
+#include "streamingformat.h"
 #include "xmldocument.h"
 
 #include <QString>
@@ -21,6 +23,26 @@ constexpr char kSchemaSeparator = '\0';
 QString Utf8Text(const char *bytes, std::size_t size)
 {
     return QString::fromUtf8(bytes, qsizetype(size));
+}
+
+// FormatXmlText, and a check that laying out while parsing gives what the tree road gives.
+void FormatBothRoads(const QString &text)
+{
+    try {
+        FormatXmlText(text);
+    } catch (const EDOMParseError &) {
+    }
+    QString whileParsing;
+    if (!FormatWhileParsing(text, QStringLiteral("  "), whileParsing))
+        return;
+    QString throughTree;
+    try {
+        throughTree = FormatXmlTextThroughTree(text);
+    } catch (const EDOMParseError &) {
+        __builtin_trap(); // one road accepted what the other refused
+    }
+    if (throughTree != whileParsing)
+        __builtin_trap();
 }
 
 } // namespace
@@ -44,10 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         break;
     }
     default:
-        try {
-            FormatXmlText(Utf8Text(input, length));
-        } catch (const EDOMParseError &) {
-        }
+        FormatBothRoads(Utf8Text(input, length));
         break;
     }
     return 0;

@@ -3,6 +3,7 @@
 #include "engineerror.h"
 #include "errorcapture.h"
 #include "reports.h"
+#include "streamingformat.h"
 #include "textpreparation.h"
 #include "texttrim.h"
 
@@ -441,6 +442,14 @@ TXMLNode TXMLDocument::documentElement() const
 }
 
 QString FormatXmlText(const QString &text)
+{
+    QString formatted;
+    if (FormatWhileParsing(text, TXMLDocument().nodeIndentStr(), formatted))
+        return formatted;
+    return FormatXmlTextThroughTree(text);
+}
+
+QString FormatXmlTextThroughTree(const QString &text)
 {
     TXMLDocument source;
     source.loadFromXmlText(text);

@@ -1,4 +1,5 @@
 #include "engineerror.h"
+#include "streamingformat.h"
 #include "testfiles.h"
 #include "textpreparation.h"
 #include "xmldocument.h"
@@ -154,10 +155,58 @@ TEST(FormatXmlText, IndentsEveryLevelHoweverDeep)
     EXPECT_EQ(lines[40], QString(76, u' ') + "</e>");
 }
 
+struct LayoutCase
+{
+    const char *name;
+    const char16_t *text;
+    bool laidOutWhileParsing; // false: the tree road must take over
+};
+
+void PrintTo(const LayoutCase &c, std::ostream *os) { *os << c.name; }
+
+class LayoutRoadsTest : public testing::TestWithParam<LayoutCase> {};
+
+// Laying out while parsing must give exactly what the tree road gives.
+TEST_P(LayoutRoadsTest, AgreeWithTheTreeRoad)
+{
+    const QString text = QString::fromUtf16(GetParam().text);
+    QString whileParsing;
+    const bool laidOut = FormatWhileParsing(text, QStringLiteral("  "), whileParsing);
+    EXPECT_EQ(laidOut, GetParam().laidOutWhileParsing);
+    const QString throughTree = FormatXmlTextThroughTree(text);
+    if (laidOut)
+        EXPECT_EQ(whileParsing, throughTree);
+    EXPECT_EQ(FormatXmlText(text), throughTree);
+}
+
+const LayoutCase kLayoutCases[] = {
+    {"Nested", u"<?xml version=\"1.0\"?><a><b><c/></b><d>t</d></a>", true},
+    {"MixedContent", u"<p>one <b>two</b> three<i/></p>", true},
+    {"IndentedWithCrLf", u"<a>\r\n  <b/>\r\n  <c>x</c>\r\n</a>", true},
+    {"IndentedWithTabs", u"<a>\n\t<b>\n\t\t<c/>\n\t</b>\n</a>", true},
+    {"BlanksOnlyContent", u"<a><b>   </b><c> \r\n </c></a>", true},
+    {"BlanksAfterText", u"<a>x<b/>  <c/> </a>", true},
+    {"BlanksBeforeText", u"<a> <b/> y </a>", true},
+    {"PreservedSpace", u"<a xml:space=\"preserve\"> <b/> <c xml:space=\"default\"> <d/> </c></a>", true},
+    {"AttributesNeedingEscapes", u"<a x=\"&amp;&lt;&gt;&quot;&#10;&#9;&#13;'\" y='\"' z=\"a\r\nb\"/>", true},
+    {"Namespaces", u"<p:a xmlns:p=\"urn:p\" xmlns=\"urn:d\" p:x=\"1\" y=\"2\"><b xmlns=\"\"/><p:c/></p:a>", true},
+    {"TextNeedingEscapes", u"<a>&lt;&gt;&amp;&#13;&#x20AC;\u00E4\U0001F600</a>", true},
+    {"CommentsAndInstructions", u"<!--top--><?pi data?><a><!--in--><?empty?><b/><![CDATA[x<y]]></a><!--end-->", true},
+    {"Umlauts", u"<\u00E4 \u00FC=\"\u00F6\"><\u00DF/>\u20AC</\u00E4>", true},
+    {"LongBlankRun", u"<a><b/>                                                                                                                                                                                                                                                                                                                <c/></a>", false},
+    {"DocumentType", u"<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;<b/></a>", false},
+    {"LineBreaksInContent", u"<a><!--one\ntwo--><?pi x\ny?><![CDATA[p\r\nq]]><b>r\ns</b></a>", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(FormatXmlText, LayoutRoadsTest, testing::ValuesIn(kLayoutCases),
+                         [](const testing::TestParamInfo<LayoutCase> &info) { return info.param.name; });
+
 TEST(FormatXmlText, SurvivesDeepDocumentsAndReportsBrokenOnes)
 {
     EXPECT_NO_THROW(FormatXmlText(QString::fromLatin1(NestedDocument(3000))));
     EXPECT_THROW(FormatXmlText(QStringLiteral("<a>")), EDOMParseError);
+    QString unused;
+    EXPECT_FALSE(FormatWhileParsing(QStringLiteral("<a><b></a>"), QStringLiteral("  "), unused));
 }
 
 } // namespace

@@ -1,0 +1,338 @@
+#include "streamingformat.h"
+
+#include "engine.h"
+#include "errorcapture.h"
+
+#include <libxml/SAX2.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// libxml2 hands character data over in pieces of this many characters when it copies it; a
+// run of blanks is judged exactly as the tree road judges it only when it arrives whole.
+constexpr int kWholeRunLimit = 300;
+
+bool IsBlank(xmlChar c)
+{
+    return c == 0x20 || c == 0x09 || c == 0x0A || c == 0x0D;
+}
+
+// One open element: what the layout and the blank rule need to know of its children so far.
+struct OpenElement
+{
+    const xmlChar *prefix;
+    const xmlChar *localName;
+    bool startTagOpen = true;
+    bool hasChildren = false;
+    bool firstChildIsText = false;
+    bool lastChildIsText = false;
+};
+
+// Writes the laid-out document as UTF-8 with CR LF line ends while libxml2's SAX events arrive.
+class LayoutWriter
+{
+public:
+    LayoutWriter(xmlParserCtxt *context, QByteArray unit, qsizetype expectedSize)
+        : context_(context), unit_(std::move(unit))
+    {
+        out_.reserve(expectedSize);
+    }
+
+    bool aborted() const { return aborted_; }
+    const QByteArray &output() const { return out_; }
+
+    void startElement(const xmlChar *localName, const xmlChar *prefix, int namespaceCount, const xmlChar **namespaces,
+                      int attributeCount, const xmlChar **attributes)
+    {
+        beginChild(false);
+        out_.append('<');
+        appendName(prefix, localName);
+        for (int i = 0; i < namespaceCount && !aborted_; ++i)
+            appendNamespace(namespaces[2 * i], namespaces[2 * i + 1]);
+        for (int i = 0; i < attributeCount && !aborted_; ++i) {
+            const xmlChar **attribute = attributes + 5 * i;
+            out_.append(' ');
+            appendName(attribute[1], attribute[0]);
+            out_.append("=\"");
+            appendAttributeValue(attribute[3], attribute[4]);
+            out_.append('"');
+        }
+        open_.push_back({prefix, localName});
+    }
+
+    void endElement()
+    {
+        const OpenElement element = open_.back();
+        open_.pop_back();
+        if (element.startTagOpen) {
+            out_.append("/>");
+        } else {
+            out_.append("</");
+            appendName(element.prefix, element.localName);
+            out_.append('>');
+        }
+        endChild(false);
+    }
+
+    void characters(const xmlChar *text, int length)
+    {
+        if (open_.empty() || isIgnorableBlankRun(text, length))
+            return;
+        OpenElement &parent = open_.back();
+        const bool first = !parent.hasChildren;
+        beginChild(true);
+        parent.firstChildIsText |= first;
+        parent.lastChildIsText = true;
+        appendEscapedText(text, length);
+    }
+
+    void cdata(const xmlChar *text, int length)
+    {
+        beginChild(false);
+        out_.append("<![CDATA[");
+        appendRaw(text, length);
+        out_.append("]]>");
+        endChild(false);
+    }
+
+    void comment(const xmlChar *text)
+    {
+        beginChild(false);
+        out_.append("<!--");
+        appendRaw(text);
+        out_.append("-->");
+        endChild(false);
+    }
+
+    void processingInstruction(const xmlChar *target, const xmlChar *data)
+    {
+        beginChild(false);
+        out_.append("<?").append(reinterpret_cast<const char *>(target));
+        if (data != nullptr) {
+            out_.append(' ');
+            appendRaw(data);
+        }
+        out_.append("?>");
+        endChild(false);
+    }
+
+    // Something only the tree road lays out exactly: stop here.
+    void abort()
+    {
+        aborted_ = true;
+        xmlStopParser(context_);
+    }
+
+private:
+    // Before a child of the innermost open element: closes its start tag and, for a child that
+    // is not text, starts the child's line.
+    void beginChild(bool text)
+    {
+        if (open_.empty())
+            return;
+        OpenElement &parent = open_.back();
+        if (parent.startTagOpen) {
+            out_.append('>');
+            parent.startTagOpen = false;
+        }
+        if (!text) {
+            if (!parent.hasChildren)
+                out_.append(lineBreak(open_.size() - 1));
+            out_.append(unit_);
+            parent.lastChildIsText = false;
+        }
+        parent.hasChildren = true;
+    }
+
+    // After a child that is not text: the line goes back to the parent's indentation; a
+    // top-level node just ends its line.
+    void endChild(bool text)
+    {
+        if (open_.empty())
+            out_.append("\r\n");
+        else if (!text)
+            out_.append(lineBreak(open_.size() - 1));
+    }
+
+    // The rule libxml2 applies when it leaves whitespace-only text out of the tree.
+    bool isIgnorableBlankRun(const xmlChar *text, int length)
+    {
+        for (int i = 0; i < length; ++i)
+            if (!IsBlank(text[i]))
+                return false;
+        if (length >= kWholeRunLimit) {
+            abort();
+            return true;
+        }
+        const OpenElement &parent = open_.back();
+        // What follows the run: libxml2 hands some runs over from its input buffer before it
+        // moves past them, others from a copy after it has.
+        const xmlParserInput *input = context_->input;
+        const bool inInput = text >= input->base && text + length <= input->end;
+        const xmlChar *next = inInput ? text + length : input->cur;
+        const bool atEnd = next >= input->end;
+        if (context_->space == nullptr || *context_->space == 1 || *context_->space == -2)
+            return false;
+        if (atEnd || (*next != '<' && *next != 0x0D))
+            return false;
+        if (!parent.hasChildren && *next == '<' && next + 1 < input->end && next[1] == '/')
+            return false;
+        return !(parent.hasChildren && (parent.lastChildIsText || parent.firstChildIsText));
+    }
+
+    const QByteArray &lineBreak(size_t depth)
+    {
+        while (lineBreaks_.size() <= depth)
+            lineBreaks_.push_back("\r\n" + unit_.repeated(qsizetype(lineBreaks_.size())));
+        return lineBreaks_[depth];
+    }
+
+    void appendName(const xmlChar *prefix, const xmlChar *localName)
+    {
+        if (prefix != nullptr)
+            out_.append(reinterpret_cast<const char *>(prefix)).append(':');
+        out_.append(reinterpret_cast<const char *>(localName));
+    }
+
+    void appendNamespace(const xmlChar *prefix, const xmlChar *uri)
+    {
+        const char *value = uri != nullptr ? reinterpret_cast<const char *>(uri) : "";
+        if (std::strpbrk(value, "\"&<") != nullptr) { // the tree road quotes such names its own way
+            abort();
+            return;
+        }
+        out_.append(" xmlns");
+        if (prefix != nullptr)
+            out_.append(':').append(reinterpret_cast<const char *>(prefix));
+        out_.append("=\"").append(value).append('"');
+    }
+
+    void appendEscapedText(const xmlChar *text, int length)
+    {
+        for (const xmlChar *c = text, *end = text + length; c < end; ++c) {
+            switch (*c) {
+            case '<': out_.append("&lt;"); break;
+            case '>': out_.append("&gt;"); break;
+            case '&': out_.append("&amp;"); break;
+            case '\r': out_.append("&#13;"); break;
+            case '\n': out_.append("\r\n"); break;
+            default: out_.append(char(*c));
+            }
+        }
+    }
+
+    // Appends markup content as it stands, line feeds as CR LF.
+    void appendRaw(const xmlChar *text, qsizetype length)
+    {
+        const char *begin = reinterpret_cast<const char *>(text);
+        const char *end = begin + length;
+        for (const char *lineFeed; (lineFeed = static_cast<const char *>(std::memchr(begin, '\n', size_t(end - begin))));
+             begin = lineFeed + 1)
+            out_.append(begin, lineFeed - begin).append("\r\n");
+        out_.append(begin, end - begin);
+    }
+
+    void appendRaw(const xmlChar *text)
+    {
+        appendRaw(text, qsizetype(std::strlen(reinterpret_cast<const char *>(text))));
+    }
+
+    // Attribute values arrive normalised, with an ampersand as "&#38;" and any other
+    // ampersand starting an entity reference, which the tree road keeps as a node.
+    void appendAttributeValue(const xmlChar *value, const xmlChar *end)
+    {
+        for (const xmlChar *c = value; c < end; ++c) {
+            switch (*c) {
+            case '&':
+                if (end - c < 5 || std::memcmp(c, "&#38;", 5) != 0) {
+                    abort();
+                    return;
+                }
+                out_.append("&amp;");
+                c += 4;
+                break;
+            case '<': out_.append("&lt;"); break;
+            case '>': out_.append("&gt;"); break;
+            case '"': out_.append("&quot;"); break;
+            case '\n': out_.append("&#10;"); break;
+            case '\r': out_.append("&#13;"); break;
+            case '\t': out_.append("&#9;"); break;
+            default: out_.append(char(*c));
+            }
+        }
+    }
+
+    xmlParserCtxt *context_;
+    QByteArray unit_;
+    QByteArray out_;
+    std::vector<OpenElement> open_;
+    std::vector<QByteArray> lineBreaks_;
+    bool aborted_ = false;
+};
+
+LayoutWriter &WriterOf(void *context)
+{
+    return *static_cast<LayoutWriter *>(static_cast<xmlParserCtxt *>(context)->_private);
+}
+
+xmlSAXHandler LayoutHandler()
+{
+    xmlSAXHandler handler;
+    std::memset(&handler, 0, sizeof handler);
+    handler.initialized = XML_SAX2_MAGIC;
+    handler.startElementNs = [](void *context, const xmlChar *localName, const xmlChar *prefix, const xmlChar *,
+                                int namespaceCount, const xmlChar **namespaces, int attributeCount, int,
+                                const xmlChar **attributes) {
+        WriterOf(context).startElement(localName, prefix, namespaceCount, namespaces, attributeCount, attributes);
+    };
+    handler.endElementNs = [](void *context, const xmlChar *, const xmlChar *, const xmlChar *) {
+        WriterOf(context).endElement();
+    };
+    // Blanks come to the same handler as text: the writer applies the tree road's rule itself.
+    handler.characters = [](void *context, const xmlChar *text, int length) { WriterOf(context).characters(text, length); };
+    handler.ignorableWhitespace = handler.characters;
+    handler.cdataBlock = [](void *context, const xmlChar *text, int length) { WriterOf(context).cdata(text, length); };
+    handler.comment = [](void *context, const xmlChar *text) { WriterOf(context).comment(text); };
+    handler.processingInstruction = [](void *context, const xmlChar *target, const xmlChar *data) {
+        WriterOf(context).processingInstruction(target, data);
+    };
+    handler.reference = [](void *context, const xmlChar *) { WriterOf(context).abort(); };
+    handler.internalSubset = [](void *context, const xmlChar *, const xmlChar *, const xmlChar *) {
+        WriterOf(context).abort();
+    };
+    return handler;
+}
+
+} // namespace
+
+bool FormatWhileParsing(const QString &text, const QString &indentUnit, QString &formatted)
+{
+    if (indentUnit.isEmpty() || text.contains(QChar(0)))
+        return false;
+    InitialiseEngine();
+    const QByteArray utf8 = text.toUtf8();
+    if (utf8.size() > INT_MAX)
+        return false;
+    ErrorCapture capture; // the tree road reports any error; here it only decides
+    std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(
+        xmlCreateMemoryParserCtxt(utf8.constData(), int(utf8.size())), xmlFreeParserCtxt);
+    if (!context)
+        return false;
+    xmlCtxtUseOptions(context.get(), XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_IGNORE_ENC);
+    const xmlSAXHandler handler = LayoutHandler();
+    std::memcpy(context->sax, &handler, sizeof handler);
+    xmlSwitchToEncoding(context.get(), xmlFindCharEncodingHandler("UTF-8"));
+    LayoutWriter writer(context.get(), indentUnit.toUtf8(), utf8.size() + utf8.size() / 4);
+    context->_private = &writer;
+    xmlParseDocument(context.get());
+    const bool wellFormed = context->wellFormed && (context->nsWellFormed || !capture.hasError());
+    if (!wellFormed || writer.aborted())
+        return false;
+    formatted = QString::fromUtf8(writer.output());
+    return true;
+}

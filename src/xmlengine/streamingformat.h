@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// Lays a document out by the binding's auto-indent rule while parsing it, without building a
+// tree: the fast road of FormatXmlText. Gives up (returns false, leaves `formatted` alone)
+// whenever the tree road is needed to be exact or to report: a parse error, a document type
+// declaration, an entity reference, a NUL character or an unusually long run of blanks.
+bool FormatWhileParsing(const QString &text, const QString &indentUnit, QString &formatted);
