@@ -181,6 +181,7 @@ TEST_P(LayoutRoadsTest, AgreeWithTheTreeRoad)
 
 const LayoutCase kLayoutCases[] = {
     {"Nested", u"<?xml version=\"1.0\"?><a><b><c/></b><d>t</d></a>", true},
+    {"MarkAndUtf16Declaration", u"\uFEFF<?xml version=\"1.0\" encoding=\"UTF-16\"?><a><b>\u0142</b></a>", true},
     {"MixedContent", u"<p>one <b>two</b> three<i/></p>", true},
     {"IndentedWithCrLf", u"<a>\r\n  <b/>\r\n  <c>x</c>\r\n</a>", true},
     {"IndentedWithTabs", u"<a>\n\t<b>\n\t\t<c/>\n\t</b>\n</a>", true},
