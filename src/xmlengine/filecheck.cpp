@@ -88,46 +88,18 @@ struct PushContextDeleter
     }
 };
 
-// How characters are laid out in the file's bytes, as far as counting them goes.
-enum class CharacterLayout { Unknown, SingleByte, Utf8, Utf16Le, Utf16Be };
-
-CharacterLayout LayoutOf(QByteArrayView head, qsizetype &markSize)
-{
-    markSize = 0;
-    if (head.startsWith("\xFF\xFE") || head.startsWith(QByteArrayView("<\0?\0", 4))) {
-        markSize = head.startsWith("\xFF\xFE") ? 2 : 0;
-        return CharacterLayout::Utf16Le;
-    }
-    if (head.startsWith("\xFE\xFF") || head.startsWith(QByteArrayView("\0<\0?", 4))) {
-        markSize = head.startsWith("\xFE\xFF") ? 2 : 0;
-        return CharacterLayout::Utf16Be;
-    }
-    if (head.startsWith("\xEF\xBB\xBF")) {
-        markSize = 3;
-        return CharacterLayout::Utf8;
-    }
-    const QString declared = DeclaredEncodingOf(head).toUpper();
-    if (declared.isEmpty() || declared == u"UTF-8" || declared == u"UTF8")
-        return CharacterLayout::Utf8;
-    static const QStringList singleByte = {QStringLiteral("US-ASCII"), QStringLiteral("ASCII"), QStringLiteral("LATIN1")};
-    if (declared.startsWith(u"ISO-8859-") || declared.startsWith(u"WINDOWS-125") || declared.startsWith(u"CP125")
-        || singleByte.contains(declared))
-        return CharacterLayout::SingleByte;
-    return CharacterLayout::Unknown;
-}
-
 // The 1-based character position of line and column in the file, counted after the mark;
 // 0 when the file's encoding is one whose characters we do not count.
 long CharacterPosition(QFile &file, long line, long column)
 {
     if (line <= 0 || column <= 0 || !file.seek(0))
         return 0;
-    qsizetype markSize = 0;
-    const CharacterLayout layout = LayoutOf(file.peek(kHeadSize), markSize);
-    if (layout == CharacterLayout::Unknown || !file.seek(markSize))
+    const InputLayout input = DetectInputLayout(file.peek(kHeadSize));
+    const ByteLayout layout = input.layout;
+    if (layout == ByteLayout::OtherEncoding || !file.seek(input.markSize))
         return 0;
-    const int unitSize = layout == CharacterLayout::Utf16Le || layout == CharacterLayout::Utf16Be ? 2 : 1;
-    const int lowByte = layout == CharacterLayout::Utf16Be ? 1 : 0;
+    const int unitSize = layout == ByteLayout::Utf16Le || layout == ByteLayout::Utf16Be ? 2 : 1;
+    const int lowByte = layout == ByteLayout::Utf16Be ? 1 : 0;
     long long characters = 0;
     long currentLine = 1;
     std::vector<char> buffer(kChunkSize);
@@ -136,7 +108,7 @@ long CharacterPosition(QFile &file, long line, long column)
         for (qint64 i = 0; i + unitSize <= read && currentLine < line; i += unitSize) {
             const uchar low = uchar(buffer[size_t(i + lowByte)]);
             const bool isLineFeed = low == '\n' && (unitSize == 1 || buffer[size_t(i + 1 - lowByte)] == 0);
-            if (layout != CharacterLayout::Utf8 || (low & 0xC0) != 0x80)
+            if (layout != ByteLayout::Utf8 || (low & 0xC0) != 0x80)
                 ++characters;
             if (isLineFeed)
                 ++currentLine;

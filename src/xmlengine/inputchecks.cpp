@@ -13,7 +13,7 @@ constexpr long kGapErrorCode = -2;
 QString DeclaredEncoding(const QString &head)
 {
     static const QRegularExpression declaration(
-        QStringLiteral(R"(^\x{FEFF}?<\?xml\s[^>]*?encoding\s*=\s*["']([A-Za-z][A-Za-z0-9._:-]*)["'])"));
+        QStringLiteral(R"(^<\?xml\s[^>]*?encoding\s*=\s*["']([A-Za-z][A-Za-z0-9._:-]*)["'])"));
     const QRegularExpressionMatch match = declaration.match(head);
     return match.hasMatch() ? match.captured(1) : QString();
 }
@@ -24,32 +24,56 @@ bool IsUtf16Name(const QString &name)
     return upper.startsWith(u"UTF-16") || upper == u"UCS-2" || upper == u"UNICODE" || upper == u"ISO-10646-UCS-2";
 }
 
-bool MarkAllows(QByteArrayView head, const QString &declared)
+bool MarkAllows(const InputLayout &input)
 {
-    const QString upper = declared.toUpper();
-    if (head.startsWith("\xEF\xBB\xBF"))
+    const QString upper = input.declaredEncoding.toUpper();
+    if (input.markSize == 0)
+        return true;
+    if (input.layout == ByteLayout::Utf8)
         return upper == u"UTF-8" || upper == u"UTF8";
-    if (head.startsWith("\xFF\xFE"))
-        return IsUtf16Name(declared) && upper != u"UTF-16BE";
-    if (head.startsWith("\xFE\xFF"))
-        return IsUtf16Name(declared) && upper != u"UTF-16LE";
-    return true;
+    return IsUtf16Name(upper) && upper != (input.layout == ByteLayout::Utf16Le ? u"UTF-16BE" : u"UTF-16LE");
 }
 
-QString DecodeHead(QByteArrayView head)
+// The first few hundred characters after the mark, enough to hold the XML declaration.
+QString DecodeHead(QByteArrayView head, const InputLayout &input)
 {
-    const QByteArrayView window = head.first(qMin<qsizetype>(head.size(), 512) & ~qsizetype(1));
-    if (head.startsWith("\xFF\xFE") || head.startsWith("<\0?\0"))
+    QByteArrayView window = head.sliced(input.markSize);
+    window = window.first(qMin<qsizetype>(window.size(), 512) & ~qsizetype(1));
+    if (input.layout == ByteLayout::Utf16Le)
         return QString::fromUtf16(reinterpret_cast<const char16_t *>(window.data()), window.size() / 2);
-    if (head.startsWith("\xFE\xFF") || head.startsWith(QByteArrayView("\0<\0?", 4))) {
+    if (input.layout == ByteLayout::Utf16Be) {
         QString text(window.size() / 2, Qt::Uninitialized);
         for (qsizetype i = 0; i < text.size(); ++i)
             text[i] = QChar(uchar(window[2 * i]) << 8 | uchar(window[2 * i + 1]));
         return text;
     }
-    if (head.startsWith("\xEF\xBB\xBF"))
-        return QChar(0xFEFF) + QString::fromLatin1(window.sliced(3));
     return QString::fromLatin1(window);
+}
+
+// The layout, with the decoded head for callers that quote from it.
+InputLayout DetectLayout(QByteArrayView head, QString &decodedHead)
+{
+    InputLayout input;
+    if (head.startsWith("\xFF\xFE") || head.startsWith(QByteArrayView("<\0?\0", 4)))
+        input.layout = ByteLayout::Utf16Le;
+    else if (head.startsWith("\xFE\xFF") || head.startsWith(QByteArrayView("\0<\0?", 4)))
+        input.layout = ByteLayout::Utf16Be;
+    if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF"))
+        input.markSize = 2;
+    else if (head.startsWith("\xEF\xBB\xBF"))
+        input.markSize = 3;
+    decodedHead = DecodeHead(head, input);
+    input.declaredEncoding = DeclaredEncoding(decodedHead);
+    if (input.layout != ByteLayout::Utf8 || input.markSize != 0) // the mark or the shape decides
+        return input;
+    const QString upper = input.declaredEncoding.toUpper();
+    static const QStringList singleByte = {QStringLiteral("US-ASCII"), QStringLiteral("ASCII"), QStringLiteral("LATIN1")};
+    if (upper.startsWith(u"ISO-8859-") || upper.startsWith(u"WINDOWS-125") || upper.startsWith(u"CP125")
+        || singleByte.contains(upper))
+        input.layout = ByteLayout::SingleByte;
+    else if (!upper.isEmpty() && upper != u"UTF-8" && upper != u"UTF8")
+        input.layout = ByteLayout::OtherEncoding;
+    return input;
 }
 
 ParseError GapError(const char *reason, long line, long column)
@@ -64,19 +88,22 @@ ParseError GapError(const char *reason, long line, long column)
 
 } // namespace
 
+InputLayout DetectInputLayout(QByteArrayView head)
+{
+    QString decodedHead;
+    return DetectLayout(head, decodedHead);
+}
+
 ParseError InputGapCheck::begin(QByteArrayView head)
 {
-    if (head.startsWith("\xFF\xFE") || head.startsWith(QByteArrayView("<\0?\0", 4)))
-        family_ = Family::Utf16Le;
-    else if (head.startsWith("\xFE\xFF") || head.startsWith(QByteArrayView("\0<\0?", 4)))
-        family_ = Family::Utf16Be;
-    const QString decoded = DecodeHead(head);
-    const QString declared = DeclaredEncoding(decoded);
-    if (declared.isEmpty() || MarkAllows(head, declared))
+    QString decoded;
+    const InputLayout input = DetectLayout(head, decoded);
+    layout_ = input.layout;
+    if (input.declaredEncoding.isEmpty() || MarkAllows(input))
         return {};
     ParseError error = GapError("Encoding declaration contradicts the byte order mark", 1,
-                                long(decoded.indexOf(u"encoding")));
-    error.srcText = decoded.section(u'\n', 0, 0).remove(QChar(0xFEFF)).trimmed();
+                                long(decoded.indexOf(u"encoding")) + 1);
+    error.srcText = decoded.section(u'\n', 0, 0).trimmed();
     return error;
 }
 
@@ -84,7 +111,7 @@ void InputGapCheck::feed(QByteArrayView chunk)
 {
     const char *data = chunk.data();
     const qsizetype size = chunk.size();
-    if (family_ == Family::EightBit) {
+    if (!isUtf16()) {
         if (nulOffset_ < 0) {
             const char *nul = static_cast<const char *>(std::memchr(data, 0, size_t(size)));
             const char *countEnd = nul != nullptr ? nul : data + size;
@@ -112,8 +139,8 @@ void InputGapCheck::feed(QByteArrayView chunk)
 
 void InputGapCheck::feedUnit(uchar first, uchar second, long long offset)
 {
-    const uchar low = family_ == Family::Utf16Le ? first : second;
-    const uchar high = family_ == Family::Utf16Le ? second : first;
+    const uchar low = layout_ == ByteLayout::Utf16Le ? first : second;
+    const uchar high = layout_ == ByteLayout::Utf16Le ? second : first;
     if (high != 0 || nulOffset_ >= 0)
         return;
     if (low == 0) {
@@ -127,23 +154,18 @@ void InputGapCheck::feedUnit(uchar first, uchar second, long long offset)
 ParseError InputGapCheck::finish() const
 {
     if (nulOffset_ >= 0) {
-        const long long bytesPerChar = family_ == Family::EightBit ? 1 : 2;
+        const long long bytesPerChar = isUtf16() ? 2 : 1;
         return GapError("Char 0x0 out of allowed range", long(lineFeeds_ + 1),
                         long((nulOffset_ - lineStart_) / bytesPerChar + 1));
     }
-    if (family_ != Family::EightBit && total_ % 2 != 0)
+    if (isUtf16() && total_ % 2 != 0)
         return GapError("Input ends in the middle of a UTF-16 character", long(lineFeeds_ + 1), 0);
     return {};
 }
 
-QString DeclaredEncodingOf(QByteArrayView head)
-{
-    return DeclaredEncoding(DecodeHead(head));
-}
-
 ParseError InputGapCheck::finishWhole(QByteArrayView input)
 {
-    if (family_ == Family::EightBit && std::memchr(input.data(), 0, size_t(input.size())) == nullptr) {
+    if (!isUtf16() && std::memchr(input.data(), 0, size_t(input.size())) == nullptr) {
         total_ += input.size();
         return {};
     }

@@ -3,6 +3,21 @@
 #include "parseerror.h"
 
 #include <QByteArray>
+#include <QString>
+
+// How an input's characters are laid out in its bytes.
+enum class ByteLayout { Utf8, SingleByte, Utf16Le, Utf16Be, OtherEncoding };
+
+struct InputLayout
+{
+    ByteLayout layout = ByteLayout::Utf8;
+    qsizetype markSize = 0;   // bytes of the byte-order mark, 0 without one
+    QString declaredEncoding; // as the XML declaration names it, empty without one
+};
+
+// Reads the layout from an input's first bytes: its mark, the UTF-16 shape of "<?" and the
+// encoding declaration.
+InputLayout DetectInputLayout(QByteArrayView head);
 
 // Catches three broken inputs libxml2 accepts: NUL characters (libxml2 takes them for the
 // end of the input, so anything after the root element goes unread), a UTF-16 input with an
@@ -23,17 +38,13 @@ public:
     ParseError finishWhole(QByteArrayView input);
 
 private:
-    enum class Family { EightBit, Utf16Le, Utf16Be };
-
     void feedUnit(uchar first, uchar second, long long offset);
+    bool isUtf16() const { return layout_ == ByteLayout::Utf16Le || layout_ == ByteLayout::Utf16Be; }
 
-    Family family_ = Family::EightBit;
+    ByteLayout layout_ = ByteLayout::Utf8;
     long long total_ = 0;        // bytes fed so far
     long long lineFeeds_ = 0;    // line feeds before the first NUL (or in all, when none)
     long long lineStart_ = 0;    // offset of the byte after the last line feed counted
     long long nulOffset_ = -1;   // offset of the first NUL character
     int pendingByte_ = -1;       // first byte of a code unit split between chunks
 };
-
-// The encoding an input's XML declaration names (empty when none), read from its first bytes.
-QString DeclaredEncodingOf(QByteArrayView head);

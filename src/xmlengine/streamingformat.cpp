@@ -77,7 +77,7 @@ public:
             appendName(element.prefix, element.localName);
             out_.append('>');
         }
-        endChild(false);
+        endChild();
     }
 
     void characters(const xmlChar *text, int length)
@@ -99,7 +99,7 @@ public:
         out_.append("<![CDATA[");
         appendRaw(text, length);
         out_.append("]]>");
-        endChild(false);
+        endChild();
     }
 
     void comment(const xmlChar *text)
@@ -108,7 +108,7 @@ public:
         out_.append("<!--");
         appendRaw(text);
         out_.append("-->");
-        endChild(false);
+        endChild();
     }
 
     void processingInstruction(const xmlChar *target, const xmlChar *data)
@@ -120,7 +120,7 @@ public:
             appendRaw(data);
         }
         out_.append("?>");
-        endChild(false);
+        endChild();
     }
 
     // Something only the tree road lays out exactly: stop here.
@@ -153,11 +153,11 @@ private:
 
     // After a child that is not text: the line goes back to the parent's indentation; a
     // top-level node just ends its line.
-    void endChild(bool text)
+    void endChild()
     {
         if (open_.empty())
             out_.append("\r\n");
-        else if (!text)
+        else
             out_.append(lineBreak(open_.size() - 1));
     }
 

@@ -296,6 +296,18 @@ TEST(CheckXmlFile, ReportsParseErrorsOfFiles)
     EXPECT_THAT(Std(message), HasSubstr("Zeile:2, Position:"));
 }
 
+TEST(CheckXmlFile, PositionsCountCharactersOfTheDeclaredEncoding)
+{
+    TestFolder folder;
+    const QByteArray declaration = "<?xml version='1.0' encoding='ISO-8859-1'?>\n";
+    QString ascii;
+    QString latin1;
+    CheckXmlFile(folder.write(QStringLiteral("a.xml"), declaration + "<b>ab</c>"), ascii);
+    CheckXmlFile(folder.write(QStringLiteral("l.xml"), declaration + "<b>\xB0\xA7</c>"), latin1);
+    ASSERT_THAT(Std(ascii), HasSubstr("FilePos:"));
+    EXPECT_EQ(latin1.mid(latin1.indexOf(u"Zeile:")), ascii.mid(ascii.indexOf(u"Zeile:")));
+}
+
 struct BadFileCase
 {
     const char *name;
