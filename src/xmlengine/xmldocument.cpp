@@ -13,7 +13,6 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
-#include <libxml/globals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 
@@ -48,10 +47,10 @@ QString Utf8(const xmlChar *text)
 using XmlBufferHandle = std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)>;
 
 // Serialises the document without its XML declaration, as UTF-8 with LF line ends.
-XmlBufferHandle SerialiseWithoutDeclaration(xmlDoc *doc, int options = 0)
+XmlBufferHandle SerialiseWithoutDeclaration(xmlDoc *doc)
 {
     XmlBufferHandle buffer(xmlBufferCreate(), xmlBufferFree);
-    xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer.get(), "UTF-8", XML_SAVE_NO_DECL | options);
+    xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer.get(), "UTF-8", XML_SAVE_NO_DECL);
     xmlSaveDoc(save, doc);
     xmlSaveClose(save);
     return buffer;
@@ -95,58 +94,6 @@ QString WithCrLfLineEnds(QByteArrayView utf8)
 bool IsInlineContent(const xmlNode *node)
 {
     return node->type == XML_TEXT_NODE || node->type == XML_ATTRIBUTE_NODE || node->type == XML_ENTITY_REF_NODE;
-}
-
-// libxml2's indentation buffer holds this many bytes; deeper levels are not indented further.
-constexpr int kSerialiserIndentLimit = 60;
-
-// True when libxml2's own formatter lays the document out exactly as the auto-indent rule
-// does: every element holds either inline content only, or no inline content and no CDATA
-// section, and the deepest indentation fits the formatter's indent buffer.
-bool SerialiserMatchesAutoIndent(xmlDoc *doc, int unitLength)
-{
-    // Visits the elements in document order, keeping no list: the tree's own links lead.
-    const xmlNode *top = reinterpret_cast<xmlNode *>(doc);
-    const xmlNode *node = doc->children;
-    int depth = 0; // of node: 0 for the top-level nodes, 1 for the root element's children
-    while (node != nullptr) {
-        if (node->type == XML_ELEMENT_NODE) {
-            bool hasInline = false;
-            bool hasOther = false;
-            for (const xmlNode *child = node->children; child != nullptr; child = child->next) {
-                if (child->type == XML_CDATA_SECTION_NODE)
-                    return false;
-                const bool isInline = IsInlineContent(child);
-                hasInline |= isInline;
-                hasOther |= !isInline;
-            }
-            if (hasInline && hasOther)
-                return false;
-            if (hasOther && (depth + 1) * unitLength > kSerialiserIndentLimit)
-                return false;
-            if (hasOther) {
-                node = node->children;
-                ++depth;
-                continue;
-            }
-        }
-        while (node != top && node->next == nullptr) {
-            node = node->parent;
-            --depth;
-        }
-        node = node != top ? node->next : nullptr;
-    }
-    return true;
-}
-
-// Serialises with libxml2's formatter, indenting by the given unit.
-XmlBufferHandle SerialiseFormatted(xmlDoc *doc, const QByteArray &unit)
-{
-    const char *previousUnit = xmlTreeIndentString;
-    xmlTreeIndentString = unit.constData();
-    XmlBufferHandle text = SerialiseWithoutDeclaration(doc, XML_SAVE_FORMAT);
-    xmlTreeIndentString = previousUnit;
-    return text;
 }
 
 // The document no longer claims the encoding its text declared: it was loaded as Unicode.
@@ -454,9 +401,6 @@ QString FormatXmlTextThroughTree(const QString &text)
     TXMLDocument source;
     source.loadFromXmlText(text);
     xmlDoc *doc = source.engineDocument().doc();
-    const QByteArray unit = source.nodeIndentStr().toUtf8();
-    if (!unit.isEmpty() && SerialiserMatchesAutoIndent(doc, int(unit.size())))
-        return WithCrLfLineEnds(Content(SerialiseFormatted(doc, unit)));
-    AutoIndent(doc, unit);
+    AutoIndent(doc, source.nodeIndentStr().toUtf8());
     return WithCrLfLineEnds(Content(SerialiseWithoutDeclaration(doc)));
 }
