@@ -1,0 +1,8 @@
+#include "vareradform.h"
+
+TVareRADForm::TVareRADForm(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+TVareRADForm::~TVareRADForm() = default;
