@@ -40,15 +40,6 @@ void WriteConsoleLine(const QString &text)
     std::fflush(stdout);
 }
 
-QString DateTimeText()
-{
-    const QLocale locale = QLocale::system();
-    const QDateTime now = QDateTime::currentDateTime();
-    // The long time format names the time zone; a log record shows the time alone.
-    const QString timeFormat = locale.timeFormat(QLocale::LongFormat).remove(u't').trimmed();
-    return locale.toString(now.date(), QLocale::ShortFormat) + ' ' + locale.toString(now.time(), timeFormat);
-}
-
 void PrintUsage()
 {
     WriteConsoleLine(ProgramTitle());

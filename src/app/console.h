@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clocktext.h"
+
 #include <QString>
 
 // True when the program has a console to write to: on Linux, when standard output is open.
@@ -8,9 +10,6 @@ bool IsConsoleAttached();
 // Writes the text and CR LF to standard output in the locale's encoding, unless no console
 // is attached or the text holds nothing but blanks and control characters.
 void WriteConsoleLine(const QString &text);
-
-// The current local date and time as a log record shows it: short date, blank, long time.
-QString DateTimeText();
 
 // Writes the usage text, line by line, through WriteConsoleLine.
 void PrintUsage();

@@ -1,1 +1,25 @@
 #pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// Texts and sizes the header timer writes four times a second. Each is cheap: nothing here
+// depends on the size of a document.
+
+// "Zeile: <line> [<count>]  - Spalte: <column>", all 1-based.
+QString CaretPanelText(int line, int lineCount, int column);
+
+// The first 16 characters of the system's short date and long time ("21.01.2007 17:00").
+QString DateTimePanelText(const QDateTime &moment);
+
+// The width of status panel 0: the window's outer width less panels 1 to 6 and 100 pixels.
+int FirstPanelWidth(int windowWidth, int otherPanelsWidth);
+
+// The taskbar title one tick later: the first character moves to the end.
+QString RotatedTitle(const QString &title);
+
+// The hint of btn_tabbottom for the current height of the upper page control.
+QString TabBottomHint(int upperHeight, int windowHeight);
+
+// "Geändert" while an editor has something to undo, "Gesichert" otherwise.
+QString ChangeStatePanelText(bool hasSomethingToUndo);

@@ -1,1 +1,25 @@
 #pragma once
+
+#include <QObject>
+
+class TVareRADForm;
+
+// Lets the main window see every key before the control that has the focus: key presses
+// and releases for any widget of the window pass the window's key handlers first.
+class KeyboardPreview : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit KeyboardPreview(TVareRADForm *window);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TVareRADForm *m_window;
+    // A key event travels up the parents of its receiver and passes this filter once per
+    // parent; the window handles it once.
+    const QEvent *m_lastEvent = nullptr;
+    quint64 m_lastTimestamp = 0;
+};

@@ -1,1 +1,33 @@
 #pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+
+// The status bar: seven panels drawn by the program on light blue, dark-blue text.
+class StatusBarPanels : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int PanelCount = 7;
+
+    explicit StatusBarPanels(QWidget *parent = nullptr);
+
+    void setPanelText(int index, const QString &text);
+    QString panelText(int index) const;
+    void setPanelWidth(int index, int width);
+    int panelWidth(int index) const;
+    // The summed widths of panels 1 to 6.
+    int widthOfPanelsAfterFirst() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void drawPanel(QPainter &painter, int index, const QRect &rect) const;
+
+    std::array<QString, PanelCount> m_texts;
+    std::array<int, PanelCount> m_widths;
+};

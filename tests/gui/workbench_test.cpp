@@ -1,8 +1,374 @@
+// The main window's skeleton: fresh start, tabs and the remembered control, the command-line
+// file, the message strip, the exception hook and the close query.
+#include "completionlist.h"
+#include "documenteditor.h"
+#include "statusbarpanels.h"
+#include "statusmessagestrip.h"
+#include "workbenchactions.h"
+#include "workbenchfixture.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <stdexcept>
 
 class WorkbenchTest : public QObject
 {
     Q_OBJECT
+
+private:
+    WorkbenchFixture *fixture = nullptr;
+    TVareRADForm *window() const { return fixture->window(); }
+    QAction *gotoItem(const char *name) const { return window()->actions().menuItem(QLatin1String(name)); }
+    int redTabs() const
+    {
+        int count = 0;
+        for (QTabWidget *pages : {window()->controls().PCTop, window()->controls().PCBottom})
+            for (int i = 0; i < pages->count(); ++i)
+                count += pages->tabBar()->tabTextColor(i) == QColor(Qt::red);
+        return count;
+    }
+    void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        ClearStoredSettings();
+        fixture = new WorkbenchFixture;
+    }
+    void cleanup()
+    {
+        delete fixture;
+        fixture = nullptr;
+    }
+
+    void freshStartShowsTheXmlTemplateInFront()
+    {
+        fixture->createWindow();
+        const FormControls &c = window()->controls();
+        QCOMPARE(c.PCTop->currentWidget(), c.tab(DocumentKind::Xml));
+        QCOMPARE(c.PCBottom->currentWidget(), c.tabEWB);
+        QCOMPARE(window()->editor(DocumentKind::Xml)->text(),
+                 QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
+        QCOMPARE(window()->editor(DocumentKind::Html)->lineCount(), 5);
+        QCOMPARE(window()->focusWidget(), window()->editor(DocumentKind::Xml));
+        QCOMPARE(window()->RememberedControl(), window()->editor(DocumentKind::Xml));
+        QVERIFY(gotoItem("RegisterXML")->isChecked());
+        QVERIFY(!gotoItem("RegisterHTML")->isChecked());
+        for (DocumentKind kind : AllDocumentKinds) {
+            QVERIFY(!window()->editor(kind)->hasSomethingToUndo());
+            QCOMPARE(window()->FileName(kind), KindInfo(kind).defaultFileName);
+        }
+        QCOMPARE(c.PCTop->tabBar()->tabTextColor(0), QColor(Qt::red));
+        QCOMPARE(redTabs(), 1);
+        QCOMPARE(window()->completionList()->editor(), window()->editor(DocumentKind::Xml));
+    }
+
+    void startMessageMakesTheApplicationReady()
+    {
+        fixture->createWindow();
+        QTRY_COMPARE(window()->StartPhase(), 2);
+        QCOMPARE(window()->controls().StatusBar->panelText(0), QStringLiteral(" Anwendung bereit"));
+    }
+
+    void tabChangeMovesMarksCaptionsAndCompletionList()
+    {
+        fixture->createWindow();
+        window()->GehZuRegisteClick(DocumentKind::Xsl);
+        QCOMPARE(window()->RememberedControl(), window()->editor(DocumentKind::Xsl));
+        QCOMPARE(window()->completionList()->editor(), window()->editor(DocumentKind::Xsl));
+        QCOMPARE(window()->actions().action(QStringLiteral("actOpen"))->text(), QStringLiteral("XSL - Datei öffnen"));
+        QCOMPARE(window()->actions().action(QStringLiteral("actSaveAs"))->text(),
+                 QStringLiteral("XSL - Datei speichern unter..."));
+        QVERIFY(gotoItem("RegisterXSL")->isChecked());
+        QVERIFY(!gotoItem("RegisterXML")->isChecked());
+
+        window()->GehZuRegisteClick(DocumentKind::Html);
+        QCOMPARE(window()->completionList()->editor(), window()->editor(DocumentKind::Xsl));
+        QCOMPARE(window()->actions().action(QStringLiteral("actOpen"))->text(), QStringLiteral("HTML - Datei öffnen"));
+        QVERIFY(gotoItem("RegisterHTML")->isChecked());
+        QVERIFY(!gotoItem("RegisterXSL")->isChecked());
+        QCOMPARE(redTabs(), 1);
+        QCOMPARE(window()->controls().PCBottom->tabBar()->tabTextColor(1), QColor(Qt::red));
+
+        window()->GehZuRegisteClick(DocumentKind::Xsd);
+        QCOMPARE(window()->completionList()->editor(), window()->editor(DocumentKind::Xsd));
+        QVERIFY(!gotoItem("RegisterHTML")->isChecked());
+    }
+
+    void browserTabForgetsTheRememberedControl()
+    {
+        fixture->createWindow();
+        const FormControls &c = window()->controls();
+        window()->GehZuRegisteClick(DocumentKind::Html);
+        c.PCBottom->setCurrentIndex(0); // as a click on the tab does
+        QCOMPARE(window()->RememberedControl(), nullptr);
+        QVERIFY(!gotoItem("RegisterHTML")->isChecked());
+        QVERIFY(!window()->actions().action(QStringLiteral("actOpen"))->isEnabled());
+        QVERIFY(!window()->actions().action(QStringLiteral("actSaveAs"))->isEnabled());
+        window()->GetActiveControl(); // nothing remembered: nothing happens, nothing raised
+    }
+
+    void hiddenRememberedEditorLeavesTheFocusAlone()
+    {
+        fixture->createWindow();
+        const FormControls &c = window()->controls();
+        window()->GehZuRegisteClick(DocumentKind::Html);
+        QCOMPARE(window()->focusWidget(), window()->editor(DocumentKind::Html));
+        // A command switches the bottom tab from code: PCChange does not run.
+        c.PCBottom->blockSignals(true);
+        c.PCBottom->setCurrentIndex(0);
+        c.PCBottom->blockSignals(false);
+        QCOMPARE(window()->RememberedControl(), window()->editor(DocumentKind::Html));
+        window()->GetActiveControl();
+        DocumentKind kind;
+        QVERIFY(!window()->EditorKind(window()->focusWidget(), &kind));
+    }
+
+    void functionKeyPanelActsOnTheRememberedEditor()
+    {
+        fixture->createWindow();
+        window()->GehZuRegisteClick(DocumentKind::Xsl);
+        QAction *validate = window()->actions().action(QStringLiteral("actValidate"));
+        // The command's first step restores the remembered control, as every command does.
+        connect(validate, &QAction::triggered, window(), [this] { window()->GetActiveControl(); });
+        QSignalSpy triggered(validate, &QAction::triggered);
+        QWidget *panel = window()->controls().PanBottom->panel(FunctionKey::F7);
+        QTest::mouseClick(panel, Qt::LeftButton);
+        QCOMPARE(triggered.count(), 1);
+        QCOMPARE(window()->focusWidget(), window()->editor(DocumentKind::Xsl));
+    }
+
+    void rightClickRemembersTheEditor()
+    {
+        fixture->createWindow();
+        window()->SynEditMouseDown(window()->editor(DocumentKind::Xsd), Qt::RightButton);
+        QCOMPARE(window()->RememberedControl(), window()->editor(DocumentKind::Xsd));
+        window()->seClick(window()->editor(DocumentKind::Xsl));
+        QCOMPARE(window()->RememberedControl(), window()->editor(DocumentKind::Xsl));
+        QCOMPARE(window()->controls().PCTop->currentWidget(), window()->controls().tab(DocumentKind::Xsl));
+    }
+
+    void commandLineFile_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("opened"); // kind name, or empty
+        QTest::newRow("single file") << QStringList{QStringLiteral("@/a.xml")} << QStringLiteral("xml");
+        QTest::newRow("lower-case /o") << QStringList{QStringLiteral("/o"), QStringLiteral("@/a.xml")}
+                                       << QStringLiteral("xml");
+        QTest::newRow("/O with XSD") << QStringList{QStringLiteral("/O"), QStringLiteral("@/b.XSD")}
+                                     << QStringLiteral("xsd");
+        QTest::newRow("html") << QStringList{QStringLiteral("@/c.htm")} << QStringLiteral("html");
+        QTest::newRow("other switch") << QStringList{QStringLiteral("/x"), QStringLiteral("@/a.xml")} << QString();
+        QTest::newRow("three arguments")
+            << QStringList{QStringLiteral("/o"), QStringLiteral("@/a.xml"), QStringLiteral("@/b.XSD")} << QString();
+        QTest::newRow("missing file") << QStringList{QStringLiteral("@/missing.xml")} << QString();
+        QTest::newRow("folder") << QStringList{QStringLiteral("@")} << QString();
+    }
+    void commandLineFile()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, opened);
+        QTemporaryDir folder;
+        writeFile(folder.filePath(QStringLiteral("a.xml")), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>ä</a>");
+        writeFile(folder.filePath(QStringLiteral("b.XSD")), "<xs:schema/>");
+        writeFile(folder.filePath(QStringLiteral("c.htm")), "<p>\xe4</p>");
+        for (QString &argument : arguments)
+            argument.replace(QLatin1Char('@'), folder.path());
+        fixture->createWindow(false);
+        window()->OpenCommandLineFile(arguments);
+        QVERIFY(fixture->messages.isEmpty());
+        const QHash<QString, DocumentKind> kinds{{QStringLiteral("xml"), DocumentKind::Xml},
+                                                 {QStringLiteral("xsd"), DocumentKind::Xsd},
+                                                 {QStringLiteral("html"), DocumentKind::Html}};
+        for (DocumentKind kind : AllDocumentKinds) {
+            const bool expected = kinds.value(opened, DocumentKind::Xsl) == kind && !opened.isEmpty();
+            QCOMPARE(window()->FileName(kind) != KindInfo(kind).defaultFileName, expected);
+            QVERIFY(!window()->editor(kind)->hasSomethingToUndo());
+        }
+        if (opened == QLatin1String("xml"))
+            QCOMPARE(window()->editor(DocumentKind::Xml)->text(),
+                     QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>ä</a>"));
+        if (opened == QLatin1String("html"))
+            QCOMPARE(window()->editor(DocumentKind::Html)->text(), QStringLiteral("<p>ä</p>"));
+    }
+
+    void unknownExtensionIsReportedAndOpensNothing()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("a.txt"));
+        writeFile(path, "text");
+        fixture->createWindow(false);
+        window()->OpenCommandLineFile({path});
+        QCOMPARE(fixture->messages,
+                 QStringList{QStringLiteral("Falsche Parameter: ") + path
+                             + QStringLiteral("\r\nAufruf: VareRAD \"dateiname.xml/xsl/xsd/htm/html\"")});
+        QCOMPARE(window()->editor(DocumentKind::Xml)->lineCount(), 1);
+    }
+
+    void statusMessageShowsPicturesAndBeepsForWarnings()
+    {
+        fixture->createWindow();
+        StatusMessageStrip *strip = window()->controls().pan_info;
+        int beeps = 0;
+        strip->setPauseForTests(0);
+        strip->setBeepForTests([&beeps] { ++beeps; });
+        window()->ShowStatusMessage(QStringLiteral("Achtung"), 2);
+        QCOMPARE(beeps, 1);
+        QVERIFY(strip->isWarningPictureShown());
+        QVERIFY(!strip->isInformationPictureShown());
+        QVERIFY(strip->isHidden());
+        window()->ShowStatusMessage(QStringLiteral("Gut"), 1);
+        QCOMPARE(beeps, 1);
+        QVERIFY(strip->isInformationPictureShown());
+        QCOMPARE(strip->text(), QStringLiteral("Gut"));
+        window()->ShowStatusMessage(QStringLiteral("Schlicht"), 0);
+        QVERIFY(!strip->isInformationPictureShown() && !strip->isWarningPictureShown());
+    }
+
+    void exceptionClosesAfterOfferingChangedDocuments()
+    {
+        fixture->createWindow();
+        // The safety question is off, yet a changed document is offered for saving.
+        window()->actions().menuItem(QStringLiteral("mOptSicherheit"))->setChecked(false);
+        window()->editor(DocumentKind::Xsl)->insert(QStringLiteral("x"));
+        QList<DocumentKind> saved;
+        window()->setSaveAsForTests([&saved](DocumentKind kind) { saved << kind; });
+        fixture->answers = {true, true};
+        window()->connectCommand(QStringLiteral("actGeheZu"), [] { throw std::runtime_error("kaputt"); });
+        window()->actions().action(QStringLiteral("actGeheZu"))->trigger();
+        QCOMPARE(fixture->messages.size(), 2);
+        QVERIFY(fixture->messages.first().startsWith(QStringLiteral("Leider ist ein Fehler in der Anwendung aufgetreten.")));
+        QVERIFY(fixture->messages.first().endsWith(QStringLiteral("Fehler:\r\nkaputt")));
+        QCOMPARE(fixture->messages.at(1), QStringLiteral("Möchten Sie die Änderung des XSL-Dokumentes speichern?"));
+        QCOMPARE(saved, QList<DocumentKind>{DocumentKind::Xsl});
+        QVERIFY(!window()->isVisible());
+    }
+
+    void closeQueryAsksToEndWhenNothingChanged()
+    {
+        fixture->createWindow();
+        window()->actions().menuItem(QStringLiteral("mOptSicherheit"))->setChecked(true);
+        fixture->answers = {false};
+        window()->close();
+        QVERIFY(window()->isVisible());
+        QCOMPARE(fixture->messages.size(), 1);
+        QVERIFY(fixture->messages.first().endsWith(QStringLiteral(" beenden?")));
+        fixture->answers = {true};
+        window()->close();
+        QVERIFY(!window()->isVisible());
+        QCOMPARE(window()->RememberedControl(), nullptr);
+    }
+
+    void closingWithoutSafetyQuestionAsksNothing()
+    {
+        fixture->createWindow();
+        window()->actions().menuItem(QStringLiteral("mOptSicherheit"))->setChecked(false);
+        window()->editor(DocumentKind::Xml)->insert(QStringLiteral("x"));
+        window()->close();
+        QVERIFY(!window()->isVisible());
+        QVERIFY(fixture->messages.isEmpty());
+    }
+
+    void menusHoldTheirItemsInOrder_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QStringList>("items");
+        const QString dash = QStringLiteral("-");
+        const QStringList editing{QStringLiteral("actSearch"), QStringLiteral("actSearchRepleace"),
+                                  QStringLiteral("actSelectAll"), QStringLiteral("actCopytoClippBoard"),
+                                  QStringLiteral("actPaste"), QStringLiteral("actUndo")};
+        const QStringList files{QStringLiteral("actOpen"), QStringLiteral("actSaveAs"), dash,
+                                QStringLiteral("actFormatXML"), dash, QStringLiteral("actValidate")};
+        QTest::newRow("pmXML") << QStringLiteral("pmXML")
+                               << files + QStringList{QStringLiteral("actValidateSchema"), dash} + editing
+                                      + QStringList{dash, QStringLiteral("actXMLtoEWB"), QStringLiteral("actPrintPreview")};
+        QTest::newRow("pmXSL") << QStringLiteral("pmXSL")
+                               << files + QStringList{dash} + editing
+                                      + QStringList{dash, QStringLiteral("actXMLtoEWB"), QStringLiteral("actPrintPreview")};
+        QTest::newRow("pmXSD") << QStringLiteral("pmXSD")
+                               << files
+                                      + QStringList{QStringLiteral("actValidateSchema"), QStringLiteral("actGetDoc"), dash}
+                                      + editing + QStringList{dash, QStringLiteral("actPrintPreview")};
+        QTest::newRow("pmHTML") << QStringLiteral("pmHTML")
+                                << QStringList{QStringLiteral("actOpen"), QStringLiteral("actSaveAs"), dash} + editing
+                                       + QStringList{dash, QStringLiteral("actXMLtoEWB"), QStringLiteral("actPrintPreview")};
+        QTest::newRow("pmEWB") << QStringLiteral("pmEWB")
+                               << QStringList{QStringLiteral("actEWBtoHTML"), QStringLiteral("actEWBSave"),
+                                              QStringLiteral("actEWBPreview"), QStringLiteral("actEWBPrint")};
+    }
+    void menusHoldTheirItemsInOrder()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QStringList, items);
+        fixture->createWindow(false);
+        QStringList shown;
+        for (QAction *item : window()->actions().popupMenu(menu)->actions())
+            shown << (item->isSeparator() ? QStringLiteral("-") : item->objectName());
+        QCOMPARE(shown, items);
+    }
+
+    void actionsCarryTheirCaptionsAndKeys_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("help") << "actHilfe" << "Hilfe" << "F1";
+        QTest::newRow("open") << "actOpen" << "XML - Datei öffnen" << "F2";
+        QTest::newRow("save as") << "actSaveAs" << "XML - Datei speichern unter..." << "F3";
+        QTest::newRow("format") << "actFormatXML" << "Text XML-Formatieren" << "F6";
+        QTest::newRow("validate") << "actValidate" << "Validieren" << "F7";
+        QTest::newRow("menu") << "actMenue" << "" << "F9";
+        QTest::newRow("end") << "actBeenden" << "Beenden" << "F10";
+        QTest::newRow("reload") << "actCtrlLoad" << "" << "Ctrl+F2";
+        QTest::newRow("schema") << "actValidateSchema" << "XML gegen XSD-Schema validieren" << "Ctrl+F7";
+        QTest::newRow("documentation") << "actGetDoc" << "XML - Schema-Dokumentation erstellen" << "Ctrl+F8";
+        QTest::newRow("browser view") << "actXMLtoEWB" << "Browseransicht" << "Alt+F8";
+        QTest::newRow("browser preview") << "actEWBPreview" << "Druckvorschau" << "Ctrl+Shift+P";
+        QTest::newRow("browser search") << "actEWBFindText" << "" << "Ctrl+Shift+F";
+        QTest::newRow("paste") << "actPaste" << "Einfügen" << "Ctrl+V";
+        QTest::newRow("undo") << "actUndo" << "Rückgängig" << "Ctrl+Z";
+        QTest::newRow("replace") << "actSearchRepleace" << "Suchen und Ersetzen ..." << "Ctrl+H";
+        QTest::newRow("gutter") << "actOptGutter" << "Anzeige Zeilennummer" << "Alt+G";
+        QTest::newRow("font") << "actFontEdit" << "&Schriftart wählen..." << "";
+        QTest::newRow("mail") << "actSendMail" << "Mail an den Autor senden ..." << "";
+    }
+    void actionsCarryTheirCaptionsAndKeys()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, key);
+        fixture->createWindow(false);
+        QAction *action = window()->actions().action(name);
+        QVERIFY(action);
+        QCOMPARE(action->text(), caption);
+        QCOMPARE(action->shortcut(), QKeySequence(key));
+    }
+
+    void clipboardActionsWorkOnTheFocusedEditorOnly()
+    {
+        fixture->createWindow();
+        DocumentEditor *xml = window()->editor(DocumentKind::Xml);
+        window()->actions().action(QStringLiteral("actSelectAll"))->trigger();
+        QCOMPARE(xml->selectedText(), xml->text());
+        window()->GehZuRegisteClick(DocumentKind::Html);
+        window()->controls().PCBottom->setCurrentIndex(0);
+        DocumentKind kind;
+        QVERIFY(!window()->EditorKind(window()->focusWidget(), &kind));
+        const QString before = window()->editor(DocumentKind::Html)->text();
+        window()->actions().action(QStringLiteral("actPaste"))->trigger();
+        QCOMPARE(window()->editor(DocumentKind::Html)->text(), before);
+    }
 };
 
 QTEST_MAIN(WorkbenchTest)

@@ -1,0 +1,36 @@
+#include "documentfiles.h"
+
+#include "documenteditor.h"
+#include "textcodec.h"
+#include "textpreparation.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+bool LoadDocumentFile(DocumentKind kind, const QString &path, DocumentEditor *editor)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    const QString text = KindInfo(kind).encodingAwareFiles ? DecodeAsOpened(bytes) : DecodeWindows1252(bytes);
+    editor->clearCompletely();
+    editor->setText(text);
+    editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    editor->setCursorPosition(0, 0);
+    return true;
+}
+
+bool SaveDocumentFile(DocumentKind kind, const QString &path, DocumentEditor *editor)
+{
+    const QString text = editor->text();
+    const QByteArray bytes = KindInfo(kind).encodingAwareFiles ? EncodeAsSaved(text) : EncodeWindows1252(text);
+    // Written beside the target and renamed over it, so a failure never leaves half a file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return false;
+    editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    return true;
+}

@@ -1,0 +1,72 @@
+#include "workbenchfixture.h"
+
+#include "informationwindow.h"
+#include "messages.h"
+#include "programinfo.h"
+#include "windowsettings.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTest>
+
+namespace {
+
+// The browser view shares OpenGL contexts with the window; Qt wants that set before the
+// application object exists, that is, before QTEST_MAIN's main runs.
+const bool SharedContexts = [] {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return true;
+}();
+
+} // namespace
+
+WorkbenchFixture::WorkbenchFixture()
+{
+    SetMessageWindowHookForTests([this](const QString &text, int, const QString &) {
+        messages << text;
+        return answers.isEmpty() ? false : answers.takeFirst();
+    });
+    SetScrollingTextHookForTests([this](const QString &text) { scrollingTexts << text; });
+}
+
+WorkbenchFixture::~WorkbenchFixture()
+{
+    destroyWindow();
+    SetMessageWindowHookForTests({});
+    SetScrollingTextHookForTests({});
+}
+
+TVareRADForm *WorkbenchFixture::createWindow(bool show)
+{
+    destroyWindow();
+    m_window = std::make_unique<TVareRADForm>();
+    if (show) {
+        m_window->show();
+        m_window->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_window.get()))
+            qWarning("main window did not become active");
+        QCoreApplication::processEvents();
+    }
+    return m_window.get();
+}
+
+void WorkbenchFixture::destroyWindow()
+{
+    if (m_window) {
+        // Closing would store settings and ask questions; tests that want that close themselves.
+        m_window->hide();
+        m_window.reset();
+    }
+}
+
+QString WorkbenchFixture::settingsFile() const
+{
+    return QSettings(QStringLiteral("zerk"), SettingsApplicationName(ProgramName())).fileName();
+}
+
+void ClearStoredSettings()
+{
+    QSettings settings(QStringLiteral("zerk"), SettingsApplicationName(ProgramName()));
+    settings.clear();
+    settings.sync();
+}

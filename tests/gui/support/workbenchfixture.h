@@ -1,0 +1,36 @@
+#pragma once
+
+#include "vareradform.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// One main window per test under the offscreen platform, with its own settings folder, and
+// the message window replaced by a recorder that answers from a queue.
+class WorkbenchFixture
+{
+public:
+    WorkbenchFixture();
+    ~WorkbenchFixture();
+
+    // Creates (and shows, when asked) a fresh main window.
+    TVareRADForm *createWindow(bool show = true);
+    void destroyWindow();
+    TVareRADForm *window() const { return m_window.get(); }
+
+    // Messages shown so far, and the answers the next questions get (default "&Nein").
+    QStringList messages;
+    QList<bool> answers;
+    // Texts given to the information window.
+    QStringList scrollingTexts;
+
+    QString settingsFile() const;
+
+private:
+    std::unique_ptr<TVareRADForm> m_window;
+};
+
+// Removes any stored settings of the program.
+void ClearStoredSettings();
