@@ -99,6 +99,8 @@ void BuildPages(FormControls &c)
     c.PCTop = NewPageControl(c.Splitter, QStringLiteral("PCTop"));
     for (DocumentKind kind : {DocumentKind::Xml, DocumentKind::Xsl, DocumentKind::Xsd})
         c.PCTop->addTab(BuildDocumentTab(c, kind), KindInfo(kind).tabCaption);
+    // Folded, the upper pages show only their tab row.
+    c.PCTop->setMinimumHeight(HeaderHeight + 2);
     c.PCBottom = NewPageControl(c.Splitter, QStringLiteral("PCBottom"));
     c.PCBottom->setMinimumHeight(SplitterMinimum);
     c.tabEWB = new QWidget;

@@ -15,13 +15,16 @@ bool KeyboardPreview::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType())
         return false;
-    if (static_cast<QWidget *>(watched)->window() != m_window)
+    const auto *receiver = static_cast<QWidget *>(watched);
+    if (receiver->window() != m_window)
+        return false;
+    const bool propagated = isPropagationOfLastEvent(event, receiver);
+    m_lastEvent = event;
+    m_lastType = type;
+    m_lastReceiver = receiver;
+    if (propagated)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
-    if (event == m_lastEvent && key->timestamp() == m_lastTimestamp)
-        return false;
-    m_lastEvent = event;
-    m_lastTimestamp = key->timestamp();
     if (type == QEvent::KeyRelease) {
         if (!key->isAutoRepeat())
             m_window->FormKeyUp(key->key());
@@ -29,4 +32,11 @@ bool KeyboardPreview::eventFilter(QObject *watched, QEvent *event)
     }
     const bool producesText = !key->text().isEmpty() && key->text().front().isPrint();
     return m_window->FormKeyDown(key->key(), key->modifiers(), producesText);
+}
+
+// An ignored key event goes on to the parent of its receiver, as the same event object.
+bool KeyboardPreview::isPropagationOfLastEvent(const QEvent *event, const QWidget *receiver) const
+{
+    return event == m_lastEvent && event->type() == m_lastType && m_lastReceiver
+        && m_lastReceiver->parentWidget() == receiver;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QEvent>
 #include <QObject>
+
+class QWidget;
 
 class TVareRADForm;
 
@@ -20,6 +23,9 @@ private:
     TVareRADForm *m_window;
     // A key event travels up the parents of its receiver and passes this filter once per
     // parent; the window handles it once.
+    bool isPropagationOfLastEvent(const QEvent *event, const QWidget *receiver) const;
+
     const QEvent *m_lastEvent = nullptr;
-    quint64 m_lastTimestamp = 0;
+    QEvent::Type m_lastType = QEvent::None;
+    const QWidget *m_lastReceiver = nullptr;
 };

@@ -249,6 +249,10 @@ bool TVareRADForm::event(QEvent *event)
         runGuarded([this] { StartupMessage(); });
         return true;
     }
+    if (event->type() == QEvent::WindowActivate) {
+        // The input focus arrives just after the activation; the captions follow it.
+        QTimer::singleShot(0, this, [this] { RefreshFunctionKeyBar(); });
+    }
     if (event->type() == QEvent::StatusTip) {
         setApplicationHint(static_cast<QStatusTipEvent *>(event)->tip());
         return true;

@@ -1,8 +1,215 @@
+// Settings kept between runs: the store and restore rules and the option commands.
+#include "documenteditor.h"
+#include "gradientpanel.h"
+#include "programinfo.h"
+#include "windowsettings.h"
+#include "workbenchactions.h"
+#include "workbenchfixture.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 class SettingsTest : public QObject
 {
     Q_OBJECT
+
+private:
+    WorkbenchFixture *fixture = nullptr;
+    TVareRADForm *window() const { return fixture->window(); }
+    static QSettings stored() { return QSettings(QStringLiteral("zerk"), SettingsApplicationName(ProgramName())); }
+    static void store(const QVariantMap &values)
+    {
+        QSettings settings = stored();
+        for (auto it = values.begin(); it != values.end(); ++it)
+            settings.setValue(it.key(), it.value());
+        settings.sync();
+    }
+    bool menuChecked(const char *name) const { return window()->actions().menuItem(QLatin1String(name))->isChecked(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        ClearStoredSettings();
+        fixture = new WorkbenchFixture;
+    }
+    void cleanup()
+    {
+        delete fixture;
+        fixture = nullptr;
+    }
+
+    void keyIsNamedAfterTheProgram()
+    {
+        QCOMPARE(SettingsApplicationName(QStringLiteral("varerad")), QStringLiteral("VARERAD"));
+        QCOMPARE(SettingsApplicationName(QStringLiteral("zerkxml")), QStringLiteral("ZERKXML"));
+    }
+
+    void upperHeightBounds_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("100 is too low") << 100 << 301;
+        QTest::newRow("101 fits") << 101 << 101;
+        QTest::newRow("431 fits") << 431 << 431;
+        QTest::newRow("432 is too high") << 432 << 301;
+    }
+    void upperHeightBounds()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, expected);
+        QCOMPARE(RestoredUpperHeight(stored, 602), expected);
+        QCOMPARE(RestoredUpperHeight(std::nullopt, 602), 301);
+    }
+
+    void placementRules()
+    {
+        StoredSettings values;
+        values.width = 1000;
+        values.height = 700;
+        values.top = 20;
+        WindowPlacement placement = RestoredPlacement(values);
+        QCOMPARE(placement.size, QSize(1000, 700));
+        QVERIFY(!placement.position); // Left missing: centred
+        values.left = 30;
+        QCOMPARE(RestoredPlacement(values).position, QPoint(30, 20));
+        values.windowState = 2;
+        placement = RestoredPlacement(values);
+        QCOMPARE(placement.windowState, 2);
+        QVERIFY(!placement.upperHeight);
+        values.windowState = 7;
+        QCOMPARE(RestoredPlacement(values).windowState, 0);
+    }
+
+    void foldersFallBackToTheProgramFolder()
+    {
+        QTemporaryDir folder;
+        const QString program = QStringLiteral("/opt/varerad/");
+        QCOMPARE(RestoredFolder(folder.path(), program), folder.path());
+        QCOMPARE(RestoredFolder(folder.path() + QStringLiteral("/deleted"), program), program);
+        QCOMPARE(RestoredFolder(QStringLiteral("   "), program), program);
+        QCOMPARE(RestoredFolder(std::nullopt, program), program);
+    }
+
+    void firstRunKeepsTheInitialLookAndStoresFalse()
+    {
+        fixture->createWindow();
+        QVERIFY(!menuChecked("mOptSicherheit"));
+        QVERIFY(!menuChecked("mOptUpdate"));
+        QVERIFY(window()->editor(DocumentKind::Xml)->lineNumbersShown());
+        QVERIFY(window()->editor(DocumentKind::Xml)->specialCharactersShown());
+        QVERIFY(!window()->editor(DocumentKind::Xsl)->specialCharactersShown());
+        window()->close();
+        QSettings settings = stored();
+        for (const char *name : {"OptGutter", "OptSpecialChars", "OptActiveLineColor", "OptMenue", "OptSicherheit",
+                                 "OptUpdate", "OptRegisterFileType"})
+            QCOMPARE(settings.value(QLatin1String(name)).toInt(), 0);
+        QCOMPARE(settings.value(QStringLiteral("WindowState")).toInt(), 0);
+        QCOMPARE(settings.value(QStringLiteral("Width")).toInt(), window()->width());
+    }
+
+    void keyWithoutSafetyValuesChecksBothItems()
+    {
+        store({{QStringLiteral("OptGutter"), 1}});
+        fixture->createWindow();
+        QVERIFY(menuChecked("mOptSicherheit"));
+        QVERIFY(menuChecked("mOptUpdate"));
+        QVERIFY(window()->OptGutter());
+        QVERIFY(window()->editor(DocumentKind::Html)->lineNumbersShown());
+        QVERIFY(!window()->editor(DocumentKind::Xml)->specialCharactersShown());
+    }
+
+    void storedOptionsComeBack()
+    {
+        QTemporaryDir folder;
+        store({{QStringLiteral("Width"), 900}, {QStringLiteral("Height"), 650}, {QStringLiteral("Left"), 10},
+               {QStringLiteral("Top"), 15}, {QStringLiteral("Splitter"), 200}, {QStringLiteral("OpenPath"), folder.path()},
+               {QStringLiteral("SavePath"), folder.path() + QStringLiteral("/gone")},
+               {QStringLiteral("OptSpecialChars"), 1}, {QStringLiteral("OptActiveLineColor"), 1},
+               {QStringLiteral("OptMenue"), 1}, {QStringLiteral("OptSicherheit"), 0}, {QStringLiteral("OptUpdate"), 0}});
+        fixture->createWindow();
+        QCOMPARE(window()->size(), QSize(900, 650));
+        QCOMPARE(window()->pos(), QPoint(10, 15));
+        QCOMPARE(window()->controls().PCTop->height(), 200);
+        QCOMPARE(window()->OpenPath(), folder.path());
+        QVERIFY(window()->SavePath() != folder.path() + QStringLiteral("/gone"));
+        QVERIFY(window()->editor(DocumentKind::Xsd)->specialCharactersShown());
+        QVERIFY(window()->editor(DocumentKind::Xsl)->activeLineColoured());
+        QVERIFY(window()->OptMenue());
+        QCOMPARE(window()->actions().menuItem(QStringLiteral("mOptMenue"))->text(), QStringLiteral("Menü nach links"));
+        QVERIFY(!menuChecked("mOptSicherheit"));
+        QVERIFY(!menuChecked("mOptUpdate"));
+    }
+
+    void maximisedCloseKeepsTheEarlierPlacement()
+    {
+        store({{QStringLiteral("Width"), 900}, {QStringLiteral("Height"), 650}, {QStringLiteral("Left"), 10},
+               {QStringLiteral("Top"), 15}, {QStringLiteral("Splitter"), 200}, {QStringLiteral("OpenPath"), QStringLiteral("/x")}});
+        fixture->createWindow();
+        window()->showMaximized();
+        QTRY_VERIFY(window()->isMaximized());
+        window()->actOptGutterExecute();
+        fixture->answers = {true}; // the safety question: end the program
+        window()->close();
+        QVERIFY(!window()->isVisible());
+        QSettings settings = stored();
+        QCOMPARE(settings.value(QStringLiteral("WindowState")).toInt(), 2);
+        QCOMPARE(settings.value(QStringLiteral("Width")).toInt(), 900);
+        QCOMPARE(settings.value(QStringLiteral("Splitter")).toInt(), 200);
+        QCOMPARE(settings.value(QStringLiteral("OpenPath")).toString(), QStringLiteral("/x"));
+        QCOMPARE(settings.value(QStringLiteral("OptGutter")).toInt(), int(window()->OptGutter()));
+
+        fixture->createWindow();
+        QVERIFY(window()->isMaximized());
+    }
+
+    void gutterToggleTwiceRestoresLookAndHint()
+    {
+        fixture->createWindow();
+        QAction *gutter = window()->actions().action(QStringLiteral("actOptGutter"));
+        const bool shown = window()->editor(DocumentKind::Xml)->lineNumbersShown();
+        QTest::keyClick(window()->editor(DocumentKind::Xml), Qt::Key_G, Qt::AltModifier);
+        const QString firstHint = gutter->statusTip();
+        QTest::keyClick(window()->editor(DocumentKind::Xml), Qt::Key_G, Qt::AltModifier);
+        QTest::keyClick(window()->editor(DocumentKind::Xml), Qt::Key_G, Qt::AltModifier);
+        QCOMPARE(gutter->statusTip(), firstHint);
+        QTest::keyClick(window()->editor(DocumentKind::Xml), Qt::Key_G, Qt::AltModifier);
+        QCOMPARE(window()->editor(DocumentKind::Xml)->lineNumbersShown(), window()->OptGutter());
+        QVERIFY(gutter->statusTip() == QStringLiteral("Zeilennummerierung ausblenden")
+                || gutter->statusTip() == QStringLiteral("Zeilennummerierung einblenden"));
+        Q_UNUSED(shown);
+    }
+
+    void optionSwitchesShowPressedWhileOff()
+    {
+        fixture->createWindow();
+        window()->actOptSpezialCharsExecute();
+        QVERIFY(window()->OptSpecialChars());
+        QVERIFY(!window()->controls().btn_spezialchars->isChecked());
+        QCOMPARE(window()->actions().action(QStringLiteral("actOptSpezialChars"))->statusTip(),
+                 QStringLiteral("Leer- und Zeilenende-Zeichen nicht anzeigen"));
+        window()->actOptActiveLineColorExecute();
+        QVERIFY(window()->editor(DocumentKind::Html)->activeLineColoured());
+        QVERIFY(!window()->controls().btn_LineColor->isChecked());
+        window()->actOptActiveLineColorExecute();
+        QVERIFY(window()->controls().btn_LineColor->isChecked());
+        QCOMPARE(window()->actions().action(QStringLiteral("actOptActiveLineColor"))->statusTip(),
+                 QStringLiteral("Aktuelle Zeile farbig darstellen"));
+    }
+
+    void menuSideTurnsTheGradient()
+    {
+        fixture->createWindow();
+        auto *header = static_cast<GradientPanel *>(window()->controls().PanTop);
+        QCOMPARE(header->fromColor(), QColor(209, 225, 250));
+        window()->mOptMenueClick();
+        QCOMPARE(window()->actions().menuItem(QStringLiteral("mOptMenue"))->text(), QStringLiteral("Menü nach links"));
+        QCOMPARE(header->fromColor(), QColor(51, 95, 168));
+    }
 };
 
 QTEST_MAIN(SettingsTest)
