@@ -1,1 +1,123 @@
 #pragma once
+
+// QScintilla's headers use the bare signals/slots keywords that QT_NO_KEYWORDS turns off.
+#if defined(QT_NO_KEYWORDS) && !defined(signals)
+#define signals Q_SIGNALS
+#define slots Q_SLOTS
+#define VARERAD_QSCI_KEYWORDS_DEFINED
+#endif
+#include <Qsci/qsciscintilla.h>
+#ifdef VARERAD_QSCI_KEYWORDS_DEFINED
+#undef signals
+#undef slots
+#undef VARERAD_QSCI_KEYWORDS_DEFINED
+#endif
+
+#include <QColor>
+#include <QPointer>
+#include <QStringList>
+
+class QMenu;
+
+// Which syntax colouring an editor uses: XML for XML, XSL and XSD documents, HTML for the page.
+enum class EditorHighlighter { Xml, Html };
+
+// The text editor of every document tab, with the look and queries the workbench relies on.
+class DocumentEditor : public QsciScintilla
+{
+    Q_OBJECT
+
+public:
+    // Light blue of the caret line while the active line is coloured.
+    static inline const QColor ActiveLineColour{209, 225, 250};
+    // Gutter width used until a window sets its own.
+    static constexpr int DefaultGutterWidth = 30;
+
+    explicit DocumentEditor(EditorHighlighter highlighter, QWidget *parent = nullptr);
+
+    // The highlighter chosen at construction.
+    EditorHighlighter highlighter() const { return m_highlighter; }
+
+    // Empties text, markers and the undo and redo history.
+    void clearCompletely();
+    // Replaces the text by the lines joined with CR LF and leaves nothing to undo.
+    void setTemplateLines(const QStringList &lines);
+    // True while the editor is writable and its undo history is not empty ("changed").
+    bool hasSomethingToUndo() const;
+    // Caret line, 1-based.
+    int caretLine() const;
+    // Caret column in characters, 1-based.
+    int caretColumn() const;
+    // Number of lines; an empty text has one.
+    int lineCount() const;
+    // True when some character above the blank (code 32) exists; stops at the first one.
+    bool hasNonBlankText() const;
+    // True in overwrite mode, false in insert mode.
+    bool isInOverwriteMode() const;
+
+    // Shows or hides the gutter with the line numbers.
+    void setLineNumbersShown(bool shown);
+    // True while the gutter with the line numbers is shown.
+    bool lineNumbersShown() const { return m_lineNumbersShown; }
+    // Smallest width in pixels of the gutter; it grows when the line numbers need more room.
+    void setGutterWidth(int pixels);
+    // Shows blanks, tabs and line ends as marks, or hides them.
+    void setSpecialCharactersShown(bool shown);
+    // True while blanks, tabs and line ends are shown as marks.
+    bool specialCharactersShown() const;
+    // Paints the caret's line light blue, or leaves it plain.
+    void setActiveLineColoured(bool coloured);
+    // True while the caret's line is painted light blue.
+    bool activeLineColoured() const { return m_activeLineColoured; }
+    // The menu shown on a right click; none shows nothing.
+    void setPopupMenu(QMenu *menu);
+    // The menu shown on a right click.
+    QMenu *popupMenu() const;
+
+    // The fixed-pitch font of the text.
+    static QFont textFont();
+    // The fixed-pitch font of the line numbers.
+    static QFont gutterFont();
+
+Q_SIGNALS:
+    // A left click into the text.
+    void clicked();
+    // The right mouse button went down over the text.
+    void rightMousePressed();
+    // Files were dropped from the desktop; their local paths, in drop order.
+    void filesDropped(const QStringList &paths);
+    // A key press has been handled; text and caret already show its effect.
+    void keyPressHandled();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void applyCommonSettings();
+    void applyHighlighter();
+    void updateGutterWidth();
+    long charactersBetween(long from, long to) const;
+
+    struct ColumnCache
+    {
+        quint64 textGeneration = 0;
+        long lineStart = -1;
+        long position = -1;
+        long characters = 0;
+    };
+
+    EditorHighlighter m_highlighter;
+    QPointer<QMenu> m_popupMenu;
+    bool m_lineNumbersShown = true;
+    bool m_activeLineColoured = false;
+    bool m_leftButtonPressed = false;
+    int m_minimumGutterWidth = DefaultGutterWidth;
+    quint64 m_textGeneration = 0;
+    mutable ColumnCache m_columnCache;
+};
