@@ -1,1 +1,20 @@
 #pragma once
+
+#include "glassbutton.h"
+#include "gradientpanel.h"
+
+#include <QColor>
+#include <QFont>
+
+// Light blue of the look: gradient ends, hint background.
+QColor LookLightBlue();
+
+// Dark blue of the look: window frames, gradient starts.
+QColor LookDarkBlue();
+
+// Background of the message text and the scrolling lines.
+QColor LookTextBackground();
+
+// The plain 8-point dialog font ("MS Sans Serif", substituted by the system where missing)
+// that the message and information windows measure and draw their text with.
+QFont LookDialogFont();

@@ -1,0 +1,148 @@
+#include "messagewindow.h"
+
+#include "lookwidgets.h"
+#include "messages.h"
+#include "texttrim.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+
+#include <algorithm>
+
+namespace {
+constexpr int MinimumWidth = 290;
+constexpr int WidthMargin = 80;
+constexpr int HeightMargin = 60;
+constexpr int ButtonGap = 10;
+constexpr int WindowAlpha = 240;
+
+QLabel *CreateMessageLabel(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("StaticText1"));
+    // Messages quote XML; they must never be taken for rich text.
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setWordWrap(true);
+    QFont font = LookDialogFont();
+    font.setBold(true);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, LookTextBackground());
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 128)); // navy
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+    return label;
+}
+} // namespace
+
+QStringList MessageWindowLines(const QString &message)
+{
+    QStringList lines = SplitLines(TrimBlanksAndControls(message));
+    lines.prepend(QString());
+    return lines;
+}
+
+QFontMetrics MessageMeasureMetrics()
+{
+    return QFontMetrics(LookDialogFont());
+}
+
+QSize MessageWindowSize(const QStringList &lines, const QFontMetrics &metrics)
+{
+    int widest = 0;
+    for (const QString &line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int lineHeight = metrics.size(Qt::TextSingleLine, QStringLiteral("Ö,y")).height();
+    return {std::max(MinimumWidth, widest + WidthMargin),
+            lineHeight * int(lines.size()) + HeightMargin};
+}
+
+MessageButtonLayout LayOutMessageButtons(int kind, int windowWidth, int panelWidth,
+                                         int buttonWidth)
+{
+    MessageButtonLayout layout;
+    layout.okVisible = kind & MessageButtonClose;
+    layout.noVisible = kind & MessageButtonNo;
+    layout.yesVisible = kind & MessageButtonYes;
+    if (layout.noVisible)
+        layout.noLeft = panelWidth - buttonWidth - ButtonGap;
+    if (layout.okVisible)
+        layout.okLeft = kind == MessageButtonClose ? (windowWidth - buttonWidth) / 2 : ButtonGap;
+    if (layout.yesVisible)
+        layout.yesLeft = panelWidth - 2 * buttonWidth - 2 * ButtonGap;
+    return layout;
+}
+
+TForm_Message::TForm_Message(QWidget *parent)
+    : BorderlessDialog(WindowAlpha, parent)
+    , StaticText1(CreateMessageLabel(this))
+    , PanBottom(createBottomPanel(StaticText1))
+    , btn_ok(createPanelButton(PanBottom, QStringLiteral("btn_ok"),
+                               QStringLiteral("&Schließen"), ButtonWidth))
+    , btn_yes(createPanelButton(PanBottom, QStringLiteral("btn_yes"), QStringLiteral("&Ja"),
+                                ButtonWidth))
+    , btn_no(createPanelButton(PanBottom, QStringLiteral("btn_no"), QStringLiteral("&Nein"),
+                               ButtonWidth))
+{
+    connect(btn_ok, &QPushButton::clicked, this, &TForm_Message::btn_okClick);
+    connect(btn_yes, &QPushButton::clicked, this, &TForm_Message::btn_yesClick);
+    connect(btn_no, &QPushButton::clicked, this, &TForm_Message::btn_noClick);
+}
+
+void TForm_Message::SetMessage(const QString &text, int kind, const QString &caption)
+{
+    if (!IsBlankText(caption))
+        setWindowTitle(caption);
+    const QStringList lines = MessageWindowLines(text);
+    StaticText1->setText(lines.join(u'\n'));
+    const QSize size = MessageWindowSize(lines, MessageMeasureMetrics());
+    setFixedSize(size);
+    const MessageButtonLayout layout =
+        LayOutMessageButtons(kind, size.width(), size.width() - 2 * FrameWidth, ButtonWidth);
+    btn_ok->setVisible(layout.okVisible);
+    btn_no->setVisible(layout.noVisible);
+    btn_yes->setVisible(layout.yesVisible);
+    btn_ok->move(layout.okLeft, ButtonTop);
+    btn_no->move(layout.noLeft, ButtonTop);
+    btn_yes->move(layout.yesLeft, ButtonTop);
+}
+
+void TForm_Message::EnterPressed()
+{
+    closeWithAnswer(false, QDialog::Accepted);
+}
+
+void TForm_Message::btn_yesClick()
+{
+    closeWithAnswer(true, QDialog::Accepted);
+}
+
+void TForm_Message::btn_noClick()
+{
+    closeWithAnswer(false, QDialog::Rejected);
+}
+
+void TForm_Message::btn_okClick()
+{
+    closeWithAnswer(true, QDialog::Accepted);
+}
+
+void TForm_Message::closeWithAnswer(bool answer, int result)
+{
+    // A click that arrives while the window fades out must not change the answer given.
+    if (isClosing())
+        return;
+    answer_ = answer;
+    done(result);
+}
+
+bool ShowMessageWindow(const QString &text, int kind, const QString &caption)
+{
+    if (const MessageWindowHook &hook = CurrentMessageWindowHook())
+        return hook(text, kind, caption);
+    TForm_Message form;
+    form.SetMessage(text, kind, caption);
+    form.exec();
+    return form.Answer();
+}

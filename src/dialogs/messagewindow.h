@@ -1,1 +1,83 @@
 #pragma once
+
+#include "borderlessdialog.h"
+
+#include <QSize>
+#include <QStringList>
+
+class GlassButton;
+class GradientPanel;
+class QFontMetrics;
+class QLabel;
+
+// Button bits of a message window's kind.
+enum MessageButton { MessageButtonYes = 1, MessageButtonNo = 2, MessageButtonClose = 4 };
+
+// Where the buttons of a message window stand in its bottom panel (left edges, in pixels).
+struct MessageButtonLayout
+{
+    bool yesVisible = false;
+    bool noVisible = false;
+    bool okVisible = false;
+    int yesLeft = 0;
+    int noLeft = 0;
+    int okLeft = 0;
+};
+
+// The lines a message window shows: an empty first line, then the trimmed message split at
+// CR, LF or CR LF (blank lines inside the message stay).
+QStringList MessageWindowLines(const QString &message);
+
+// The regular 8-point dialog font the window measures its lines with (it shows them bold).
+QFontMetrics MessageMeasureMetrics();
+
+// Window size for the lines: the widest line plus 80, at least 290, wide; the height of "Ö,y"
+// times the number of lines, plus 60, high.
+QSize MessageWindowSize(const QStringList &lines, const QFontMetrics &metrics);
+
+// Visible buttons and their left edges for a kind: "&Nein" outermost right, "&Ja" left of it,
+// "&Schließen" at the left, or centred on the window when it is the only button asked for.
+MessageButtonLayout LayOutMessageButtons(int kind, int windowWidth, int panelWidth,
+                                         int buttonWidth);
+
+// The program's own modal message box: the text over a row of up to three buttons; the answer
+// is true only after "&Ja" or "&Schließen".
+class TForm_Message : public BorderlessDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_Message(QWidget *parent = nullptr);
+
+    // Shows the trimmed text, sizes the window to it and the buttons of `kind` (MessageButton
+    // bits); a blank caption keeps the default title.
+    void SetMessage(const QString &text, int kind, const QString &caption);
+    // True when "&Ja" or "&Schließen" closed the window.
+    bool Answer() const { return answer_; }
+
+    // Width of each of the three buttons.
+    static constexpr int ButtonWidth = 80;
+
+protected:
+    // Enter closes the window without pressing a button: the answer stays false.
+    void EnterPressed() override;
+
+private Q_SLOTS:
+    void btn_yesClick();
+    void btn_noClick();
+    void btn_okClick();
+
+private:
+    void closeWithAnswer(bool answer, int result);
+
+    QLabel *StaticText1;
+    GradientPanel *PanBottom;
+    GlassButton *btn_ok;
+    GlassButton *btn_yes;
+    GlassButton *btn_no;
+    bool answer_ = false;
+};
+
+// Shows a message window modally and returns its answer; the test hook, when set, answers
+// instead (messages.h).
+bool ShowMessageWindow(const QString &text, int kind, const QString &caption);
