@@ -1,7 +1,9 @@
 #include "commandline.h"
 #include "startup.h"
+#include "windowroad.h"
 
 #include <QCoreApplication>
+#include <QProcessEnvironment>
 
 #include <cstdio>
 
@@ -21,6 +23,15 @@ void ShowRefusal(const QString &reason)
     std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
 }
 
+// A window start says why it refuses in a message box where it can show one.
+int Refuse(Road road, int &argc, char *argv[], const QString &reason)
+{
+    if (road == Road::Window && MissingDisplayReason(QProcessEnvironment::systemEnvironment()).isEmpty())
+        return ShowStartRefusal(argc, argv, reason);
+    ShowRefusal(reason);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -29,14 +40,10 @@ int main(int argc, char *argv[])
     // on machines without a display.
     const QStringList arguments = ArgumentsAfterProgramName(argc, argv);
     const Dispatch dispatch = DispatchCommandLine(arguments);
+    if (const QString refusal = StartupErrorText(); !refusal.isEmpty())
+        return Refuse(dispatch.road, argc, argv, refusal);
+    if (dispatch.road == Road::Window)
+        return RunWindowRoad(argc, argv);
     QCoreApplication application(argc, argv);
-    if (const QString refusal = StartupErrorText(); !refusal.isEmpty()) {
-        ShowRefusal(refusal);
-        return 0;
-    }
-    if (dispatch.road != Road::Window)
-        return RunConsoleRoad(dispatch.road, arguments);
-    ShowRefusal(QStringLiteral("Die Arbeitsoberfläche ist in dieser Ausgabe noch nicht enthalten; "
-                               "verfügbar sind die Befehle /v, /d und /?."));
-    return 0;
+    return RunConsoleRoad(dispatch.road, arguments);
 }

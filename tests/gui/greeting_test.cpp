@@ -1,9 +1,190 @@
+// The greeting window and the start-up steps around it that need no main window.
+#include "engine.h"
+#include "greetingwindow.h"
+#include "systeminfo.h"
+#include "windowroad.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QProcessEnvironment>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace {
+
+QLabel *NoteOf(const GreetingWindow &greeting)
+{
+    return greeting.findChild<QLabel *>();
+}
+
+QProcessEnvironment EnvironmentOf(const QStringList &assignments)
+{
+    QProcessEnvironment environment;
+    for (const QString &assignment : assignments)
+        environment.insert(assignment.section(u'=', 0, 0), assignment.section(u'=', 1));
+    return environment;
+}
+
+} // namespace
 
 class GreetingTest : public QObject
 {
     Q_OBJECT
+
+private Q_SLOTS:
+    void sayTextShowsTheWholeText_data();
+    void sayTextShowsTheWholeText();
+    void greetingSaysHalloThenTheStartupNote();
+    void startupNoteDescribesSystemAndEngine();
+    void greetingGoesOnceTheMainWindowIsBuilt();
+    void greetingGoesWhenTheMainWindowCannotBeBuilt();
+    void shortWaitsOnlyWhenAskedFor_data();
+    void shortWaitsOnlyWhenAskedFor();
+    void missingDisplayIsFoundBeforeQtStarts_data();
+    void missingDisplayIsFoundBeforeQtStarts();
 };
+
+void GreetingTest::sayTextShowsTheWholeText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("hallo") << QStringLiteral("Hallo") << QStringLiteral("Hallo");
+    QTest::newRow("lines end in CR LF")
+        << QStringLiteral("varerad Version 1.4.0.0\r\nSystem: Linux \r\n\r\nBitte warten!")
+        << QStringLiteral("varerad Version 1.4.0.0\nSystem: Linux \n\nBitte warten!");
+    const QString wide = QStringLiteral("Computer (PC-System): ").repeated(12);
+    QTest::newRow("wider than the screen") << wide << wide;
+}
+
+// After each text the window must show all of it: growing from "Hallo" to a note of several
+// lines must not leave the note cut off, nor push the window off the screen.
+void GreetingTest::sayTextShowsTheWholeText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    GreetingWindow greeting;
+    greeting.SayText(QStringLiteral("Hallo"), true);
+    greeting.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&greeting));
+    greeting.SayText(text, false);
+    QLabel *note = NoteOf(greeting);
+    QVERIFY(note);
+    QCOMPARE(note->text(), shown);
+    QVERIFY(note->height() >= note->heightForWidth(note->width()));
+    QVERIFY(greeting.rect().contains(note->geometry()));
+    QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(greeting.frameGeometry()));
+}
+
+// "Hallo" stays up for the whole first pause, and the note follows it. The window is looked at
+// whenever events are handled, which is what the user would see.
+void GreetingTest::greetingSaysHalloThenTheStartupNote()
+{
+    GreetingWindow greeting;
+    QElapsedTimer clock;
+    QList<QPair<qint64, QString>> seen;
+    QTimer look;
+    look.setInterval(5);
+    connect(&look, &QTimer::timeout, this, [&] { seen.append({clock.elapsed(), NoteOf(greeting)->text()}); });
+    look.start();
+    clock.start();
+    RunGreeting(greeting, {100, 20});
+    const QString note = StartupNote().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(seen.first().second, QStringLiteral("Hallo"));
+    for (const auto &[at, text] : std::as_const(seen)) {
+        if (at < 100)
+            QCOMPARE(text, QStringLiteral("Hallo"));
+    }
+    QVERIFY(greeting.isVisible());
+    QCOMPARE(NoteOf(greeting)->text(), note);
+}
+
+void GreetingTest::startupNoteDescribesSystemAndEngine()
+{
+    const QString note = StartupNote();
+    QVERIFY(note.startsWith(SystemInfoText()));
+    QCOMPARE(note.mid(SystemInfoText().size()), EngineVersionText() + QStringLiteral("\r\n\r\nBitte warten!"));
+    QVERIFY(EngineVersionText().contains(u"libxml2"));
+}
+
+void GreetingTest::greetingGoesOnceTheMainWindowIsBuilt()
+{
+    auto greeting = std::make_unique<GreetingWindow>();
+    greeting->show();
+    QPointer<GreetingWindow> watched = greeting.get();
+    bool greetingUpWhileBuilding = false;
+    const std::unique_ptr<QWidget> window = CreateMainWindow(std::move(greeting), [&] {
+        greetingUpWhileBuilding = watched && watched->isVisible();
+        return std::make_unique<QWidget>();
+    });
+    QVERIFY(window);
+    QVERIFY(greetingUpWhileBuilding);
+    QVERIFY(!watched);
+}
+
+void GreetingTest::greetingGoesWhenTheMainWindowCannotBeBuilt()
+{
+    auto greeting = std::make_unique<GreetingWindow>();
+    greeting->show();
+    QPointer<GreetingWindow> watched = greeting.get();
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, CreateMainWindow(std::move(greeting), []() -> std::unique_ptr<QWidget> {
+        throw std::runtime_error("no window");
+    }));
+    QVERIFY(!watched);
+}
+
+void GreetingTest::shortWaitsOnlyWhenAskedFor_data()
+{
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<int>("afterHallo");
+    QTest::addColumn<int>("afterNote");
+    QTest::newRow("not set") << QStringList{} << 100 << 2000;
+    QTest::newRow("set to 1") << QStringList{"VARERAD_TEST_SHORT_WAITS=1"} << 0 << 0;
+    QTest::newRow("set to 0") << QStringList{"VARERAD_TEST_SHORT_WAITS=0"} << 100 << 2000;
+    QTest::newRow("set empty") << QStringList{"VARERAD_TEST_SHORT_WAITS="} << 100 << 2000;
+}
+
+void GreetingTest::shortWaitsOnlyWhenAskedFor()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(int, afterHallo);
+    QFETCH(int, afterNote);
+    const GreetingWaits waits = GreetingWaitsFor(EnvironmentOf(environment));
+    QCOMPARE(waits.afterHallo, afterHallo);
+    QCOMPARE(waits.afterNote, afterNote);
+}
+
+void GreetingTest::missingDisplayIsFoundBeforeQtStarts_data()
+{
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QString>("reason"); // empty: a display is there
+    const QString unset = QStringLiteral("DISPLAY ist nicht gesetzt");
+    QTest::newRow("nothing set") << QStringList{} << unset;
+    QTest::newRow("empty DISPLAY") << QStringList{"DISPLAY="} << unset;
+    QTest::newRow("offscreen platform") << QStringList{"QT_QPA_PLATFORM=offscreen"} << QString();
+    QTest::newRow("platform list led by wayland") << QStringList{"QT_QPA_PLATFORM=wayland;xcb"} << QString();
+    QTest::newRow("xcb platform without DISPLAY") << QStringList{"QT_QPA_PLATFORM=xcb"} << unset;
+    QTest::newRow("wayland session") << QStringList{"WAYLAND_DISPLAY=wayland-0"} << QString();
+    QTest::newRow("local display without server")
+        << QStringList{"DISPLAY=:4711"} << QStringLiteral("die X-Anzeige \":4711\" ist nicht erreichbar");
+    QTest::newRow("screen of a display without server")
+        << QStringList{"DISPLAY=unix:4711.1"} << QStringLiteral("die X-Anzeige \"unix:4711.1\" ist nicht erreichbar");
+    QTest::newRow("xcb platform, display without server")
+        << QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY=:4711"} << QStringLiteral("die X-Anzeige \":4711\" ist nicht erreichbar");
+    QTest::newRow("display over the network") << QStringList{"DISPLAY=localhost:10.0"} << QString();
+}
+
+void GreetingTest::missingDisplayIsFoundBeforeQtStarts()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(QString, reason);
+    QCOMPARE(MissingDisplayReason(EnvironmentOf(environment)), reason);
+}
 
 QTEST_MAIN(GreetingTest)
 #include "greeting_test.moc"

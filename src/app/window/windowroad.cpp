@@ -1,0 +1,195 @@
+#include "windowroad.h"
+
+#include "engine.h"
+#include "firstpaintreport.h"
+#include "greetingwindow.h"
+#include "programinfo.h"
+#include "systeminfo.h"
+#include "vareradform.h"
+#include "windowutils.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QProcessEnvironment>
+#include <QScopeGuard>
+#include <QScreen>
+
+#include <cstdio>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+QString RefusalText(const QString &reason)
+{
+    return QStringLiteral("Programm wird nicht ausgeführt.\r\n\r\n") + reason;
+}
+
+QString DpiRefusalText()
+{
+    return QStringList{
+        QStringLiteral("Das Programm läuft optimal bei einer DPI-Einstellung von \"96\"!"),
+        QStringLiteral("Ändern Sie die Einstellung, wie nachfolgend beschrieben und"),
+        QStringLiteral("starten Sie anschließend Ihren Rechner sowie das Pogramm erneut!"),
+        QStringLiteral("Klicken Sie dazu die Schaltfläche \"Start\" dann auf Systemsteuerung"),
+        QStringLiteral("und anschließend auf Darstellung und Anpassung und dann auf Anzeige."),
+        QStringLiteral("Im linken Bereich klicken Sie dann auf Benutzerdefinierte Textgröße"),
+        QStringLiteral("(DPI) festlegen."),
+    }.join(QStringLiteral("\r\n"));
+}
+
+// Start-up refusals are the one place where the system's message box is used.
+void ShowSystemMessageBox(const QString &text)
+{
+    QString shown = text;
+    QMessageBox box(QMessageBox::NoIcon, ProgramName(), shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                    QMessageBox::Ok);
+    box.exec();
+}
+
+void WriteErrorLine(const QString &text)
+{
+    const QByteArray bytes = (text + '\n').toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+// The socket file of a display on this machine (":0", ":0.1", "unix:0"), or empty for a display
+// reached over the network, which cannot be checked without connecting.
+QString LocalXSocket(const QString &display)
+{
+    const qsizetype colon = display.lastIndexOf(u':');
+    if (colon < 0)
+        return {};
+    const QString host = display.left(colon);
+    if (!host.isEmpty() && host != u"unix")
+        return {};
+    const QString number = display.mid(colon + 1).section(u'.', 0, 0);
+    return QStringLiteral("/tmp/.X11-unix/X") + number;
+}
+
+// Per user, so that one user's instance never blocks another's on a shared machine.
+QString InstanceLockPath()
+{
+    return QDir::tempPath() + QStringLiteral("/TVareRADForm-%1.lock").arg(getuid());
+}
+
+void CentreMousePointer()
+{
+    // Wayland does not let programs move the pointer; asking only produces a warning.
+    if (QGuiApplication::platformName().startsWith(u"wayland"))
+        return;
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        QCursor::setPos(screen, area.x() + area.width() / 2, area.y() + area.height() / 2);
+    }
+}
+
+bool ExitsAfterFirstPaint(const QProcessEnvironment &environment)
+{
+    return environment.value(QStringLiteral("VARERAD_TEST_EXIT_AFTER_FIRST_PAINT")) == u"1";
+}
+
+int RunMainWindow(std::unique_ptr<GreetingWindow> greeting, const QProcessEnvironment &environment)
+{
+    std::unique_ptr<QWidget> form;
+    try {
+        form = CreateMainWindow(std::move(greeting), [] { return std::make_unique<TVareRADForm>(); });
+    } catch (const std::exception &error) {
+        ShowSystemMessageBox(RefusalText(QStringLiteral("Das Hauptfenster konnte nicht erstellt werden: %1")
+                                             .arg(QString::fromLocal8Bit(error.what()))));
+        return 1;
+    }
+    if (ExitsAfterFirstPaint(environment))
+        new FirstPaintReport(form.get());
+    form->show();
+    return QApplication::exec();
+}
+
+} // namespace
+
+QString MissingDisplayReason(const QProcessEnvironment &environment)
+{
+    const QString platform = environment.value(QStringLiteral("QT_QPA_PLATFORM"));
+    if (!platform.isEmpty() && !platform.startsWith(u"xcb"))
+        return {}; // a platform chosen on purpose (offscreen, wayland, vnc …) knows its display
+    if (platform.isEmpty() && !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty())
+        return {};
+    const QString display = environment.value(QStringLiteral("DISPLAY"));
+    if (display.isEmpty())
+        return QStringLiteral("DISPLAY ist nicht gesetzt");
+    // A display whose socket is gone (a stopped X server) would make Qt abort.
+    const QString socket = LocalXSocket(display);
+    if (!socket.isEmpty() && !QFileInfo::exists(socket))
+        return QStringLiteral("die X-Anzeige \"%1\" ist nicht erreichbar").arg(display);
+    return {};
+}
+
+int ShowStartRefusal(int &argc, char **argv, const QString &reason)
+{
+    QApplication application(argc, argv);
+    ShowSystemMessageBox(RefusalText(reason));
+    return 0;
+}
+
+QString StartupNote()
+{
+    return SystemInfoText() + EngineVersionText() + QStringLiteral("\r\n\r\nBitte warten!");
+}
+
+GreetingWaits GreetingWaitsFor(const QProcessEnvironment &environment)
+{
+    if (environment.value(QStringLiteral("VARERAD_TEST_SHORT_WAITS")) == u"1")
+        return {0, 0};
+    return {};
+}
+
+void RunGreeting(GreetingWindow &greeting, const GreetingWaits &waits)
+{
+    greeting.SayText(QStringLiteral("Hallo"), true);
+    greeting.show();
+    greeting.repaint();
+    WaitProcessingMessages(waits.afterHallo);
+    greeting.SayText(StartupNote(), false);
+    greeting.repaint();
+    WaitProcessingMessages(waits.afterNote);
+}
+
+std::unique_ptr<QWidget> CreateMainWindow(std::unique_ptr<GreetingWindow> greeting,
+                                          const std::function<std::unique_ptr<QWidget>()> &create)
+{
+    const auto closeGreeting = qScopeGuard([&greeting] {
+        greeting->close();
+        greeting.reset();
+    });
+    return create();
+}
+
+int RunWindowRoad(int &argc, char **argv)
+{
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (const QString reason = MissingDisplayReason(environment); !reason.isEmpty()) {
+        WriteErrorLine(QStringLiteral("Programm wird nicht ausgeführt: Keine grafische Anzeige gefunden (%1).").arg(reason));
+        return 1;
+    }
+    // The browser view renders through OpenGL contexts that must be shared from the start.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    if (!IsStandardDpi()) {
+        ShowSystemMessageBox(DpiRefusalText());
+        return 0;
+    }
+    // Held while the window runs; a second instance starts all the same, so the outcome of
+    // taking it is not looked at.
+    QLockFile instanceLock(InstanceLockPath());
+    instanceLock.tryLock(0);
+    CentreMousePointer();
+    auto greeting = std::make_unique<GreetingWindow>();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Zerk - XML"));
+    RunGreeting(*greeting, GreetingWaitsFor(environment));
+    return RunMainWindow(std::move(greeting), environment);
+}

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Times the window start of VareRAD: from the start of the process to the first paint of the
+# main window, without the greeting's fixed pauses (100 ms and 2000 ms). The program runs on
+# the offscreen platform and reports the time itself (VARERAD_TEST_EXIT_AFTER_FIRST_PAINT),
+# counted from the kernel's start of the process, so that loading the libraries counts too.
+# Prints every run and the median against the goal of 0.5 s.
+#
+#   bench/window_start.sh [--build-dir DIR] [--runs N] [--no-build]
+#
+#   --build-dir DIR  build folder holding bin/varerad (default: build, or $VARERAD_BUILD_DIR)
+#   --runs N         timed runs after one warm-up run (default 9)
+#   --no-build       do not build the program first
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir=${VARERAD_BUILD_DIR:-$root/build}
+runs=9
+build=1
+goal_ms=500
+
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build-dir) build_dir=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    --no-build) build=0; shift ;;
+    -h|--help) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 0 ;;
+    *) echo "unknown option: $1 (see --help)" >&2; exit 2 ;;
+  esac
+done
+if ! [[ $runs =~ ^[1-9][0-9]*$ ]]; then
+  echo "--runs needs a positive number, not '$runs'" >&2
+  exit 2
+fi
+
+if [ "$build" -eq 1 ]; then
+  if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  fi
+  cmake --build "$build_dir" --target varerad
+fi
+varerad=$build_dir/bin/varerad
+if [ ! -x "$varerad" ]; then
+  echo "no program at $varerad: build it first or name the build folder with --build-dir" >&2
+  exit 2
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# start_once: one start in a fresh configuration folder; sets last_ms from the program's report.
+start_once() {
+  rm -rf "$work/config"
+  local status=0
+  # The browser engine refuses to run as root with its sandbox on; CI runs as root.
+  env -u DISPLAY -u WAYLAND_DISPLAY \
+    QT_QPA_PLATFORM=offscreen \
+    QTWEBENGINE_DISABLE_SANDBOX=1 \
+    QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --no-first-run --disable-background-networking" \
+    VARERAD_TEST_SHORT_WAITS=1 \
+    VARERAD_TEST_EXIT_AFTER_FIRST_PAINT=1 \
+    XDG_CONFIG_HOME="$work/config" \
+    timeout 120 "$varerad" >"$work/out.txt" 2>"$work/err.txt" || status=$?
+  last_ms=$(sed -n 's/^first paint after \([0-9][0-9]*\) ms$/\1/p' "$work/err.txt" | head -n 1)
+  if [ "$status" -ne 0 ] || [ -z "$last_ms" ]; then
+    echo "the window start failed (exit code $status); its error output:" >&2
+    cat "$work/err.txt" >&2
+    exit 1
+  fi
+}
+
+median() {
+  sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)"
+echo "Program: $varerad ($(awk -F= '/^CMAKE_BUILD_TYPE:/ { print $2 }' "$build_dir/CMakeCache.txt" 2>/dev/null || true) build)"
+echo "Runs: $runs after one warm-up; offscreen platform; time from process start to the first paint"
+echo
+
+start_once
+times=()
+for ((i = 1; i <= runs; ++i)); do
+  start_once
+  times+=("$last_ms")
+  printf 'run %2d: %5d ms\n' "$i" "$last_ms"
+done
+
+median_ms=$(printf '%s\n' "${times[@]}" | median)
+echo
+awk -v m="$median_ms" -v g="$goal_ms" 'BEGIN {
+  printf "Window start to first paint: median %.0f ms, goal <= %d ms %s\n", m, g, (m <= g ? "met" : "MISSED") }'
