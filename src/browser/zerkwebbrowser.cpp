@@ -4,6 +4,23 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 
+#include <unistd.h>
+
+bool BrowserEngineCanStart()
+{
+    if (geteuid() != 0)
+        return true;
+    return qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")
+        || qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox"));
+}
+
+QString BrowserEngineRefusalText()
+{
+    return QStringLiteral("Die Browseransicht steht unter dem Benutzerkonto root nicht zur Verfügung: "
+                          "Der Browser startet dort nur ohne seine Schutzumgebung (Sandbox).\r\n"
+                          "Starten Sie das Programm bitte unter Ihrem eigenen Benutzerkonto.");
+}
+
 TZerkWebBrowser::TZerkWebBrowser(QWidget *parent)
     : QWebEngineView(parent)
 {

@@ -4,6 +4,13 @@
 
 class QMenu;
 
+// False when the browser engine would refuse to start: under the root account its sandbox
+// cannot run, and the program never switches the sandbox off by itself.
+bool BrowserEngineCanStart();
+
+// Why the browser view is missing, when the engine cannot start.
+QString BrowserEngineRefusalText();
+
 // The browser view eWB: a page viewer fed from the editors rather than from the web.
 class TZerkWebBrowser : public QWebEngineView
 {

@@ -30,3 +30,5 @@ QString ProgramTitle()
 {
     return ProgramName() + " Vers. " + ProgramVersion() + ' ' + CopyrightNotice() + ' ';
 }
+
+QString UpdateCategory;

@@ -13,3 +13,7 @@ QString CopyrightNotice();
 
 // Name, version and copyright notice, as the main window's title shows them.
 QString ProgramTitle();
+
+// The download server's folder of this program's update description; the main window sets
+// it to "Tools".
+extern QString UpdateCategory;

@@ -24,6 +24,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -81,8 +82,22 @@ DocumentEditor::DocumentEditor(EditorHighlighter highlighter, QWidget *parent)
     // The lexer brings its own margin style, so the gutter font goes on afterwards.
     setMarginsFont(gutterFont());
     setLineNumbersShown(true);
-    connect(this, &QsciScintilla::textChanged, this, [this] { ++m_textGeneration; });
-    connect(this, &QsciScintilla::linesChanged, this, &DocumentEditor::updateGutterWidth);
+    // QScintilla answers every notice of inserted or deleted text by counting the characters
+    // from the start of the document, so each keystroke would cost the whole document. The
+    // notices sent before a change are enough here: they mark the text as changed, and the
+    // gutter follows the line count once the change is done.
+    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this] {
+        ++m_textGeneration;
+        if (m_gutterCheckQueued)
+            return;
+        m_gutterCheckQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_gutterCheckQueued = false;
+            if (DecimalDigits(lineCount()) != m_gutterDigits)
+                updateGutterWidth();
+        });
+    });
 }
 
 QFont DocumentEditor::textFont()
@@ -237,9 +252,9 @@ void DocumentEditor::updateGutterWidth()
         setMarginWidth(LineNumberMargin, 0);
         return;
     }
+    m_gutterDigits = DecimalDigits(lineCount());
     const QFontMetrics metrics(gutterFont());
-    const int digitsWidth =
-        metrics.horizontalAdvance(QString(DecimalDigits(lineCount()), QLatin1Char('9')));
+    const int digitsWidth = metrics.horizontalAdvance(QString(m_gutterDigits, QLatin1Char('9')));
     setMarginWidth(LineNumberMargin, std::max(m_minimumGutterWidth,
                                               GutterLeftOffset + digitsWidth + GutterRightPadding));
 }

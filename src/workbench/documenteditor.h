@@ -117,6 +117,8 @@ private:
     bool m_lineNumbersShown = true;
     bool m_activeLineColoured = false;
     bool m_leftButtonPressed = false;
+    int m_gutterDigits = 0;
+    bool m_gutterCheckQueued = false;
     int m_minimumGutterWidth = DefaultGutterWidth;
     quint64 m_textGeneration = 0;
     mutable ColumnCache m_columnCache;

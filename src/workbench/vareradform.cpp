@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QSplitter>
@@ -30,8 +31,6 @@
 #include <QToolButton>
 
 #include <exception>
-
-QString UpdateCategory;
 
 namespace {
 
@@ -231,6 +230,15 @@ void TVareRADForm::StartupMessage()
 
 TZerkWebBrowser *TVareRADForm::ensureBrowser()
 {
+    if (!m_controls.eWB && !BrowserEngineCanStart()) {
+        if (!m_controls.tabEWB->findChild<QLabel *>()) {
+            auto *note = new QLabel(BrowserEngineRefusalText(), m_controls.tabEWB);
+            note->setAlignment(Qt::AlignCenter);
+            note->setWordWrap(true);
+            m_controls.tabEWB->layout()->addWidget(note);
+        }
+        return nullptr;
+    }
     if (!m_controls.eWB) {
         m_controls.eWB = new TZerkWebBrowser(m_controls.tabEWB);
         m_controls.eWB->setPopupMenu(m_actions->popupMenu(QStringLiteral("pmEWB")));

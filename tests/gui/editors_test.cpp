@@ -250,7 +250,7 @@ void EditorsTest::gutterGrowsWithTheLineNumbers()
     const int oneLineWidth = editor.marginWidth(0);
 
     editor.setText(QStringLiteral("\r\n").repeated(123456));
-    QVERIFY2(editor.marginWidth(0) > oneLineWidth, "six digits need more room than one");
+    QTRY_VERIFY2(editor.marginWidth(0) > oneLineWidth, "six digits need more room than one");
 
     editor.setLineNumbersShown(false);
     QCOMPARE(editor.marginWidth(0), 0);

@@ -1,0 +1,129 @@
+// Runs under the offscreen platform: QT_QPA_PLATFORM=offscreen build/bin/workbench_bench
+#include "documenteditor.h"
+#include "vareradform.h"
+
+// QScintilla's headers use the bare keywords that QT_NO_KEYWORDS switches off.
+#define signals Q_SIGNALS
+#define slots Q_SLOTS
+#include <Qsci/qscilexerxml.h>
+#undef signals
+#undef slots
+
+#include <QApplication>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+QString XmlDocumentText(int mebibytes)
+{
+    const QByteArray row = "  <row id=\"12345\" name=\"Zeile mit etwas Text\">Inhalt</row>\n";
+    QByteArray text = "<?xml version=\"1.0\"?>\n<rows>\n";
+    text.reserve(mebibytes * 1024 * 1024 + row.size());
+    while (text.size() < mebibytes * 1024 * 1024)
+        text += row;
+    text += "</rows>\n";
+    return QString::fromUtf8(text);
+}
+
+// The window lives until main ends, before the application object goes.
+std::unique_ptr<TVareRADForm> window;
+
+// One main window holding an XML document of the wanted size (in MiB) in seXML.
+TVareRADForm &WindowWithDocument(int mebibytes)
+{
+    static int loaded = -1;
+    if (!window) {
+        window = std::make_unique<TVareRADForm>();
+        window->show();
+        QTest::qWaitForWindowExposed(window.get());
+    }
+    if (loaded != mebibytes) {
+        DocumentEditor *xml = window->editor(DocumentKind::Xml);
+        xml->setText(XmlDocumentText(mebibytes));
+        // Something to undo and the caret at the end: the costliest state to report.
+        xml->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        xml->insert(QStringLiteral(" "));
+        xml->setFocus();
+        loaded = mebibytes;
+    }
+    return *window;
+}
+
+void BM_HeaderTimerTick(benchmark::State &state)
+{
+    TVareRADForm &window = WindowWithDocument(int(state.range(0)));
+    for (auto _ : state)
+        window.t_KopfTimerTimer();
+    state.SetLabel(std::to_string(state.range(0)) + " MiB");
+}
+
+void BM_IdleRefresh(benchmark::State &state)
+{
+    TVareRADForm &window = WindowWithDocument(int(state.range(0)));
+    for (auto _ : state)
+        window.RefreshKeyStatePanels();
+    state.SetLabel(std::to_string(state.range(0)) + " MiB");
+}
+
+void BM_RefreshFunctionKeyBar(benchmark::State &state)
+{
+    TVareRADForm &window = WindowWithDocument(int(state.range(0)));
+    for (auto _ : state)
+        window.RefreshFunctionKeyBar();
+    state.SetLabel(std::to_string(state.range(0)) + " MiB");
+}
+
+// A keystroke followed by the window's periodic work, as while typing.
+void BM_TypeOneCharacter(benchmark::State &state)
+{
+    TVareRADForm &window = WindowWithDocument(int(state.range(0)));
+    DocumentEditor *xml = window.editor(DocumentKind::Xml);
+    for (auto _ : state) {
+        QTest::keyClick(xml, Qt::Key_A);
+        window.t_KopfTimerTimer();
+        window.RefreshKeyStatePanels();
+    }
+    state.SetLabel(std::to_string(state.range(0)) + " MiB");
+}
+
+// The reference: a bare QScintilla editor with its XML lexer, typed into the same way.
+void BM_TypeOneCharacterPlainQScintilla(benchmark::State &state)
+{
+    QsciScintilla editor;
+    editor.setLexer(new QsciLexerXML(&editor));
+    editor.resize(900, 500);
+    editor.show();
+    QTest::qWaitForWindowExposed(&editor);
+    editor.setText(XmlDocumentText(int(state.range(0))));
+    editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    editor.setFocus();
+    for (auto _ : state)
+        QTest::keyClick(&editor, Qt::Key_A);
+    state.SetLabel(std::to_string(state.range(0)) + " MiB");
+}
+
+// Document sizes run from the smallest up, so each reload only grows the buffer.
+BENCHMARK(BM_HeaderTimerTick)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleRefresh)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefreshFunctionKeyBar)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypeOneCharacter)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypeOneCharacterPlainQScintilla)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    window.reset();
+    return 0;
+}
