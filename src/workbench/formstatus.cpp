@@ -63,9 +63,10 @@ void TVareRADForm::RefreshKeyStatePanels()
 FunctionKeyContext TVareRADForm::functionKeyContext() const
 {
     FunctionKeyContext context;
-    // Tested in the order XML, XSD, XSL, HTML: the editor that has the input focus.
+    // Tested in the order XML, XSD, XSL, HTML: the editor that has the window's input focus,
+    // also while another program's window is the active one.
     for (DocumentKind kind : {DocumentKind::Xml, DocumentKind::Xsd, DocumentKind::Xsl, DocumentKind::Html}) {
-        if (editor(kind)->hasFocus()) {
+        if (focusWidget() == editor(kind)) {
             context.focusedEditor = kind;
             break;
         }

@@ -208,9 +208,13 @@ void TVareRADForm::FormShow()
     if (m_pendingUpperHeight)
         applyUpperHeight(*m_pendingUpperHeight);
     RefreshLayout();
+    // A file named on the command line keeps its tab in front; otherwise the XML tab is.
     if (m_startPhase == 1) {
-        setActiveTab(m_controls.PCTop, 0);
-        PCChange(m_controls.PCTop);
+        const DocumentKind front = m_commandLineKind.value_or(DocumentKind::Xml);
+        const DocumentKindInfo &info = KindInfo(front);
+        QTabWidget *pageControl = info.pageControl == PageControlId::Top ? m_controls.PCTop : m_controls.PCBottom;
+        setActiveTab(pageControl, info.tabIndex);
+        PCChange(pageControl);
     }
     QCoreApplication::postEvent(this, new QEvent(StartupMessageEvent));
 }
@@ -289,8 +293,12 @@ void TVareRADForm::OpenCommandLineFile(const QStringList &arguments)
     else if (arguments.size() == 2 && !arguments.at(1).isEmpty()
              && arguments.first().compare(QLatin1String("/O"), Qt::CaseInsensitive) == 0)
         fileName = arguments.at(1);
-    if (!fileName.isEmpty() && QFileInfo(fileName).isFile())
+    DocumentKind kind;
+    if (!fileName.isEmpty() && QFileInfo(fileName).isFile()) {
         OpenFileByExtension(fileName);
+        if (KindForFileName(fileName, &kind))
+            m_commandLineKind = kind;
+    }
 }
 
 void TVareRADForm::OpenFileByExtension(const QString &path)

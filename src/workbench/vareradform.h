@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DocumentEditor;
 class CompletionList;
@@ -149,6 +150,7 @@ private:
     int m_startPhase = 0;
     bool m_firstShowDone = false;
     std::optional<int> m_pendingUpperHeight;
+    std::optional<DocumentKind> m_commandLineKind;
     bool m_optMenue = false;
     bool m_optGutter = false;
     bool m_optSpecialChars = false;

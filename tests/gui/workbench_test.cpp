@@ -203,6 +203,20 @@ private Q_SLOTS:
             QCOMPARE(window()->editor(DocumentKind::Html)->text(), QStringLiteral("<p>ä</p>"));
     }
 
+    void commandLineFileKeepsItsTabInFront()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("schema.xsd"));
+        writeFile(path, "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"/>");
+        fixture->createWindow(false);
+        window()->OpenCommandLineFile({path});
+        window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QCOMPARE(window()->controls().PCTop->currentWidget(), window()->controls().tab(DocumentKind::Xsd));
+        QCOMPARE(window()->RememberedControl(), window()->editor(DocumentKind::Xsd));
+        QVERIFY(gotoItem("RegisterXSD")->isChecked());
+    }
+
     void unknownExtensionIsReportedAndOpensNothing()
     {
         QTemporaryDir folder;
