@@ -1,13 +1,7 @@
 // Runs under the offscreen platform: QT_QPA_PLATFORM=offscreen build/bin/workbench_bench
 #include "documenteditor.h"
+#include "qsciheaders.h"
 #include "vareradform.h"
-
-// QScintilla's headers use the bare keywords that QT_NO_KEYWORDS switches off.
-#define signals Q_SIGNALS
-#define slots Q_SLOTS
-#include <Qsci/qscilexerxml.h>
-#undef signals
-#undef slots
 
 #include <QApplication>
 #include <QTest>

@@ -1,18 +1,5 @@
 #include "documenteditor.h"
 
-#if defined(QT_NO_KEYWORDS) && !defined(signals)
-#define signals Q_SIGNALS
-#define slots Q_SLOTS
-#define VARERAD_QSCI_KEYWORDS_DEFINED
-#endif
-#include <Qsci/qscilexerhtml.h>
-#include <Qsci/qscilexerxml.h>
-#ifdef VARERAD_QSCI_KEYWORDS_DEFINED
-#undef signals
-#undef slots
-#undef VARERAD_QSCI_KEYWORDS_DEFINED
-#endif
-
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
