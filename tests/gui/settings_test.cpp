@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -165,6 +167,23 @@ private Q_SLOTS:
 
         fixture->createWindow();
         QVERIFY(window()->isMaximized());
+    }
+
+    void unwritableSettingsAreReportedOnceAndTheWindowCloses()
+    {
+        fixture->createWindow();
+        // A plain file where the settings folder belongs: nothing can be written, even as root.
+        const QString folder = QFileInfo(fixture->settingsFile()).absolutePath();
+        QDir(folder).removeRecursively();
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        window()->close();
+        QFile::remove(folder);
+        QVERIFY(!window()->isVisible());
+        QCOMPARE(fixture->messages,
+                 QStringList{QStringLiteral("Sie verfügen nicht über ausreichende Berechtigungen um Benutzerdaten "
+                                            "zu speichern.\r\nVerständigen Sie den Systemadministrator!")});
     }
 
     void gutterToggleTwiceRestoresLookAndHint()
