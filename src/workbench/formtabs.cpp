@@ -6,6 +6,7 @@
 #include "workbenchactions.h"
 
 #include <QAction>
+#include <QShortcutEvent>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabBar>
@@ -61,6 +62,33 @@ void TVareRADForm::setActiveTab(QTabWidget *pageControl, int index)
 {
     const QSignalBlocker blocker(pageControl);
     pageControl->setCurrentIndex(index);
+}
+
+// Alt and a tab's digit ("&1 XML") work as the "Gehe zu" items do: the tab comes to the
+// front and its editor takes the focus, also when the tab is in front already.
+bool TVareRADForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Shortcut) {
+        for (QTabWidget *pageControl : {m_controls.PCTop, m_controls.PCBottom}) {
+            if (watched == pageControl->tabBar())
+                return goToTabByMnemonic(pageControl, static_cast<QShortcutEvent *>(event)->key());
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TVareRADForm::goToTabByMnemonic(QTabWidget *pageControl, const QKeySequence &key)
+{
+    for (int index = 0; index < pageControl->count(); ++index) {
+        if (QKeySequence::mnemonic(pageControl->tabText(index)) != key)
+            continue;
+        runGuarded([this, pageControl, index] {
+            setActiveTab(pageControl, index);
+            PCChange(pageControl);
+        });
+        return true;
+    }
+    return false;
 }
 
 void TVareRADForm::resetTabMarks()

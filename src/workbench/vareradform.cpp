@@ -139,6 +139,8 @@ void TVareRADForm::connectSignals()
     connect(c.PCTop->tabBar(), &QTabBar::tabBarClicked, this, [this] {
         QTimer::singleShot(0, this, [this] { PCTopMouseDown(); });
     });
+    c.PCTop->tabBar()->installEventFilter(this);
+    c.PCBottom->tabBar()->installEventFilter(this);
     connect(c.Splitter, &QSplitter::splitterMoved, this, [this] { SplitterMoved(); });
     connect(c.btn_tabbottom, &QToolButton::clicked, this, [this] { btn_tabbottomClick(); });
     connect(c.btn_menue, &QToolButton::clicked, this, [this] {

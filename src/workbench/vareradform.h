@@ -95,7 +95,7 @@ public:
 
     // --- access for the commands and for tests -------------------------------------------
     const FormControls &controls() const { return m_controls; }
-    WorkbenchActions &actions() const { return *m_actions; }
+    WorkbenchActions &actionList() const { return *m_actions; }
     CompletionList *completionList() const { return m_scpXML; }
     DocumentEditor *editor(DocumentKind kind) const { return m_controls.editor(kind); }
     // The kind whose editor this control is, if it is one of the four editors.
@@ -109,6 +109,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -122,6 +123,7 @@ private:
     void connectSignals();
     void runGuarded(const std::function<void()> &handler);
     void setActiveTab(QTabWidget *pageControl, int index);
+    bool goToTabByMnemonic(QTabWidget *pageControl, const QKeySequence &key);
     void resetTabMarks();
     void openMainMenu(const QPoint &pointer);
     void applyWindowConstraints();

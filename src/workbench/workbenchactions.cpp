@@ -119,9 +119,10 @@ void WorkbenchActions::createMainMenu(QWidget *window)
         const DocumentKindInfo &info = KindInfo(kind);
         QAction *item = addItem(QLatin1String(info.gotoItemName), info.gotoItemCaption);
         item->setCheckable(true);
+        // The menu shows the key; the window-wide key is the tab caption's own mnemonic
+        // ("&1 XML"), which the window routes to this item. Both on one key would cancel out.
         item->setShortcut(QKeySequence(info.gotoItemShortcut));
-        item->setShortcutContext(Qt::WindowShortcut);
-        window->addAction(item);
+        item->setShortcutContext(Qt::WidgetShortcut);
     }
     m_menuItems.value(QStringLiteral("RegisterXML"))->setChecked(true);
     addItem(QStringLiteral("mInternetUpdate"), QStringLiteral("Internetupdate"));

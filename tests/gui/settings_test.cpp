@@ -31,7 +31,7 @@ private:
             settings.setValue(it.key(), it.value());
         settings.sync();
     }
-    bool menuChecked(const char *name) const { return window()->actions().menuItem(QLatin1String(name))->isChecked(); }
+    bool menuChecked(const char *name) const { return window()->actionList().menuItem(QLatin1String(name))->isChecked(); }
 
 private Q_SLOTS:
     void init()
@@ -142,7 +142,7 @@ private Q_SLOTS:
         QVERIFY(window()->editor(DocumentKind::Xsd)->specialCharactersShown());
         QVERIFY(window()->editor(DocumentKind::Xsl)->activeLineColoured());
         QVERIFY(window()->OptMenue());
-        QCOMPARE(window()->actions().menuItem(QStringLiteral("mOptMenue"))->text(), QStringLiteral("Menü nach links"));
+        QCOMPARE(window()->actionList().menuItem(QStringLiteral("mOptMenue"))->text(), QStringLiteral("Menü nach links"));
         QVERIFY(!menuChecked("mOptSicherheit"));
         QVERIFY(!menuChecked("mOptUpdate"));
     }
@@ -189,7 +189,7 @@ private Q_SLOTS:
     void gutterToggleTwiceRestoresLookAndHint()
     {
         fixture->createWindow();
-        QAction *gutter = window()->actions().action(QStringLiteral("actOptGutter"));
+        QAction *gutter = window()->actionList().action(QStringLiteral("actOptGutter"));
         const bool shown = window()->editor(DocumentKind::Xml)->lineNumbersShown();
         QTest::keyClick(window()->editor(DocumentKind::Xml), Qt::Key_G, Qt::AltModifier);
         const QString firstHint = gutter->statusTip();
@@ -209,14 +209,14 @@ private Q_SLOTS:
         window()->actOptSpezialCharsExecute();
         QVERIFY(window()->OptSpecialChars());
         QVERIFY(!window()->controls().btn_spezialchars->isChecked());
-        QCOMPARE(window()->actions().action(QStringLiteral("actOptSpezialChars"))->statusTip(),
+        QCOMPARE(window()->actionList().action(QStringLiteral("actOptSpezialChars"))->statusTip(),
                  QStringLiteral("Leer- und Zeilenende-Zeichen nicht anzeigen"));
         window()->actOptActiveLineColorExecute();
         QVERIFY(window()->editor(DocumentKind::Html)->activeLineColoured());
         QVERIFY(!window()->controls().btn_LineColor->isChecked());
         window()->actOptActiveLineColorExecute();
         QVERIFY(window()->controls().btn_LineColor->isChecked());
-        QCOMPARE(window()->actions().action(QStringLiteral("actOptActiveLineColor"))->statusTip(),
+        QCOMPARE(window()->actionList().action(QStringLiteral("actOptActiveLineColor"))->statusTip(),
                  QStringLiteral("Aktuelle Zeile farbig darstellen"));
     }
 
@@ -226,7 +226,7 @@ private Q_SLOTS:
         auto *header = static_cast<GradientPanel *>(window()->controls().PanTop);
         QCOMPARE(header->fromColor(), QColor(209, 225, 250));
         window()->mOptMenueClick();
-        QCOMPARE(window()->actions().menuItem(QStringLiteral("mOptMenue"))->text(), QStringLiteral("Menü nach links"));
+        QCOMPARE(window()->actionList().menuItem(QStringLiteral("mOptMenue"))->text(), QStringLiteral("Menü nach links"));
         QCOMPARE(header->fromColor(), QColor(51, 95, 168));
     }
 };

@@ -115,7 +115,7 @@ private Q_SLOTS:
     void altF4ClosesTheWindow()
     {
         fixture->createWindow();
-        window()->actions().menuItem(QStringLiteral("mOptSicherheit"))->setChecked(false);
+        window()->actionList().menuItem(QStringLiteral("mOptSicherheit"))->setChecked(false);
         QTest::keyClick(window()->editor(DocumentKind::Xml), Qt::Key_F4, Qt::AltModifier);
         QVERIFY(!window()->isVisible());
     }

@@ -24,7 +24,7 @@ class WorkbenchTest : public QObject
 private:
     WorkbenchFixture *fixture = nullptr;
     TVareRADForm *window() const { return fixture->window(); }
-    QAction *gotoItem(const char *name) const { return window()->actions().menuItem(QLatin1String(name)); }
+    QAction *gotoItem(const char *name) const { return window()->actionList().menuItem(QLatin1String(name)); }
     int redTabs() const
     {
         int count = 0;
@@ -87,15 +87,15 @@ private Q_SLOTS:
         window()->GehZuRegisteClick(DocumentKind::Xsl);
         QCOMPARE(window()->RememberedControl(), window()->editor(DocumentKind::Xsl));
         QCOMPARE(window()->completionList()->editor(), window()->editor(DocumentKind::Xsl));
-        QCOMPARE(window()->actions().action(QStringLiteral("actOpen"))->text(), QStringLiteral("XSL - Datei öffnen"));
-        QCOMPARE(window()->actions().action(QStringLiteral("actSaveAs"))->text(),
+        QCOMPARE(window()->actionList().action(QStringLiteral("actOpen"))->text(), QStringLiteral("XSL - Datei öffnen"));
+        QCOMPARE(window()->actionList().action(QStringLiteral("actSaveAs"))->text(),
                  QStringLiteral("XSL - Datei speichern unter..."));
         QVERIFY(gotoItem("RegisterXSL")->isChecked());
         QVERIFY(!gotoItem("RegisterXML")->isChecked());
 
         window()->GehZuRegisteClick(DocumentKind::Html);
         QCOMPARE(window()->completionList()->editor(), window()->editor(DocumentKind::Xsl));
-        QCOMPARE(window()->actions().action(QStringLiteral("actOpen"))->text(), QStringLiteral("HTML - Datei öffnen"));
+        QCOMPARE(window()->actionList().action(QStringLiteral("actOpen"))->text(), QStringLiteral("HTML - Datei öffnen"));
         QVERIFY(gotoItem("RegisterHTML")->isChecked());
         QVERIFY(!gotoItem("RegisterXSL")->isChecked());
         QCOMPARE(redTabs(), 1);
@@ -114,8 +114,8 @@ private Q_SLOTS:
         c.PCBottom->setCurrentIndex(0); // as a click on the tab does
         QCOMPARE(window()->RememberedControl(), nullptr);
         QVERIFY(!gotoItem("RegisterHTML")->isChecked());
-        QVERIFY(!window()->actions().action(QStringLiteral("actOpen"))->isEnabled());
-        QVERIFY(!window()->actions().action(QStringLiteral("actSaveAs"))->isEnabled());
+        QVERIFY(!window()->actionList().action(QStringLiteral("actOpen"))->isEnabled());
+        QVERIFY(!window()->actionList().action(QStringLiteral("actSaveAs"))->isEnabled());
         window()->GetActiveControl(); // nothing remembered: nothing happens, nothing raised
     }
 
@@ -139,7 +139,7 @@ private Q_SLOTS:
     {
         fixture->createWindow();
         window()->GehZuRegisteClick(DocumentKind::Xsl);
-        QAction *validate = window()->actions().action(QStringLiteral("actValidate"));
+        QAction *validate = window()->actionList().action(QStringLiteral("actValidate"));
         // The command's first step restores the remembered control, as every command does.
         connect(validate, &QAction::triggered, window(), [this] { window()->GetActiveControl(); });
         QSignalSpy triggered(validate, &QAction::triggered);
@@ -147,6 +147,27 @@ private Q_SLOTS:
         QTest::mouseClick(panel, Qt::LeftButton);
         QCOMPARE(triggered.count(), 1);
         QCOMPARE(window()->focusWidget(), window()->editor(DocumentKind::Xsl));
+    }
+
+    void altDigitsGoToTheirTabs_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("Alt+2") << int(Qt::Key_2) << int(DocumentKind::Xsl);
+        QTest::newRow("Alt+3") << int(Qt::Key_3) << int(DocumentKind::Xsd);
+        QTest::newRow("Alt+5") << int(Qt::Key_5) << int(DocumentKind::Html);
+        QTest::newRow("Alt+1") << int(Qt::Key_1) << int(DocumentKind::Xml);
+    }
+    void altDigitsGoToTheirTabs()
+    {
+        QFETCH(int, key);
+        QFETCH(int, kind);
+        fixture->createWindow();
+        QTest::keyClick(window()->editor(DocumentKind::Xml), Qt::Key(key), Qt::AltModifier);
+        QCOMPARE(window()->RememberedControl(), window()->editor(DocumentKind(kind)));
+        QCOMPARE(window()->focusWidget(), window()->editor(DocumentKind(kind)));
+        QTest::keyClick(window()->editor(DocumentKind(kind)), Qt::Key_1, Qt::AltModifier);
+        QCOMPARE(window()->RememberedControl(), window()->editor(DocumentKind::Xml));
     }
 
     void rightClickRemembersTheEditor()
@@ -254,13 +275,13 @@ private Q_SLOTS:
     {
         fixture->createWindow();
         // The safety question is off, yet a changed document is offered for saving.
-        window()->actions().menuItem(QStringLiteral("mOptSicherheit"))->setChecked(false);
+        window()->actionList().menuItem(QStringLiteral("mOptSicherheit"))->setChecked(false);
         window()->editor(DocumentKind::Xsl)->insert(QStringLiteral("x"));
         QList<DocumentKind> saved;
         window()->setSaveAsForTests([&saved](DocumentKind kind) { saved << kind; });
         fixture->answers = {true, true};
         window()->connectCommand(QStringLiteral("actGeheZu"), [] { throw std::runtime_error("kaputt"); });
-        window()->actions().action(QStringLiteral("actGeheZu"))->trigger();
+        window()->actionList().action(QStringLiteral("actGeheZu"))->trigger();
         QCOMPARE(fixture->messages.size(), 2);
         QVERIFY(fixture->messages.first().startsWith(QStringLiteral("Leider ist ein Fehler in der Anwendung aufgetreten.")));
         QVERIFY(fixture->messages.first().endsWith(QStringLiteral("Fehler:\r\nkaputt")));
@@ -272,7 +293,7 @@ private Q_SLOTS:
     void closeQueryAsksToEndWhenNothingChanged()
     {
         fixture->createWindow();
-        window()->actions().menuItem(QStringLiteral("mOptSicherheit"))->setChecked(true);
+        window()->actionList().menuItem(QStringLiteral("mOptSicherheit"))->setChecked(true);
         fixture->answers = {false};
         window()->close();
         QVERIFY(window()->isVisible());
@@ -287,7 +308,7 @@ private Q_SLOTS:
     void closingWithoutSafetyQuestionAsksNothing()
     {
         fixture->createWindow();
-        window()->actions().menuItem(QStringLiteral("mOptSicherheit"))->setChecked(false);
+        window()->actionList().menuItem(QStringLiteral("mOptSicherheit"))->setChecked(false);
         window()->editor(DocumentKind::Xml)->insert(QStringLiteral("x"));
         window()->close();
         QVERIFY(!window()->isVisible());
@@ -327,7 +348,7 @@ private Q_SLOTS:
         QFETCH(QStringList, items);
         fixture->createWindow(false);
         QStringList shown;
-        for (QAction *item : window()->actions().popupMenu(menu)->actions())
+        for (QAction *item : window()->actionList().popupMenu(menu)->actions())
             shown << (item->isSeparator() ? QStringLiteral("-") : item->objectName());
         QCOMPARE(shown, items);
     }
@@ -363,24 +384,40 @@ private Q_SLOTS:
         QFETCH(QString, caption);
         QFETCH(QString, key);
         fixture->createWindow(false);
-        QAction *action = window()->actions().action(name);
+        QAction *action = window()->actionList().action(name);
         QVERIFY(action);
         QCOMPARE(action->text(), caption);
         QCOMPARE(action->shortcut(), QKeySequence(key));
+    }
+
+    void noTwoWindowShortcutsShareAKey()
+    {
+        // Two window-wide shortcuts on one key cancel each other out in Qt.
+        fixture->createWindow(false);
+        QHash<QString, QString> owners;
+        for (QAction *action : static_cast<QWidget *>(window())->actions()) {
+            if (action->shortcut().isEmpty() || action->shortcutContext() != Qt::WindowShortcut)
+                continue;
+            const QString key = action->shortcut().toString();
+            QVERIFY2(!owners.contains(key), qPrintable(key + QStringLiteral(": ") + owners.value(key)
+                                                       + QStringLiteral(", ") + action->objectName()));
+            owners.insert(key, action->objectName());
+        }
+        QVERIFY(owners.contains(QStringLiteral("F7")));
     }
 
     void clipboardActionsWorkOnTheFocusedEditorOnly()
     {
         fixture->createWindow();
         DocumentEditor *xml = window()->editor(DocumentKind::Xml);
-        window()->actions().action(QStringLiteral("actSelectAll"))->trigger();
+        window()->actionList().action(QStringLiteral("actSelectAll"))->trigger();
         QCOMPARE(xml->selectedText(), xml->text());
         window()->GehZuRegisteClick(DocumentKind::Html);
         window()->controls().PCBottom->setCurrentIndex(0);
         DocumentKind kind;
         QVERIFY(!window()->EditorKind(window()->focusWidget(), &kind));
         const QString before = window()->editor(DocumentKind::Html)->text();
-        window()->actions().action(QStringLiteral("actPaste"))->trigger();
+        window()->actionList().action(QStringLiteral("actPaste"))->trigger();
         QCOMPARE(window()->editor(DocumentKind::Html)->text(), before);
     }
 };
