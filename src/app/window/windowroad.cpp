@@ -1,5 +1,7 @@
 #include "windowroad.h"
 
+#include "guardedapplication.h"
+
 #include "engine.h"
 #include "firstpaintreport.h"
 #include "greetingwindow.h"
@@ -104,10 +106,18 @@ int RunMainWindow(std::unique_ptr<GreetingWindow> greeting, const QProcessEnviro
                                              .arg(QString::fromLocal8Bit(error.what()))));
         return 1;
     }
+    auto *application = qobject_cast<GuardedApplication *>(QCoreApplication::instance());
+    if (application) {
+        auto *workbench = static_cast<TVareRADForm *>(form.get());
+        application->setExceptionHandler([workbench](const QString &message) { workbench->ApplicationException(message); });
+    }
     if (ExitsAfterFirstPaint(environment))
         new FirstPaintReport(form.get());
     form->show();
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    if (application)
+        application->setExceptionHandler({});
+    return exitCode;
 }
 
 } // namespace
@@ -178,7 +188,7 @@ int RunWindowRoad(int &argc, char **argv)
     }
     // The browser view renders through OpenGL contexts that must be shared from the start.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication application(argc, argv);
+    GuardedApplication application(argc, argv);
     if (!IsStandardDpi()) {
         ShowSystemMessageBox(DpiRefusalText());
         return 0;
@@ -189,7 +199,9 @@ int RunWindowRoad(int &argc, char **argv)
     instanceLock.tryLock(0);
     CentreMousePointer();
     auto greeting = std::make_unique<GreetingWindow>();
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Zerk - XML"));
+    // The greeting's taskbar entry is the application title until the main window exists.
+    greeting->setWindowTitle(QStringLiteral("Zerk - XML"));
+    greeting->setWindowIconText(QStringLiteral("Zerk - XML"));
     RunGreeting(*greeting, GreetingWaitsFor(environment));
     return RunMainWindow(std::move(greeting), environment);
 }
