@@ -71,6 +71,8 @@ void CompletionList::attachTo(DocumentEditor *editor)
     editor->installEventFilter(this);
     editor->viewport()->installEventFilter(this);
     m_editorConnections = {
+        // While the editor is destroyed its events still pass the filter; let go before that.
+        connect(editor, &DocumentEditor::destroying, this, [this] { attachTo(nullptr); }),
         connect(editor, &QsciScintillaBase::SCN_CHARADDED, this,
                 &CompletionList::handleCharacterAdded),
         // The editor reports caret moves only when it next repaints; after a key the list

@@ -87,6 +87,11 @@ DocumentEditor::DocumentEditor(EditorHighlighter highlighter, QWidget *parent)
     });
 }
 
+DocumentEditor::~DocumentEditor()
+{
+    Q_EMIT destroying();
+}
+
 QFont DocumentEditor::textFont()
 {
     return FixedPitchFont(13);

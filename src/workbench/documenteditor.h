@@ -23,6 +23,7 @@ public:
     static constexpr int DefaultGutterWidth = 30;
 
     explicit DocumentEditor(EditorHighlighter highlighter, QWidget *parent = nullptr);
+    ~DocumentEditor() override;
 
     // The highlighter chosen at construction.
     EditorHighlighter highlighter() const { return m_highlighter; }
@@ -69,6 +70,8 @@ public:
     static QFont gutterFont();
 
 Q_SIGNALS:
+    // The editor is being destroyed; helpers that watch its events let go of it now.
+    void destroying();
     // A left click into the text.
     void clicked();
     // The right mouse button went down over the text.
