@@ -170,6 +170,15 @@ private Q_SLOTS:
         QCOMPARE(window()->RememberedControl(), window()->editor(DocumentKind::Xml));
     }
 
+    void altFourShowsTheBrowserTab()
+    {
+        fixture->createWindow();
+        window()->GehZuRegisteClick(DocumentKind::Html);
+        QTest::keyClick(window()->editor(DocumentKind::Html), Qt::Key_4, Qt::AltModifier);
+        QCOMPARE(window()->controls().PCBottom->currentWidget(), window()->controls().tabEWB);
+        QCOMPARE(window()->RememberedControl(), nullptr);
+    }
+
     void rightClickRemembersTheEditor()
     {
         fixture->createWindow();
