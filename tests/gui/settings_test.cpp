@@ -16,13 +16,11 @@
 #include <QTest>
 #include <QToolButton>
 
-class SettingsTest : public QObject
+class SettingsTest : public WorkbenchTestCase
 {
     Q_OBJECT
 
 private:
-    WorkbenchFixture *fixture = nullptr;
-    TVareRADForm *window() const { return fixture->window(); }
     static QSettings stored() { return QSettings(QStringLiteral("zerk"), SettingsApplicationName(ProgramName())); }
     static void store(const QVariantMap &values)
     {
@@ -34,17 +32,6 @@ private:
     bool menuChecked(const char *name) const { return window()->actionList().menuItem(QLatin1String(name))->isChecked(); }
 
 private Q_SLOTS:
-    void init()
-    {
-        ClearStoredSettings();
-        fixture = new WorkbenchFixture;
-    }
-    void cleanup()
-    {
-        delete fixture;
-        fixture = nullptr;
-    }
-
     void keyIsNamedAfterTheProgram()
     {
         QCOMPARE(SettingsApplicationName(QStringLiteral("varerad")), QStringLiteral("VARERAD"));

@@ -27,28 +27,15 @@ QStringList CaptionTexts(const FunctionKeyCaptions &captions)
 
 } // namespace
 
-class StatusKeysTest : public QObject
+class StatusKeysTest : public WorkbenchTestCase
 {
     Q_OBJECT
 
 private:
-    WorkbenchFixture *fixture = nullptr;
-    TVareRADForm *window() const { return fixture->window(); }
     StatusBarPanels *statusBar() const { return window()->controls().StatusBar; }
     QStringList shownCaptions() const { return CaptionTexts(window()->controls().PanBottom->captions()); }
 
 private Q_SLOTS:
-    void init()
-    {
-        ClearStoredSettings();
-        fixture = new WorkbenchFixture;
-    }
-    void cleanup()
-    {
-        delete fixture;
-        fixture = nullptr;
-    }
-
     void normalCaptions_data()
     {
         QTest::addColumn<FunctionKeyContext>("context");

@@ -17,13 +17,11 @@
 
 #include <stdexcept>
 
-class WorkbenchTest : public QObject
+class WorkbenchTest : public WorkbenchTestCase
 {
     Q_OBJECT
 
 private:
-    WorkbenchFixture *fixture = nullptr;
-    TVareRADForm *window() const { return fixture->window(); }
     QAction *gotoItem(const char *name) const { return window()->actionList().menuItem(QLatin1String(name)); }
     int redTabs() const
     {
@@ -41,17 +39,6 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        ClearStoredSettings();
-        fixture = new WorkbenchFixture;
-    }
-    void cleanup()
-    {
-        delete fixture;
-        fixture = nullptr;
-    }
-
     void freshStartShowsTheXmlTemplateInFront()
     {
         fixture->createWindow();

@@ -70,3 +70,15 @@ void ClearStoredSettings()
     settings.clear();
     settings.sync();
 }
+
+void WorkbenchTestCase::init()
+{
+    ClearStoredSettings();
+    fixture = new WorkbenchFixture;
+}
+
+void WorkbenchTestCase::cleanup()
+{
+    delete fixture;
+    fixture = nullptr;
+}

@@ -2,6 +2,7 @@
 
 #include "vareradform.h"
 
+#include <QObject>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -34,3 +35,17 @@ private:
 
 // Removes any stored settings of the program.
 void ClearStoredSettings();
+
+// A Qt Test class whose every test function starts with no stored settings and a fresh fixture.
+class WorkbenchTestCase : public QObject
+{
+    Q_OBJECT
+
+protected:
+    WorkbenchFixture *fixture = nullptr;
+    TVareRADForm *window() const { return fixture->window(); }
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+};
