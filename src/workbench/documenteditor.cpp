@@ -147,16 +147,25 @@ void DocumentEditor::clearCompletely()
 {
     setText(QString());
     markerDeleteAll();
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
-    SendScintilla(SCI_SETSAVEPOINT);
+    markUnchanged();
 }
 
 void DocumentEditor::setTemplateLines(const QStringList &lines)
 {
-    setText(lines.join(QStringLiteral("\r\n")));
+    setTextUnchanged(lines.join(QStringLiteral("\r\n")));
+}
+
+void DocumentEditor::setTextUnchanged(const QString &text)
+{
+    setText(text);
+    markUnchanged();
+    SendScintilla(SCI_GOTOPOS, 0L);
+}
+
+void DocumentEditor::markUnchanged()
+{
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
-    SendScintilla(SCI_GOTOPOS, 0L);
 }
 
 bool DocumentEditor::hasSomethingToUndo() const

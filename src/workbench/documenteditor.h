@@ -32,6 +32,10 @@ public:
     void clearCompletely();
     // Replaces the text by the lines joined with CR LF and leaves nothing to undo.
     void setTemplateLines(const QStringList &lines);
+    // Replaces the text, leaves nothing to undo and puts the caret at the start (a loaded file).
+    void setTextUnchanged(const QString &text);
+    // Empties the undo history: the text counts as unchanged (after saving).
+    void markUnchanged();
     // True while the editor is writable and its undo history is not empty ("changed").
     bool hasSomethingToUndo() const;
     // Caret line, 1-based.

@@ -17,9 +17,7 @@ bool LoadDocumentFile(DocumentKind kind, const QString &path, DocumentEditor *ed
         return false;
     const QString text = KindInfo(kind).encodingAwareFiles ? DecodeAsOpened(bytes) : DecodeWindows1252(bytes);
     editor->clearCompletely();
-    editor->setText(text);
-    editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-    editor->setCursorPosition(0, 0);
+    editor->setTextUnchanged(text);
     return true;
 }
 
@@ -31,6 +29,6 @@ bool SaveDocumentFile(DocumentKind kind, const QString &path, DocumentEditor *ed
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return false;
-    editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    editor->markUnchanged();
     return true;
 }

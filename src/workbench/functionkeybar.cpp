@@ -10,11 +10,6 @@ FunctionKeyCaption Blank() { return {}; }
 
 const char *const PanelNames[FunctionKeyCount] = {"f1", "f2", "f3", "f6", "f7", "f8", "f9", "f10"};
 
-struct EditorCaptions
-{
-    const char *kind;
-};
-
 // F2, F3, F6 and F7 for an editor kind; HTML has no format or validation keys.
 void SetEditorCaptions(FunctionKeyCaptions &captions, DocumentKind kind)
 {

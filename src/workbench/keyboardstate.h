@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Lock-key states for the status bar. Qt offers no query for them; on Linux the kernel's
 // keyboard LEDs mirror them (/sys/class/leds/*::numlock, *::capslock). Without such LEDs
@@ -19,8 +20,10 @@ public:
     void noteInsertKeyPressed() { m_insertToggledOn = !m_insertToggledOn; }
 
 private:
-    bool ledIsOn(const QString &suffix) const;
+    static bool anyLedIsOn(const QStringList &brightnessFiles);
 
-    QString m_ledFolder;
+    // The LEDs are looked up once; the idle refresh then reads only their brightness files.
+    QStringList m_numLockFiles;
+    QStringList m_capsLockFiles;
     bool m_insertToggledOn = false;
 };

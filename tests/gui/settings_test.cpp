@@ -177,7 +177,6 @@ private Q_SLOTS:
     {
         fixture->createWindow();
         QAction *gutter = window()->actionList().action(QStringLiteral("actOptGutter"));
-        const bool shown = window()->editor(DocumentKind::Xml)->lineNumbersShown();
         QTest::keyClick(window()->editor(DocumentKind::Xml), Qt::Key_G, Qt::AltModifier);
         const QString firstHint = gutter->statusTip();
         QTest::keyClick(window()->editor(DocumentKind::Xml), Qt::Key_G, Qt::AltModifier);
@@ -187,7 +186,6 @@ private Q_SLOTS:
         QCOMPARE(window()->editor(DocumentKind::Xml)->lineNumbersShown(), window()->OptGutter());
         QVERIFY(gutter->statusTip() == QStringLiteral("Zeilennummerierung ausblenden")
                 || gutter->statusTip() == QStringLiteral("Zeilennummerierung einblenden"));
-        Q_UNUSED(shown);
     }
 
     void optionSwitchesShowPressedWhileOff()
