@@ -10,12 +10,14 @@ build_dir=${VARERAD_BUILD_DIR:-$root/build}
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libqscintilla2-qt6-dev qt6-webengine-dev
+  libxcb1-dev libxcb-xkb-dev
   fonts-liberation fonts-dejavu-core
   libxml2-dev libxslt1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-utils xsltproc time
   xml-core w3c-sgml-lib
   locales
+  xvfb
 )
 
 install_missing_packages() {
