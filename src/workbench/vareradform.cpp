@@ -52,11 +52,11 @@ QString ApplicationExceptionText(const QString &message)
          + message + QStringLiteral("\r\n");
 }
 
-TVareRADForm::TVareRADForm(QWidget *parent)
+TVareRADForm::TVareRADForm(const QString &commandLineFile, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("TVareRADForm"));
-    FormCreate();
+    FormCreate(commandLineFile);
 }
 
 TVareRADForm::~TVareRADForm()
@@ -67,7 +67,7 @@ TVareRADForm::~TVareRADForm()
         SetApplicationMainWindow(nullptr);
 }
 
-void TVareRADForm::FormCreate()
+void TVareRADForm::FormCreate(const QString &commandLineFile)
 {
     UpdateCategory = QStringLiteral("Tools");
     m_captionText = ProgramTitle();
@@ -100,7 +100,7 @@ void TVareRADForm::FormCreate()
     m_scpXML->attachTo(editor(DocumentKind::Xml));
     SetApplicationMainWindow(this);
     m_headerTimer->start();
-    OpenCommandLineFile(QCoreApplication::arguments().mid(1));
+    OpenCommandLineFile(commandLineFile);
 }
 
 void TVareRADForm::fillTemplates()
@@ -287,14 +287,8 @@ void TVareRADForm::ShowStatusMessage(const QString &text, int kind)
     m_controls.pan_info->showMessage(text, kind);
 }
 
-void TVareRADForm::OpenCommandLineFile(const QStringList &arguments)
+void TVareRADForm::OpenCommandLineFile(const QString &fileName)
 {
-    QString fileName;
-    if (arguments.size() == 1)
-        fileName = arguments.first();
-    else if (arguments.size() == 2 && !arguments.at(1).isEmpty()
-             && arguments.first().compare(QLatin1String("/O"), Qt::CaseInsensitive) == 0)
-        fileName = arguments.at(1);
     DocumentKind kind;
     if (!fileName.isEmpty() && QFileInfo(fileName).isFile()) {
         OpenFileByExtension(fileName);

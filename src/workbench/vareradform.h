@@ -29,7 +29,9 @@ class TVareRADForm : public QWidget
     Q_OBJECT
 
 public:
-    explicit TVareRADForm(QWidget *parent = nullptr);
+    // `commandLineFile`: the file the command line names, opened at the end of the creation
+    // when it exists (empty: none).
+    explicit TVareRADForm(const QString &commandLineFile = {}, QWidget *parent = nullptr);
     ~TVareRADForm() override;
 
     // --- document tabs and the active control -------------------------------------------
@@ -48,8 +50,8 @@ public:
     void functionsTastenClick(FunctionKey key);
     void btn_tabbottomClick();
     void SplitterMoved();
-    // Opens a file named on the command line (the arguments after the program name).
-    void OpenCommandLineFile(const QStringList &arguments);
+    // Opens the file the command line names, if it exists.
+    void OpenCommandLineFile(const QString &fileName);
     void OpenFileByExtension(const QString &path);
     QString FileName(DocumentKind kind) const { return m_fileNames[size_t(kind)]; }
 
@@ -116,7 +118,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void FormCreate();
+    void FormCreate(const QString &commandLineFile);
     void FormShow();
     void StartupMessage();
     void fillTemplates();

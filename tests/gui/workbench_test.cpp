@@ -1,5 +1,6 @@
 // The main window's skeleton: fresh start, tabs and the remembered control, the command-line
 // file, the message strip, the exception hook and the close query.
+#include "commandline.h"
 #include "completionlist.h"
 #include "documenteditor.h"
 #include "statusbarpanels.h"
@@ -202,8 +203,8 @@ private Q_SLOTS:
         writeFile(folder.filePath(QStringLiteral("c.htm")), "<p>\xe4</p>");
         for (QString &argument : arguments)
             argument.replace(QLatin1Char('@'), folder.path());
-        fixture->createWindow(false);
-        window()->OpenCommandLineFile(arguments);
+        // The window opens what the command line's dispatch chose, as the window road passes it.
+        fixture->createWindow(false, DispatchCommandLine(arguments).file);
         QVERIFY(fixture->messages.isEmpty());
         const QHash<QString, DocumentKind> kinds{{QStringLiteral("xml"), DocumentKind::Xml},
                                                  {QStringLiteral("xsd"), DocumentKind::Xsd},
@@ -225,8 +226,7 @@ private Q_SLOTS:
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("schema.xsd"));
         writeFile(path, "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"/>");
-        fixture->createWindow(false);
-        window()->OpenCommandLineFile({path});
+        fixture->createWindow(false, path);
         window()->show();
         QVERIFY(QTest::qWaitForWindowExposed(window()));
         QCOMPARE(window()->controls().PCTop->currentWidget(), window()->controls().tab(DocumentKind::Xsd));
@@ -239,8 +239,7 @@ private Q_SLOTS:
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("a.txt"));
         writeFile(path, "text");
-        fixture->createWindow(false);
-        window()->OpenCommandLineFile({path});
+        fixture->createWindow(false, path);
         QCOMPARE(fixture->messages,
                  QStringList{QStringLiteral("Falsche Parameter: ") + path
                              + QStringLiteral("\r\nAufruf: VareRAD \"dateiname.xml/xsl/xsd/htm/html\"")});

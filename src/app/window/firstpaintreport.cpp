@@ -67,8 +67,8 @@ FirstPaintReport::FirstPaintReport(QWidget *window)
 
 bool FirstPaintReport::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Paint && !painted_) {
-        painted_ = true;
+    if (event->type() == QEvent::Paint && !m_painted) {
+        m_painted = true;
         // Queued, so that the paint this event starts is finished when the time is taken.
         QMetaObject::invokeMethod(this, &FirstPaintReport::ReportAndQuit, Qt::QueuedConnection);
     }

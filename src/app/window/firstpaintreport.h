@@ -21,5 +21,5 @@ protected:
 private:
     void ReportAndQuit();
 
-    bool painted_ = false;
+    bool m_painted = false;
 };

@@ -36,10 +36,10 @@ WorkbenchFixture::~WorkbenchFixture()
     SetScrollingTextHookForTests({});
 }
 
-TVareRADForm *WorkbenchFixture::createWindow(bool show)
+TVareRADForm *WorkbenchFixture::createWindow(bool show, const QString &commandLineFile)
 {
     destroyWindow();
-    m_window = std::make_unique<TVareRADForm>();
+    m_window = std::make_unique<TVareRADForm>(commandLineFile);
     if (show) {
         m_window->show();
         m_window->activateWindow();

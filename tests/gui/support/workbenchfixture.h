@@ -16,8 +16,8 @@ public:
     WorkbenchFixture();
     ~WorkbenchFixture();
 
-    // Creates (and shows, when asked) a fresh main window.
-    TVareRADForm *createWindow(bool show = true);
+    // Creates (and shows, when asked) a fresh main window, given the command line's file.
+    TVareRADForm *createWindow(bool show = true, const QString &commandLineFile = {});
     void destroyWindow();
     TVareRADForm *window() const { return m_window.get(); }
 
