@@ -4,6 +4,7 @@
 #include "testfiles.h"
 #include "xvfbserver.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -154,6 +155,7 @@ struct OffscreenRow
 {
     const char *name;
     QStringList arguments;
+    const char *opened; // the file the window opened, or nullptr
 };
 
 void PrintTo(const OffscreenRow &row, std::ostream *os) { *os << row.name; }
@@ -165,17 +167,24 @@ TEST_P(WindowRoadOffscreen, StartsPaintsAndEnds)
 {
     TestFolder folder;
     folder.write(QStringLiteral("file.xml"), "<a/>");
+    folder.write(QStringLiteral("file.xsd"), "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"/>");
     const WindowRun run = RunWith(OffscreenUntilFirstPaint(folder), GetParam().arguments, folder.path(QString()));
     ASSERT_TRUE(run.finished) << Std(run.err);
     EXPECT_FALSE(run.crashed) << Std(run.err);
     EXPECT_EQ(run.exitCode, 0) << Std(run.err);
     EXPECT_THAT(Std(run.err), ContainsRegex("(^|\n)first paint after [0-9]+ ms\n"));
+    if (GetParam().opened)
+        EXPECT_THAT(Std(run.err), HasSubstr(std::string("\nopened: ") + GetParam().opened + "\n"));
+    else
+        EXPECT_THAT(Std(run.err), Not(HasSubstr("opened:")));
 }
 
 const OffscreenRow kOffscreenRows[] = {
-    {"NoArguments", {}},
-    {"OpenSwitchWithFile", {"/o", "file.xml"}},
-    {"MissingFile", {"missing.xml"}},
+    {"NoArguments", {}, nullptr},
+    {"OpenSwitchWithFile", {"/o", "file.xml"}, "file.xml"},
+    {"SchemaFile", {"file.xsd"}, "file.xsd"},
+    {"MissingFile", {"missing.xml"}, nullptr},
+    {"TwoFilesAfterTheSwitch", {"/o", "file.xml", "file.xsd"}, nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(WindowRoad, WindowRoadOffscreen, testing::ValuesIn(kOffscreenRows),
@@ -267,5 +276,26 @@ const ModuleRow kModuleRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(WindowRoad, WindowModuleMissing, testing::ValuesIn(kModuleRows),
                          [](const testing::TestParamInfo<ModuleRow> &info) { return info.param.name; });
+
+// An installed program keeps its module in ../lib/varerad/ beside the folder of the executable.
+TEST(WindowRoad, FindsTheModuleWhereAnInstalledProgramKeepsIt)
+{
+    TestFolder folder;
+    ASSERT_TRUE(QDir().mkpath(folder.path(QStringLiteral("bin"))));
+    ASSERT_TRUE(QDir().mkpath(folder.path(QStringLiteral("lib/varerad"))));
+    const QString program = folder.path(QStringLiteral("bin/varerad"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VARERAD_EXECUTABLE), program));
+    const QString builtModule = QFileInfo(QStringLiteral(VARERAD_EXECUTABLE)).dir().filePath(
+        QStringLiteral(VARERAD_WINDOW_MODULE_FILE));
+    ASSERT_TRUE(QFile::copy(builtModule, folder.path(QStringLiteral("lib/varerad/" VARERAD_WINDOW_MODULE_FILE))));
+    QProcess process;
+    process.setProcessEnvironment(OffscreenUntilFirstPaint(folder));
+    process.setWorkingDirectory(folder.path(QString()));
+    process.start(program, {});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    const std::string err = Std(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 0) << err;
+    EXPECT_THAT(err, ContainsRegex("(^|\n)first paint after [0-9]+ ms\n"));
+}
 
 } // namespace

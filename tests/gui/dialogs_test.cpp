@@ -459,6 +459,12 @@ void DialogsTest::dragEndsWhenTheButtonIsNoLongerHeld()
     QTest::mousePress(handle, Qt::RightButton, {}, QPoint(10, 10));
     QTest::mouseMove(handle, QPoint(30, 25));
     QCOMPARE(window.pos(), start + QPoint(20, 15));
+    // A click of the other button while the right one is held does not end the drag.
+    const QPointF here(30, 25);
+    QMouseEvent leftUp(QEvent::MouseButtonRelease, here, handle->mapToGlobal(here), Qt::LeftButton,
+                       Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &leftUp);
+    QVERIFY(QGuiApplication::overrideCursor());
     // The left button alone is not the one the drag was started with.
     const QPointF further(60, 40);
     QMouseEvent withoutDragButton(QEvent::MouseMove, further, handle->mapToGlobal(further), Qt::NoButton,

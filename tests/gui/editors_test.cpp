@@ -124,6 +124,16 @@ void EditorsTest::changedFollowsTheUndoHistory()
 
     editor.undo();
     QVERIFY(!editor.hasSomethingToUndo());
+
+    // Text put in as a whole leaves nothing to undo either.
+    QTest::keyClicks(&editor, QStringLiteral("x"));
+    editor.setText(QStringLiteral("<b/>"));
+    QVERIFY(!editor.hasSomethingToUndo());
+    // ... and a read-only editor takes it and stays read-only.
+    editor.setReadOnly(true);
+    editor.setText(QStringLiteral("<c/>"));
+    QCOMPARE(editor.text(), QStringLiteral("<c/>"));
+    QVERIFY(editor.isReadOnly());
 }
 
 void EditorsTest::clearCompletelyForgetsTextMarkersAndHistory()

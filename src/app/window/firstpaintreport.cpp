@@ -59,8 +59,9 @@ qint64 MillisecondsSinceProcessStart()
 
 } // namespace
 
-FirstPaintReport::FirstPaintReport(QWidget *window)
+FirstPaintReport::FirstPaintReport(QWidget *window, std::function<QStringList()> details)
     : QObject(window)
+    , m_details(std::move(details))
 {
     window->installEventFilter(this);
 }
@@ -78,6 +79,8 @@ bool FirstPaintReport::eventFilter(QObject *watched, QEvent *event)
 void FirstPaintReport::ReportAndQuit()
 {
     std::fprintf(stderr, "first paint after %lld ms\n", static_cast<long long>(MillisecondsSinceProcessStart()));
+    for (const QString &line : m_details())
+        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     std::fflush(stderr);
     QCoreApplication::quit();
 }

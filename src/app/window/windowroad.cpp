@@ -73,6 +73,17 @@ bool ExitsAfterFirstPaint(const QProcessEnvironment &environment)
     return environment.value(QStringLiteral("VARERAD_TEST_EXIT_AFTER_FIRST_PAINT")) == u"1";
 }
 
+// "opened: PATH" for each document the window holds from a file, for the first-paint report.
+QStringList OpenedDocuments(const TVareRADForm &workbench)
+{
+    QStringList lines;
+    for (DocumentKind kind : AllDocumentKinds) {
+        if (workbench.FileName(kind) != KindInfo(kind).defaultFileName)
+            lines << QStringLiteral("opened: ") + workbench.FileName(kind);
+    }
+    return lines;
+}
+
 int RunMainWindow(std::unique_ptr<GreetingWindow> greeting, const QProcessEnvironment &environment,
                   const QString &fileToOpen)
 {
@@ -84,13 +95,13 @@ int RunMainWindow(std::unique_ptr<GreetingWindow> greeting, const QProcessEnviro
                                              .arg(QString::fromLocal8Bit(error.what()))));
         return 1;
     }
+    auto *workbench = static_cast<TVareRADForm *>(form.get());
     auto *application = qobject_cast<GuardedApplication *>(QCoreApplication::instance());
     if (application) {
-        auto *workbench = static_cast<TVareRADForm *>(form.get());
         application->setExceptionHandler([workbench](const QString &message) { workbench->ApplicationException(message); });
     }
     if (ExitsAfterFirstPaint(environment))
-        new FirstPaintReport(form.get());
+        new FirstPaintReport(form.get(), [workbench] { return OpenedDocuments(*workbench); });
     form->show();
     const int exitCode = QApplication::exec();
     if (application)

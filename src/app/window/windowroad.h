@@ -14,8 +14,9 @@ class QWidget;
 //   VARERAD_TEST_SHORT_WAITS=1             the greeting's two waits (100 ms and 2000 ms) take 0 ms.
 //   VARERAD_TEST_EXIT_AFTER_FIRST_PAINT=1  after the main window's first paint, writes the line
 //                                          "first paint after N ms" (N counted from the start of
-//                                          the process) to standard error and ends the message
-//                                          loop normally, with exit code 0.
+//                                          the process) and a line "opened: PATH" for each
+//                                          document opened from a file to standard error, and
+//                                          ends the message loop normally, with exit code 0.
 
 // The window start: instance lock, greeting, main window (which opens `fileToOpen` when it names
 // an existing file) and message loop. Ends with one console line on standard error and exit
