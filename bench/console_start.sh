@@ -33,31 +33,11 @@ while [ $# -gt 0 ]; do
     *) echo "unknown option: $1 (see --help)" >&2; exit 2 ;;
   esac
 done
-for number in "$runs" "$files"; do
-  if ! [[ $number =~ ^[1-9][0-9]*$ ]]; then
-    echo "--runs and --files need a positive number, not '$number'" >&2
-    exit 2
-  fi
-done
-if ! [ -x /usr/bin/time ]; then
-  echo "GNU time is missing: install the Debian package 'time' (apt-get install time)." >&2
-  exit 2
-fi
-if ! command -v xmllint >/dev/null 2>&1; then
-  echo "xmllint is missing: install the Debian package 'libxml2-utils'." >&2
-  exit 2
-fi
-if [ "$build" -eq 1 ]; then
-  if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  fi
-  cmake --build "$build_dir" --target varerad
-fi
-varerad=$build_dir/bin/varerad
-if [ ! -x "$varerad" ]; then
-  echo "no program at $varerad: build it first or name the build folder with --build-dir" >&2
-  exit 2
-fi
+# shellcheck source=bench/common.sh
+source "$root/bench/common.sh"
+require_positive_numbers "$runs" "$files"
+require_reference_tools
+build_program "$build" varerad
 xmllint=$(command -v xmllint)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/varerad-console.XXXXXX")
@@ -69,10 +49,6 @@ for ((i = 1; i <= files; ++i)); do
 done
 one=$work/files/f1.xml
 cd "$work"
-
-median() {
-  sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
 
 # Times are taken from $EPOCHREALTIME (bash 5) without its dot: microseconds, and no process
 # started for the clock.
@@ -146,8 +122,7 @@ folder() {
   printf '%s\n' "${totals[@]}" | median
 }
 
-echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)"
-echo "Program: $varerad ($(awk -F= '/^CMAKE_BUILD_TYPE:/ { print $2 }' "$build_dir/CMakeCache.txt" 2>/dev/null || true) build)"
+describe_machine
 echo "Reference: $("$xmllint" --version 2>&1 | head -n 1)"
 echo
 
