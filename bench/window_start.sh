@@ -27,20 +27,12 @@ while [ $# -gt 0 ]; do
     *) echo "unknown option: $1 (see --help)" >&2; exit 2 ;;
   esac
 done
-if ! [[ $runs =~ ^[1-9][0-9]*$ ]]; then
-  echo "--runs needs a positive number, not '$runs'" >&2
-  exit 2
-fi
-
-if [ "$build" -eq 1 ]; then
-  if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  fi
-  cmake --build "$build_dir" --target varerad
-fi
-varerad=$build_dir/bin/varerad
-if [ ! -x "$varerad" ]; then
-  echo "no program at $varerad: build it first or name the build folder with --build-dir" >&2
+# shellcheck source=bench/common.sh
+source "$root/bench/common.sh"
+require_positive_numbers "$runs"
+build_program "$build" varerad
+if [ ! -f "$build_dir/bin/libvarerad-window.so" ]; then
+  echo "the window module is missing beside $varerad: build the target varerad-window" >&2
   exit 2
 fi
 
@@ -68,12 +60,7 @@ start_once() {
   fi
 }
 
-median() {
-  sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-
-echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)"
-echo "Program: $varerad ($(awk -F= '/^CMAKE_BUILD_TYPE:/ { print $2 }' "$build_dir/CMakeCache.txt" 2>/dev/null || true) build)"
+describe_machine
 echo "Runs: $runs after one warm-up; offscreen platform; time from process start to the first paint"
 echo
 

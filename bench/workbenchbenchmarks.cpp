@@ -1,4 +1,6 @@
 // Runs under the offscreen platform: QT_QPA_PLATFORM=offscreen build/bin/workbench_bench
+// A keystroke is measured with what follows it in the program: the window's periodic work and
+// the handling of the events it leaves, the repaint among them.
 #include "documenteditor.h"
 #include "qsciheaders.h"
 #include "statuskeys.h"
@@ -34,7 +36,12 @@ TVareRADForm &WindowWithDocument(int mebibytes)
     if (!window) {
         window = std::make_unique<TVareRADForm>();
         window->show();
-        QTest::qWaitForWindowExposed(window.get());
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qFatal("the main window did not appear");
+        // The start message and the browser engine's start are over before anything is measured.
+        if (!QTest::qWaitFor([] { return window->StartPhase() == 2; }))
+            qFatal("the main window did not finish its start");
+        QTest::qWait(1000);
     }
     if (loaded != mebibytes) {
         DocumentEditor *xml = window->editor(DocumentKind::Xml);
@@ -43,6 +50,9 @@ TVareRADForm &WindowWithDocument(int mebibytes)
         xml->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
         xml->insert(QStringLiteral(" "));
         xml->setFocus();
+        // Painting the end of a document styles all of it once; that is not a keystroke's work.
+        QCoreApplication::processEvents();
+        xml->viewport()->repaint();
         loaded = mebibytes;
     }
     return *window;
@@ -72,15 +82,40 @@ void BM_RefreshFunctionKeyBar(benchmark::State &state)
     state.SetLabel(std::to_string(state.range(0)) + " MiB");
 }
 
-// A keystroke followed by the window's periodic work, as while typing.
+// A keystroke followed by the window's periodic work and the events it leaves (the repaint).
+void TypeOneCharacter(TVareRADForm &window, DocumentEditor *xml)
+{
+    QTest::keyClick(xml, Qt::Key_A);
+    window.statusKeys().t_KopfTimerTimer();
+    window.statusKeys().RefreshKeyStatePanels();
+    QCoreApplication::processEvents();
+}
+
+// Typing at the end of a document with something to undo, as while typing.
 void BM_TypeOneCharacter(benchmark::State &state)
 {
     TVareRADForm &window = WindowWithDocument(int(state.range(0)));
     DocumentEditor *xml = window.editor(DocumentKind::Xml);
+    for (auto _ : state)
+        TypeOneCharacter(window, xml);
+    state.SetLabel(std::to_string(state.range(0)) + " MiB");
+}
+
+// The first keystroke after a document was loaded as a file is (caret at the start) and the
+// window has painted it: loading leaves work that the first change could pay for, such as
+// moving Scintilla's room for typing from behind the text to the caret.
+void BM_FirstKeystrokeAfterLoading(benchmark::State &state)
+{
+    TVareRADForm &window = WindowWithDocument(1);
+    DocumentEditor *xml = window.editor(DocumentKind::Xml);
+    const QString text = XmlDocumentText(int(state.range(0)));
     for (auto _ : state) {
-        QTest::keyClick(xml, Qt::Key_A);
-        window.statusKeys().t_KopfTimerTimer();
-        window.statusKeys().RefreshKeyStatePanels();
+        state.PauseTiming();
+        xml->setTextUnchanged(text);
+        QCoreApplication::processEvents();
+        xml->viewport()->repaint();
+        state.ResumeTiming();
+        TypeOneCharacter(window, xml);
     }
     state.SetLabel(std::to_string(state.range(0)) + " MiB");
 }
@@ -92,12 +127,16 @@ void BM_TypeOneCharacterPlainQScintilla(benchmark::State &state)
     editor.setLexer(new QsciLexerXML(&editor));
     editor.resize(900, 500);
     editor.show();
-    QTest::qWaitForWindowExposed(&editor);
+    if (!QTest::qWaitForWindowExposed(&editor))
+        qFatal("the editor did not appear");
     editor.setText(XmlDocumentText(int(state.range(0))));
     editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
     editor.setFocus();
-    for (auto _ : state)
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
         QTest::keyClick(&editor, Qt::Key_A);
+        QCoreApplication::processEvents();
+    }
     state.SetLabel(std::to_string(state.range(0)) + " MiB");
 }
 
@@ -106,6 +145,7 @@ BENCHMARK(BM_HeaderTimerTick)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicro
 BENCHMARK(BM_IdleRefresh)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RefreshFunctionKeyBar)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypeOneCharacter)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstKeystrokeAfterLoading)->Arg(1)->Arg(10)->Arg(100)->Iterations(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypeOneCharacterPlainQScintilla)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 } // namespace

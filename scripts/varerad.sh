@@ -11,6 +11,7 @@ build_dir=${VARERAD_BUILD_DIR:-$root/build}
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libqscintilla2-qt6-dev qt6-webengine-dev
+  libxcb1-dev libxcb-xkb-dev
   fonts-liberation fonts-dejavu-core
   libxml2-dev libxslt1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -18,6 +19,7 @@ packages=(
   xml-core w3c-sgml-lib
   locales
   python3
+  xvfb
 )
 # Only the tests need these: the package checks.
 test_packages=(

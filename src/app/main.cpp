@@ -1,9 +1,12 @@
 #include "commandline.h"
 #include "startup.h"
-#include "windowroad.h"
+#include "windowentry.h"
 
 #include <QCoreApplication>
-#include <QProcessEnvironment>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QStringList>
 
 #include <cstdio>
 
@@ -17,17 +20,82 @@ QStringList ArgumentsAfterProgramName(int argc, char *argv[])
     return arguments;
 }
 
+void WriteErrorText(const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
 void ShowRefusal(const QString &reason)
 {
-    const QByteArray text = QStringLiteral("Programm wird nicht ausgeführt.\n\n%1\n").arg(reason).toLocal8Bit();
-    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+    WriteErrorText(QStringLiteral("Programm wird nicht ausgeführt.\n\n%1\n").arg(reason));
+}
+
+// The folder of the running executable; no application object exists yet to ask.
+QString ProgramFolder(const char *argv0)
+{
+    const QString executable = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    return QFileInfo(executable.isEmpty() ? QFile::decodeName(argv0) : executable).absolutePath();
+}
+
+// Beside the executable (the build's bin/), then where an installed program keeps its libraries.
+QStringList WindowModuleFolders(const char *argv0)
+{
+    const QString folder = ProgramFolder(argv0);
+    return {folder, QFileInfo(folder + QStringLiteral("/../lib/varerad")).absoluteFilePath()};
+}
+
+// Loads the window module and finds its entry; on failure says why, in German.
+WindowEntryFunction LoadWindowEntry(const char *argv0, QString *failure)
+{
+    const QString moduleName = QStringLiteral(VARERAD_WINDOW_MODULE);
+    const QStringList folders = WindowModuleFolders(argv0);
+    for (const QString &folder : folders) {
+        const QString path = folder + u'/' + moduleName;
+        if (!QFileInfo::exists(path))
+            continue;
+        QLibrary module(path);
+        // The module stays loaded until the process ends.
+        if (auto entry = reinterpret_cast<WindowEntryFunction>(module.resolve(WindowEntryName)))
+            return entry;
+        *failure = QStringLiteral("Das Fenstermodul \"%1\" kann nicht geladen werden (%2).").arg(path, module.errorString());
+        return nullptr;
+    }
+    *failure = QStringLiteral("Das Fenstermodul \"%1\" fehlt (gesucht in %2).")
+                   .arg(moduleName, folders.join(QStringLiteral(" und ")));
+    return nullptr;
+}
+
+int RunWindowRoad(int &argc, char *argv[], const QString &fileToOpen)
+{
+    QString failure;
+    const WindowEntryFunction entry = LoadWindowEntry(argv[0], &failure);
+    if (!entry) {
+        WriteErrorText(QStringLiteral("Programm wird nicht ausgeführt: %1\n").arg(failure));
+        return 1;
+    }
+    WindowEntryRequest request;
+    request.argc = &argc;
+    request.argv = argv;
+    request.fileToOpen = &fileToOpen;
+    return entry(&request);
 }
 
 // A window start says why it refuses in a message box where it can show one.
 int Refuse(Road road, int &argc, char *argv[], const QString &reason)
 {
-    if (road == Road::Window && MissingDisplayReason(QProcessEnvironment::systemEnvironment()).isEmpty())
-        return ShowStartRefusal(argc, argv, reason);
+    QString failure;
+    if (road == Road::Window) {
+        if (const WindowEntryFunction entry = LoadWindowEntry(argv[0], &failure)) {
+            WindowEntryRequest request;
+            request.argc = &argc;
+            request.argv = argv;
+            request.refusal = &reason;
+            if (const int exitCode = entry(&request); exitCode != WindowEntryRefusalNotShown)
+                return exitCode;
+        }
+    }
     ShowRefusal(reason);
     return 0;
 }
@@ -36,8 +104,12 @@ int Refuse(Road road, int &argc, char *argv[], const QString &reason)
 
 int main(int argc, char *argv[])
 {
-    // The command line is read before any GUI object exists, so the console roads run
-    // on machines without a display.
+    // Process-wide policy is set here, before any road runs. The engine's heap tuning for large
+    // document trees (glibc's fast bins off, today inside the engine's initialisation) is to be
+    // called at this point once it is a function of its own.
+
+    // The command line is read before any GUI library is loaded, so the console roads run on
+    // machines without a display and start with Qt Core, libxml2 and libxslt only.
     const QStringList arguments = ArgumentsAfterProgramName(argc, argv);
     const Dispatch dispatch = DispatchCommandLine(arguments);
     if (const QString refusal = StartupErrorText(); !refusal.isEmpty())

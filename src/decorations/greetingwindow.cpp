@@ -1,6 +1,7 @@
 #include "greetingwindow.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
@@ -25,23 +26,25 @@ QRect PrimaryScreenArea()
 
 GreetingWindow::GreetingWindow(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , note_(new QLabel(this))
+    , m_note(new QLabel(this))
 {
     // The greeting must never take the keyboard from what the user is doing meanwhile.
     setAttribute(Qt::WA_ShowWithoutActivating);
-    note_->setTextFormat(Qt::PlainText);
-    note_->setWordWrap(true);
-    note_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QPalette palette = note_->palette();
+    m_note->setTextFormat(Qt::PlainText);
+    m_note->setWordWrap(true);
+    m_note->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QPalette palette = m_note->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
-    note_->setPalette(palette);
+    m_note->setPalette(palette);
+    // Watches the whole application for windows that open while the greeting is up.
+    qApp->installEventFilter(this);
 }
 
 void GreetingWindow::SayText(const QString &text, bool withSound)
 {
     Q_UNUSED(withSound) // no sound output is built into the program
     QString shown = text;
-    note_->setText(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    m_note->setText(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     FitToNote();
 }
 
@@ -56,15 +59,26 @@ void GreetingWindow::paintEvent(QPaintEvent *)
                                              -kBorderWidth / 2.0, -kBorderWidth / 2.0));
 }
 
+// A modal window waits for an answer, and the greeting, staying on top, would hide it.
+bool GreetingWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+        const auto *shown = static_cast<QWidget *>(watched);
+        if (shown->isWindow() && shown->isModal() && isVisible())
+            hide();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 // Placed by hand rather than by a layout: a layout would pin the window's size limits, and
 // the note must be able to grow from "Hallo" to several lines without being cut off.
 void GreetingWindow::FitToNote()
 {
     const QRect screen = PrimaryScreenArea();
     const int widest = int(screen.width() * kWidestShareOfScreen) - 2 * kMargin;
-    const QRect textArea = note_->fontMetrics().boundingRect(QRect(0, 0, widest, screen.height()),
-                                                             Qt::TextWordWrap, note_->text());
-    note_->setGeometry(kMargin, kMargin, textArea.width() + 1, textArea.height() + 1);
-    resize(note_->width() + 2 * kMargin, note_->height() + 2 * kMargin);
+    const QRect textArea = m_note->fontMetrics().boundingRect(QRect(0, 0, widest, screen.height()),
+                                                             Qt::TextWordWrap, m_note->text());
+    m_note->setGeometry(kMargin, kMargin, textArea.width() + 1, textArea.height() + 1);
+    resize(m_note->width() + 2 * kMargin, m_note->height() + 2 * kMargin);
     move(screen.center() - rect().center());
 }

@@ -5,7 +5,9 @@
 class QLabel;
 
 // The small borderless window that greets the user while the workbench is being built:
-// a text note on the program's light blue, centred on the primary screen.
+// a text note on the program's light blue, centred on the primary screen. It stays on top of
+// other windows, and gives way (hides) when a modal window opens meanwhile, such as a message
+// raised while the main window is built: that window then stands in front, not under it.
 class GreetingWindow : public QWidget
 {
     Q_OBJECT
@@ -19,9 +21,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FitToNote();
 
-    QLabel *note_;
+    QLabel *m_note;
 };

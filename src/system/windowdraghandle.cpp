@@ -14,7 +14,7 @@ bool IsInNormalState(const QWidget *window)
 } // namespace
 
 WindowDragHandle::WindowDragHandle(QWidget *handle, Qt::MouseButtons buttons)
-    : QObject(handle), handle_(handle), buttons_(buttons)
+    : QObject(handle), m_handle(handle), m_buttons(buttons)
 {
     handle->installEventFilter(this);
 }
@@ -26,7 +26,7 @@ WindowDragHandle::~WindowDragHandle()
 
 bool WindowDragHandle::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != handle_)
+    if (watched != m_handle)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -42,41 +42,52 @@ bool WindowDragHandle::eventFilter(QObject *watched, QEvent *event)
 
 bool WindowDragHandle::startDrag(const QMouseEvent *event)
 {
-    QWidget *window = handle_->window();
-    if (!(event->button() & buttons_) || !IsInNormalState(window))
+    QWidget *window = m_handle->window();
+    if (!(event->button() & m_buttons) || !IsInNormalState(window))
         return false;
-    // The window manager's move keeps the pointer grab and shows its own cursor; only
-    // platforms without one (offscreen, some Wayland shells) need the move done here.
-    if (QWindow *native = window->windowHandle(); native && native->startSystemMove())
-        return true;
-    movingByHand_ = true;
-    pressGlobal_ = event->globalPosition().toPoint();
-    windowStart_ = window->pos();
+    // The window manager's move keeps the pointer grab and shows its own cursor. X11 window
+    // managers end it only when the left button goes up, so a move begun with another button
+    // would go on following the pointer after that button's release: those, and platforms
+    // without a move of their own (offscreen, some Wayland shells), are moved here.
+    if (event->button() == Qt::LeftButton) {
+        if (QWindow *native = window->windowHandle(); native && native->startSystemMove())
+            return true;
+    }
+    m_movingByHand = true;
+    m_dragButton = event->button();
+    m_pressGlobal = event->globalPosition().toPoint();
+    m_windowStart = window->pos();
     QGuiApplication::setOverrideCursor(Qt::SizeAllCursor);
     return true;
 }
 
+// A move without the drag button held means its release went elsewhere (another window took
+// the pointer meanwhile): the drag is over, and the window stays where it is.
 bool WindowDragHandle::followMouse(const QMouseEvent *event)
 {
-    if (!movingByHand_)
+    if (!m_movingByHand)
         return false;
-    handle_->window()->move(windowStart_ + event->globalPosition().toPoint() - pressGlobal_);
+    if (!(event->buttons() & m_dragButton)) {
+        stopManualMove();
+        return false;
+    }
+    m_handle->window()->move(m_windowStart + event->globalPosition().toPoint() - m_pressGlobal);
     return true;
 }
 
 bool WindowDragHandle::endDrag(const QMouseEvent *event)
 {
-    if (!movingByHand_)
+    if (!m_movingByHand)
         return false;
-    if (!(event->buttons() & buttons_))
+    if (event->button() == m_dragButton)
         stopManualMove();
     return true;
 }
 
 void WindowDragHandle::stopManualMove()
 {
-    if (!movingByHand_)
+    if (!m_movingByHand)
         return;
-    movingByHand_ = false;
+    m_movingByHand = false;
     QGuiApplication::restoreOverrideCursor();
 }

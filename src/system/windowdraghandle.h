@@ -6,8 +6,9 @@
 class QMouseEvent;
 class QWidget;
 
-// Lets a widget drag its top-level window: the window system's own move where the platform
-// offers one, otherwise the window follows the mouse until the button is released.
+// Lets a widget drag its top-level window: with the left button the window system's own move
+// where the platform offers one; otherwise the window follows the mouse until the button that
+// started the drag is released.
 class WindowDragHandle : public QObject
 {
     Q_OBJECT
@@ -26,9 +27,10 @@ private:
     bool endDrag(const QMouseEvent *event);
     void stopManualMove();
 
-    QWidget *handle_;
-    Qt::MouseButtons buttons_;
-    bool movingByHand_ = false;
-    QPoint pressGlobal_;
-    QPoint windowStart_;
+    QWidget *m_handle;
+    Qt::MouseButtons m_buttons;
+    bool m_movingByHand = false;
+    Qt::MouseButton m_dragButton = Qt::NoButton;
+    QPoint m_pressGlobal;
+    QPoint m_windowStart;
 };

@@ -23,7 +23,6 @@ constexpr int FadeStepMilliseconds = 2;
 // Activation is asynchronous on X11 and Wayland; a window manager that refuses it answers
 // within this time or not at all.
 constexpr int ActivationWaitMilliseconds = 250;
-constexpr int StandardDpi = 96;
 
 QPointer<QWidget> &MainWindowSlot()
 {
@@ -143,12 +142,6 @@ void BringApplicationToFront()
 {
     if (QWidget *mainWindow = ApplicationMainWindow())
         ForceForegroundWindow(mainWindow);
-}
-
-bool IsStandardDpi()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen && qRound(screen->logicalDotsPerInchX()) == StandardDpi;
 }
 
 int FlushKeyboardMessages()

@@ -31,9 +31,6 @@ bool ForceForegroundWindow(QWidget *window);
 // Brings the registered main window to the front, when there is one.
 void BringApplicationToFront();
 
-// True when the primary screen's horizontal logical resolution is 96 dots per inch.
-bool IsStandardDpi();
-
 // Drops every pending key event, so the key that closed a dialog never reaches the window
 // below; returns how many were dropped.
 int FlushKeyboardMessages();

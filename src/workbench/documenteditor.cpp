@@ -1,5 +1,8 @@
 #include "documenteditor.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -36,6 +39,16 @@ QStringList LocalFilePaths(const QMimeData *mimeData)
     return paths;
 }
 
+// Room kept for typing after a text put into an editor, as a share of its size: Scintilla keeps
+// the text in a gap buffer, and a buffer without room is copied whole to make some.
+constexpr qsizetype TypingRoomShare = 32;
+
+// The notices of Scintilla that the editors take while no screen reader follows their text:
+// those sent before a change. QScintilla answers the notices of inserted and deleted text by
+// counting the characters from the start of the document, for the screen reader's offsets.
+constexpr int NoticesBeforeChanges = QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE;
+constexpr int TextChanges = QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT;
+
 int DecimalDigits(int value)
 {
     int digits = 1;
@@ -61,6 +74,50 @@ QFont FixedPitchFont(int pixels)
 
 } // namespace
 
+// Keeps the editors' text accessibility in step with the screen reader. Qt makes an accessible
+// interface for every widget that reports its focus or a name, whether or not a screen reader
+// listens, and QScintilla's interface counts the characters from the start of the document at
+// every caret move. While no screen reader is active, or for a large document, an editor gets
+// a plain interface instead and no text-change notices.
+class DocumentEditor::ScreenReaderWatch : public QAccessible::ActivationObserver
+{
+public:
+    static bool isActive()
+    {
+        // Never deleted: the observer list it joins may be gone before static destructors run.
+        static const ScreenReaderWatch *const watch = new ScreenReaderWatch;
+        return watch->m_active;
+    }
+
+    void accessibilityActiveChanged(bool active) override
+    {
+        m_active = active;
+        for (QWidget *widget : QApplication::allWidgets()) {
+            if (auto *editor = qobject_cast<DocumentEditor *>(widget))
+                editor->updateTextAccessibility(editor->SendScintilla(SCI_GETLENGTH));
+        }
+    }
+
+private:
+    ScreenReaderWatch()
+        : m_active(QAccessible::isActive())
+    {
+        QAccessible::installActivationObserver(this);
+        QAccessible::installFactory(&InterfaceFor);
+    }
+
+    // Asked first for the editors' own class; without an answer Qt goes on to QScintilla's.
+    static QAccessibleInterface *InterfaceFor(const QString &className, QObject *object)
+    {
+        auto *editor = className == u"DocumentEditor" ? qobject_cast<DocumentEditor *>(object) : nullptr;
+        if (!editor || editor->m_textAccessible)
+            return nullptr;
+        return new QAccessibleWidget(editor, QAccessible::EditableText);
+    }
+
+    bool m_active;
+};
+
 DocumentEditor::DocumentEditor(EditorHighlighter highlighter, QWidget *parent)
     : QsciScintilla(parent), m_highlighter(highlighter)
 {
@@ -69,21 +126,32 @@ DocumentEditor::DocumentEditor(EditorHighlighter highlighter, QWidget *parent)
     // The lexer brings its own margin style, so the gutter font goes on afterwards.
     setMarginsFont(gutterFont());
     setLineNumbersShown(true);
-    // QScintilla answers every notice of inserted or deleted text by counting the characters
-    // from the start of the document, so each keystroke would cost the whole document. The
-    // notices sent before a change are enough here: they mark the text as changed, and the
-    // gutter follows the line count once the change is done.
-    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
-    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this] {
-        ++m_textGeneration;
-        if (m_gutterCheckQueued)
-            return;
-        m_gutterCheckQueued = true;
-        QTimer::singleShot(0, this, [this] {
-            m_gutterCheckQueued = false;
-            if (DecimalDigits(lineCount()) != m_gutterDigits)
-                updateGutterWidth();
-        });
+    // Typing past the end of a line moves the caret on; text typed there is padded with blanks.
+    SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, SCVS_USERACCESSIBLE | SCVS_RECTANGULARSELECTION);
+    SendScintilla(SCI_SETMODEVENTMASK, NoticesBeforeChanges);
+    updateTextAccessibility(SendScintilla(SCI_GETLENGTH));
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int modificationType, const char *, int length) { followTextChange(modificationType, length); });
+}
+
+// Notices come before each change (and, for a screen reader, after it): the text counts as
+// changed, the gutter follows the line count once the change is done, and a document that
+// grows past the screen reader's limit stops its notices before the growth is counted.
+void DocumentEditor::followTextChange(int modificationType, int length)
+{
+    if (!(modificationType & (NoticesBeforeChanges | TextChanges)))
+        return;
+    ++m_textGeneration;
+    if (modificationType & SC_MOD_BEFOREINSERT)
+        updateTextAccessibility(SendScintilla(SCI_GETLENGTH) + length);
+    if (m_gutterCheckQueued)
+        return;
+    m_gutterCheckQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_gutterCheckQueued = false;
+        if (DecimalDigits(lineCount()) != m_gutterDigits)
+            updateGutterWidth();
+        updateTextAccessibility(SendScintilla(SCI_GETLENGTH));
     });
 }
 
@@ -143,6 +211,33 @@ void DocumentEditor::applyHighlighter()
     setLexer(lexer);
 }
 
+void DocumentEditor::updateTextAccessibility(long documentLength)
+{
+    const bool accessible = ScreenReaderWatch::isActive() && documentLength <= AccessibleTextLimit;
+    if (accessible == m_textAccessible)
+        return;
+    m_textAccessible = accessible;
+    SendScintilla(SCI_SETMODEVENTMASK, accessible ? NoticesBeforeChanges | TextChanges : NoticesBeforeChanges);
+    // The interface Qt keeps for the editor was made for the other state; the next one asked for
+    // is made afresh.
+    if (QAccessibleInterface *interface = QAccessible::queryAccessibleInterface(this))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(interface));
+}
+
+void DocumentEditor::setText(const QString &text)
+{
+    const bool readOnly = isReadOnly();
+    setReadOnly(false);
+    SendScintilla(SCI_CLEARALL);
+    const QByteArray bytes = text.toUtf8();
+    updateTextAccessibility(bytes.size());
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(bytes.size() + bytes.size() / TypingRoomShare));
+    SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    SendScintilla(SCI_SETEMPTYSELECTION, 0L);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    setReadOnly(readOnly);
+}
+
 void DocumentEditor::clearCompletely()
 {
     setText(QString());
@@ -160,6 +255,24 @@ void DocumentEditor::setTextUnchanged(const QString &text)
     setText(text);
     markUnchanged();
     SendScintilla(SCI_GOTOPOS, 0L);
+    moveTypingRoomToCaret();
+}
+
+// The room for typing (the gap of Scintilla's gap buffer) lies behind a text just put in, and
+// the first keystroke anywhere else moves everything in between first: 26 ms at the start of a
+// document of 100 MiB. Moved to the caret while loading, it costs no keystroke. An insertion
+// and deletion unseen by anyone moves it; the text, the undo history and the caret stay.
+void DocumentEditor::moveTypingRoomToCaret()
+{
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long notices = SendScintilla(SCI_GETMODEVENTMASK);
+    const long collectingUndo = SendScintilla(SCI_GETUNDOCOLLECTION);
+    SendScintilla(SCI_SETMODEVENTMASK, 0L);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    SendScintilla(SCI_INSERTTEXT, static_cast<unsigned long>(caret), " ");
+    SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(caret), 1L);
+    SendScintilla(SCI_SETUNDOCOLLECTION, collectingUndo);
+    SendScintilla(SCI_SETMODEVENTMASK, notices);
 }
 
 void DocumentEditor::markUnchanged()
@@ -184,7 +297,8 @@ int DocumentEditor::caretColumn() const
     const long caret = SendScintilla(SCI_GETCURRENTPOS);
     const long line = SendScintilla(SCI_LINEFROMPOSITION, caret);
     const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, line);
-    return int(charactersBetween(lineStart, caret)) + 1;
+    const long pastLineEnd = SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, SendScintilla(SCI_GETMAINSELECTION));
+    return int(charactersBetween(lineStart, caret) + pastLineEnd) + 1;
 }
 
 // Counting characters walks the bytes, and a single-line document of many megabytes would

@@ -28,6 +28,9 @@ public:
     // The highlighter chosen at construction.
     EditorHighlighter highlighter() const { return m_highlighter; }
 
+    // Replaces the text and empties the undo history. Keeps room for typing after the text, so
+    // that the first keystrokes in a large document do not have to move the whole document.
+    void setText(const QString &text) override;
     // Empties text, markers and the undo and redo history.
     void clearCompletely();
     // Replaces the text by the lines joined with CR LF and leaves nothing to undo.
@@ -40,7 +43,7 @@ public:
     bool hasSomethingToUndo() const;
     // Caret line, 1-based.
     int caretLine() const;
-    // Caret column in characters, 1-based.
+    // Caret column in characters, 1-based; past the end of the line (virtual space) it counts on.
     int caretColumn() const;
     // Number of lines; an empty text has one.
     int lineCount() const;
@@ -73,6 +76,12 @@ public:
     // The fixed-pitch font of the line numbers.
     static QFont gutterFont();
 
+    // Documents up to this size (in bytes of UTF-8) tell a screen reader what changes in them.
+    static constexpr long AccessibleTextLimit = 1L << 20;
+    // True while the editor serves a screen reader its text and sends text-change notices:
+    // while a screen reader is active and the document is at most AccessibleTextLimit bytes.
+    bool textIsAccessible() const { return m_textAccessible; }
+
 Q_SIGNALS:
     // The editor is being destroyed; helpers that watch its events let go of it now.
     void destroying();
@@ -95,8 +104,13 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    class ScreenReaderWatch;
+
     void applyCommonSettings();
     void applyHighlighter();
+    void followTextChange(int modificationType, int length);
+    void updateTextAccessibility(long documentLength);
+    void moveTypingRoomToCaret();
     void updateGutterWidth();
     long charactersBetween(long from, long to) const;
 
@@ -115,6 +129,7 @@ private:
     bool m_leftButtonPressed = false;
     int m_gutterDigits = 0;
     bool m_gutterCheckQueued = false;
+    bool m_textAccessible = false;
     int m_minimumGutterWidth = DefaultGutterWidth;
     quint64 m_textGeneration = 0;
     mutable ColumnCache m_columnCache;

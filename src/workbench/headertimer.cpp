@@ -1,6 +1,7 @@
 #include "headertimer.h"
 
 #include "clocktext.h"
+#include "statusbarpanels.h"
 
 QString CaretPanelText(int line, int lineCount, int column)
 {
@@ -32,5 +33,5 @@ QString TabBottomHint(int upperHeight, int windowHeight)
 
 QString ChangeStatePanelText(bool hasSomethingToUndo)
 {
-    return hasSomethingToUndo ? QStringLiteral("Geändert") : QStringLiteral("Gesichert");
+    return hasSomethingToUndo ? ChangedPanelText.toString() : QStringLiteral("Gesichert");
 }

@@ -59,6 +59,13 @@ int StatusBarPanels::widthOfPanelsAfterFirst() const
     return sum;
 }
 
+QFont StatusBarPanels::panelFont(int index) const
+{
+    QFont textFont = font();
+    textFont.setItalic(m_texts[size_t(index)] == ChangedPanelText);
+    return textFont;
+}
+
 void StatusBarPanels::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -77,9 +84,7 @@ void StatusBarPanels::drawPanel(QPainter &painter, int index, const QRect &rect)
 {
     painter.fillRect(rect, LightBlue);
     const QString &text = m_texts[size_t(index)];
-    QFont textFont = font();
-    textFont.setItalic(text == QLatin1String("Geändert"));
-    painter.setFont(textFont);
+    painter.setFont(panelFont(index));
     painter.setPen(DarkBlue);
     painter.save();
     painter.setClipRect(rect);

@@ -3,7 +3,12 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <QStringView>
+
 #include <array>
+
+// Panel 1's text while the focused editor has something to undo; the panel draws it in italics.
+inline constexpr QStringView ChangedPanelText = u"Geändert";
 
 // The status bar: seven panels drawn by the program on light blue, dark-blue text.
 class StatusBarPanels : public QWidget
@@ -19,6 +24,8 @@ public:
     QString panelText(int index) const;
     void setPanelWidth(int index, int width);
     int panelWidth(int index) const;
+    // The font the panel's current text is drawn in.
+    QFont panelFont(int index) const;
     // The summed widths of panels 1 to 6.
     int widthOfPanelsAfterFirst() const;
 

@@ -186,6 +186,7 @@ private Q_SLOTS:
     void showFileDialog();
     void dragHandle_data();
     void dragHandle();
+    void dragEndsWhenTheButtonIsNoLongerHeld();
     void forceForegroundWindow_data();
     void forceForegroundWindow();
 
@@ -402,16 +403,20 @@ void DialogsTest::showFileDialog()
 void DialogsTest::dragHandle_data()
 {
     QTest::addColumn<Qt::WindowState>("state");
+    QTest::addColumn<int>("dragButtons");
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<bool>("moves");
-    QTest::newRow("normal window, left button") << Qt::WindowNoState << Qt::LeftButton << true;
-    QTest::newRow("other button") << Qt::WindowNoState << Qt::RightButton << false;
-    QTest::newRow("maximised window") << Qt::WindowMaximized << Qt::LeftButton << false;
+    const int left = Qt::LeftButton, both = Qt::LeftButton | Qt::RightButton;
+    QTest::newRow("normal window, left button") << Qt::WindowNoState << left << Qt::LeftButton << true;
+    QTest::newRow("other button") << Qt::WindowNoState << left << Qt::RightButton << false;
+    QTest::newRow("right button where both drag") << Qt::WindowNoState << both << Qt::RightButton << true;
+    QTest::newRow("maximised window") << Qt::WindowMaximized << left << Qt::LeftButton << false;
 }
 
 void DialogsTest::dragHandle()
 {
     QFETCH(Qt::WindowState, state);
+    QFETCH(int, dragButtons);
     QFETCH(Qt::MouseButton, button);
     QFETCH(bool, moves);
 
@@ -419,7 +424,7 @@ void DialogsTest::dragHandle()
     window.setGeometry(100, 100, 300, 200);
     auto *handle = new QWidget(&window);
     handle->setGeometry(0, 160, 300, 40);
-    InstallWindowDragHandle(handle, Qt::LeftButton);
+    InstallWindowDragHandle(handle, Qt::MouseButtons(dragButtons));
     window.setWindowState(state);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -430,9 +435,44 @@ void DialogsTest::dragHandle()
     if (moves)
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::SizeAllCursor);
     QTest::mouseRelease(handle, button, {}, QPoint(30, 25));
-
     QCOMPARE(window.pos(), moves ? start + QPoint(20, 15) : start);
     QVERIFY(!QGuiApplication::overrideCursor());
+
+    // After the release the window no longer follows the pointer.
+    QTest::mouseMove(handle, QPoint(80, 5));
+    QCOMPARE(window.pos(), moves ? start + QPoint(20, 15) : start);
+}
+
+// A release that never reaches the handle (another window took the pointer meanwhile) must not
+// leave the window following the pointer with no button held.
+void DialogsTest::dragEndsWhenTheButtonIsNoLongerHeld()
+{
+    QWidget window;
+    window.setGeometry(100, 100, 300, 200);
+    auto *handle = new QWidget(&window);
+    handle->setGeometry(0, 160, 300, 40);
+    InstallWindowDragHandle(handle, Qt::LeftButton | Qt::RightButton);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPoint start = window.pos();
+
+    QTest::mousePress(handle, Qt::RightButton, {}, QPoint(10, 10));
+    QTest::mouseMove(handle, QPoint(30, 25));
+    QCOMPARE(window.pos(), start + QPoint(20, 15));
+    // A click of the other button while the right one is held does not end the drag.
+    const QPointF here(30, 25);
+    QMouseEvent leftUp(QEvent::MouseButtonRelease, here, handle->mapToGlobal(here), Qt::LeftButton,
+                       Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &leftUp);
+    QVERIFY(QGuiApplication::overrideCursor());
+    // The left button alone is not the one the drag was started with.
+    const QPointF further(60, 40);
+    QMouseEvent withoutDragButton(QEvent::MouseMove, further, handle->mapToGlobal(further), Qt::NoButton,
+                                  Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &withoutDragButton);
+    QCOMPARE(window.pos(), start + QPoint(20, 15));
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QTest::mouseRelease(handle, Qt::RightButton, {}, QPoint(60, 40));
 }
 
 void DialogsTest::forceForegroundWindow_data()

@@ -13,6 +13,7 @@
 #undef slots
 #endif
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -74,6 +75,12 @@ private Q_SLOTS:
     void nonBlankText_data();
     void nonBlankText();
     void insertKeyTogglesOverwriteMode();
+    void caretGoesPastTheEndOfALine();
+    void loadingLeavesTextCaretAndHistoryAsGiven();
+    void screenReaderHearsOfTextChanges_data();
+    void screenReaderHearsOfTextChanges();
+    void documentGrowingPastTheLimitStopsTheNotices();
+    void screenReaderComingLaterIsFollowed();
     void everyStyleUsesTheFixedPitchFont_data();
     void everyStyleUsesTheFixedPitchFont();
     void gutterGrowsWithTheLineNumbers();
@@ -117,6 +124,16 @@ void EditorsTest::changedFollowsTheUndoHistory()
 
     editor.undo();
     QVERIFY(!editor.hasSomethingToUndo());
+
+    // Text put in as a whole leaves nothing to undo either.
+    QTest::keyClicks(&editor, QStringLiteral("x"));
+    editor.setText(QStringLiteral("<b/>"));
+    QVERIFY(!editor.hasSomethingToUndo());
+    // ... and a read-only editor takes it and stays read-only.
+    editor.setReadOnly(true);
+    editor.setText(QStringLiteral("<c/>"));
+    QCOMPARE(editor.text(), QStringLiteral("<c/>"));
+    QVERIFY(editor.isReadOnly());
 }
 
 void EditorsTest::clearCompletelyForgetsTextMarkersAndHistory()
@@ -215,6 +232,153 @@ void EditorsTest::insertKeyTogglesOverwriteMode()
     QVERIFY(editor.isInOverwriteMode());
     QTest::keyClicks(&editor, QStringLiteral("x"));
     QCOMPARE(editor.text(), QStringLiteral("xbc"));
+}
+
+// Typing past the end of a line (virtual space): the caret moves on, the column counts on, and
+// text typed there is padded with blanks.
+void EditorsTest::caretGoesPastTheEndOfALine()
+{
+    ShownEditor shown;
+    QVERIFY(shown.show());
+    DocumentEditor &editor = shown.editor;
+    editor.setText(QStringLiteral("ab\r\ncd"));
+    PlaceCaret(editor, 2);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(&editor, Qt::Key_Right);
+    QCOMPARE(editor.caretLine(), 1);
+    QCOMPARE(editor.caretColumn(), 6);
+    QTest::keyClicks(&editor, QStringLiteral("x"));
+    QCOMPARE(editor.text(), QStringLiteral("ab   x\r\ncd"));
+    QCOMPARE(editor.caretColumn(), 7);
+    // The column also counts for the line the caret reaches by going down.
+    QTest::keyClick(&editor, Qt::Key_Down);
+    QCOMPARE(editor.caretLine(), 2);
+    QCOMPARE(editor.caretColumn(), 7);
+}
+
+// A loaded document leaves nothing to undo, the caret at the start and its text as given, also
+// for a document large enough that loading prepares it for typing.
+void EditorsTest::loadingLeavesTextCaretAndHistoryAsGiven()
+{
+    ShownEditor shown;
+    QVERIFY(shown.show());
+    DocumentEditor &editor = shown.editor;
+    const QString text = QStringLiteral("<a>äöü</a>\r\n").repeated(20000);
+    editor.setTextUnchanged(text);
+    QCOMPARE(editor.text(), text);
+    QVERIFY(!editor.hasSomethingToUndo());
+    QVERIFY(!editor.isModified());
+    QCOMPARE(editor.caretLine(), 1);
+    QCOMPARE(editor.caretColumn(), 1);
+    QTest::keyClicks(&editor, QStringLiteral("x"));
+    QVERIFY(editor.text().startsWith(QStringLiteral("x<a>äöü</a>")));
+    editor.undo();
+    QCOMPARE(editor.text(), text);
+    QVERIFY(!editor.hasSomethingToUndo());
+}
+
+namespace {
+
+// A screen reader coming and going, as Qt's accessibility announces it to its observers.
+class ScreenReader
+{
+public:
+    ScreenReader() { QAccessible::setActive(true); }
+    ~ScreenReader() { QAccessible::setActive(false); }
+};
+
+// Text of exactly that many bytes, in short lines as documents have them.
+QString TextOfBytes(int bytes)
+{
+    const QString line = QString(63, u'a') + u'\n';
+    return line.repeated(bytes / line.size()) + QString(bytes % line.size(), u'a');
+}
+
+bool OffersItsText(DocumentEditor &editor)
+{
+    QAccessibleInterface *interface = QAccessible::queryAccessibleInterface(&editor);
+    return interface && interface->textInterface();
+}
+
+} // namespace
+
+void EditorsTest::screenReaderHearsOfTextChanges_data()
+{
+    QTest::addColumn<bool>("screenReader");
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<bool>("offersText");
+    QTest::addColumn<bool>("hearsTyping");
+    const int limit = int(DocumentEditor::AccessibleTextLimit);
+    QTest::newRow("small document") << true << 100 << true << true;
+    QTest::newRow("typing reaches the limit") << true << limit - 1 << true << true;
+    QTest::newRow("typing goes beyond the limit") << true << limit << true << false;
+    QTest::newRow("document beyond the limit") << true << limit + 1 << false << false;
+    QTest::newRow("no screen reader") << false << 100 << false << false;
+}
+
+// Only a screen reader needs QScintilla's text notices, which count the document from its start
+// at every keystroke and caret move; they are on for it up to a size where that stays cheap.
+void EditorsTest::screenReaderHearsOfTextChanges()
+{
+    QFETCH(bool, screenReader);
+    QFETCH(int, bytes);
+    QFETCH(bool, offersText);
+    QFETCH(bool, hearsTyping);
+    std::unique_ptr<ScreenReader> reader;
+    if (screenReader)
+        reader = std::make_unique<ScreenReader>();
+    ShownEditor shown;
+    QVERIFY(shown.show());
+    DocumentEditor &editor = shown.editor;
+    editor.setText(TextOfBytes(bytes));
+    QCOMPARE(editor.textIsAccessible(), offersText);
+    QCOMPARE(OffersItsText(editor), offersText);
+    // QScintilla reports text changes (to the screen reader and as textChanged) only from the
+    // notices that the editor lets through.
+    QSignalSpy changes(&editor, &QsciScintilla::textChanged);
+    QTest::keyClicks(&editor, QStringLiteral("x"));
+    QCOMPARE(changes.count(), hearsTyping ? 1 : 0);
+}
+
+void EditorsTest::documentGrowingPastTheLimitStopsTheNotices()
+{
+    ScreenReader reader;
+    ShownEditor shown;
+    QVERIFY(shown.show());
+    DocumentEditor &editor = shown.editor;
+    editor.setText(TextOfBytes(int(DocumentEditor::AccessibleTextLimit) - 1));
+    QVERIFY(OffersItsText(editor));
+    PlaceCaret(editor, 0);
+    QSignalSpy changes(&editor, &QsciScintilla::textChanged);
+    QTest::keyClicks(&editor, QStringLiteral("xy"));
+    QCOMPARE(changes.count(), 1);
+    QVERIFY(!editor.textIsAccessible());
+    QVERIFY(!OffersItsText(editor));
+    // Shrinking back to the limit brings the notices back.
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    QTRY_VERIFY(editor.textIsAccessible());
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    QVERIFY(OffersItsText(editor));
+    QCOMPARE(changes.count(), 2); // the second deletion is heard
+    QTest::keyClicks(&editor, QStringLiteral("z"));
+    QCOMPARE(changes.count(), 3);
+}
+
+// Switching a screen reader on or off reaches editors that exist already.
+void EditorsTest::screenReaderComingLaterIsFollowed()
+{
+    ShownEditor shown;
+    QVERIFY(shown.show());
+    DocumentEditor &editor = shown.editor;
+    editor.setText(QStringLiteral("<a/>"));
+    QVERIFY(!OffersItsText(editor));
+    {
+        ScreenReader reader;
+        QVERIFY(editor.textIsAccessible());
+        QVERIFY(OffersItsText(editor));
+    }
+    QVERIFY(!editor.textIsAccessible());
+    QVERIFY(!OffersItsText(editor));
 }
 
 void EditorsTest::everyStyleUsesTheFixedPitchFont_data()

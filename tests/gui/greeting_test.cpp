@@ -3,8 +3,11 @@
 #include "greetingwindow.h"
 #include "systeminfo.h"
 #include "windowroad.h"
+#include "xvfbserver.h"
 
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
@@ -14,6 +17,8 @@
 #include <QTimer>
 
 #include <stdexcept>
+
+Q_DECLARE_METATYPE(XvfbServer::Access)
 
 namespace {
 
@@ -47,6 +52,9 @@ private Q_SLOTS:
     void shortWaitsOnlyWhenAskedFor();
     void missingDisplayIsFoundBeforeQtStarts_data();
     void missingDisplayIsFoundBeforeQtStarts();
+    void displayIsOpenedBeforeQtStarts_data();
+    void displayIsOpenedBeforeQtStarts();
+    void greetingGivesWayToAModalWindow();
 };
 
 void GreetingTest::sayTextShowsTheWholeText_data()
@@ -176,7 +184,8 @@ void GreetingTest::missingDisplayIsFoundBeforeQtStarts_data()
         << QStringList{"DISPLAY=unix:4711.1"} << QStringLiteral("die X-Anzeige \"unix:4711.1\" ist nicht erreichbar");
     QTest::newRow("xcb platform, display without server")
         << QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY=:4711"} << QStringLiteral("die X-Anzeige \":4711\" ist nicht erreichbar");
-    QTest::newRow("display over the network") << QStringList{"DISPLAY=localhost:10.0"} << QString();
+    QTest::newRow("display over the network without server")
+        << QStringList{"DISPLAY=localhost:4711.0"} << QStringLiteral("die X-Anzeige \"localhost:4711.0\" ist nicht erreichbar");
 }
 
 void GreetingTest::missingDisplayIsFoundBeforeQtStarts()
@@ -184,6 +193,53 @@ void GreetingTest::missingDisplayIsFoundBeforeQtStarts()
     QFETCH(QStringList, environment);
     QFETCH(QString, reason);
     QCOMPARE(MissingDisplayReason(EnvironmentOf(environment)), reason);
+}
+
+void GreetingTest::displayIsOpenedBeforeQtStarts_data()
+{
+    QTest::addColumn<XvfbServer::Access>("access");
+    QTest::addColumn<QString>("reason"); // %1 stands for the display
+    QTest::newRow("server that accepts") << XvfbServer::Access::Open << QString();
+    QTest::newRow("server without authority")
+        << XvfbServer::Access::Refusing << QStringLiteral("die X-Anzeige \"%1\" verweigert die Verbindung");
+}
+
+// A display whose server is there but turns the program away made Qt abort with its own text.
+void GreetingTest::displayIsOpenedBeforeQtStarts()
+{
+    QFETCH(XvfbServer::Access, access);
+    QFETCH(QString, reason);
+    const XvfbServer server(access);
+    QVERIFY2(!server.display().isEmpty(), qPrintable(server.failure()));
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("DISPLAY"), server.display());
+    qputenv("XAUTHORITY", QFile::encodeName(server.emptyAuthorityFile()));
+    const QString found = MissingDisplayReason(environment);
+    qunsetenv("XAUTHORITY");
+    QCOMPARE(found, reason.isEmpty() ? QString() : reason.arg(server.display()));
+}
+
+// A message raised while the main window is built must not open under the greeting, which
+// stays on top: the user would see "Bitte warten!" for good and a program that seems hung.
+void GreetingTest::greetingGivesWayToAModalWindow()
+{
+    GreetingWindow greeting;
+    greeting.SayText(StartupNote(), false);
+    greeting.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&greeting));
+    QWidget child(&greeting);
+    child.show();
+    QWidget other;
+    other.show();
+    QVERIFY2(greeting.isVisible(), "only a modal window makes the greeting give way");
+    QDialog message;
+    bool greetingShownWithMessage = true;
+    QTimer::singleShot(0, &message, [&] {
+        greetingShownWithMessage = greeting.isVisible();
+        message.reject();
+    });
+    message.exec();
+    QVERIFY(!greetingShownWithMessage);
 }
 
 QTEST_MAIN(GreetingTest)

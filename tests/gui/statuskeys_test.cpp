@@ -6,12 +6,21 @@
 #include "statusbarpanels.h"
 #include "workbenchactions.h"
 #include "workbenchfixture.h"
+#include "xvfbserver.h"
 
 #include <QAction>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <xcb/xcb.h>
+#define explicit dont_use_cxx_explicit
+#include <xcb/xkb.h>
+#undef explicit
+
+#include <cstdlib>
 
 Q_DECLARE_METATYPE(FunctionKeyContext)
 
@@ -23,6 +32,24 @@ QStringList CaptionTexts(const FunctionKeyCaptions &captions)
     for (const FunctionKeyCaption &caption : captions)
         texts << caption.caption;
     return texts;
+}
+
+// Locks exactly the modifiers in `mask` on the display's core keyboard, as pressing the lock
+// keys would; returns when the server has taken the request.
+bool LockModifiers(const QString &display, uint8_t mask)
+{
+    xcb_connection_t *connection = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+    bool done = false;
+    if (!xcb_connection_has_error(connection)) {
+        free(xcb_xkb_use_extension_reply(connection, xcb_xkb_use_extension(connection, 1, 0), nullptr));
+        xcb_xkb_latch_lock_state(connection, XCB_XKB_ID_USE_CORE_KBD, 0xff, mask, 0, 0, 0, 0, 0);
+        xcb_get_input_focus_reply_t *roundTrip =
+            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+        done = roundTrip != nullptr;
+        free(roundTrip);
+    }
+    xcb_disconnect(connection);
+    return done;
 }
 
 } // namespace
@@ -113,6 +140,7 @@ private Q_SLOTS:
         DocumentEditor *xml = window()->editor(DocumentKind::Xml);
         window()->statusKeys().t_KopfTimerTimer();
         QCOMPARE(statusBar()->panelText(1), QStringLiteral("Gesichert"));
+        QVERIFY(!statusBar()->panelFont(1).italic());
         QCOMPARE(statusBar()->panelText(2), QStringLiteral("Zeile: 1 [1]  - Spalte: 1"));
         QCOMPARE(statusBar()->panelText(6).size(), 16);
         QCOMPARE(statusBar()->panelWidth(0), window()->frameGeometry().width() - 600);
@@ -121,6 +149,7 @@ private Q_SLOTS:
         QTest::keyClicks(xml, QStringLiteral("<a/>"));
         window()->statusKeys().t_KopfTimerTimer();
         QCOMPARE(statusBar()->panelText(1), QStringLiteral("Geändert"));
+        QVERIFY(statusBar()->panelFont(1).italic());
         QCOMPARE(statusBar()->panelText(2), QStringLiteral("Zeile: 2 [2]  - Spalte: 5"));
 
         window()->tabs().GehZuRegisteClick(DocumentKind::Html);
@@ -179,9 +208,35 @@ private Q_SLOTS:
         write("input3::numlock", "1\n");
         write("input3::capslock", "0\n");
         const KeyboardState state(leds.path());
+        QVERIFY(!state.readsXkbIndicators());
         QVERIFY(state.isNumLockOn());
         QVERIFY(!state.isCapsLockOn());
         QVERIFY(!KeyboardState(leds.filePath(QStringLiteral("none"))).isNumLockOn());
+        // An X display that cannot be opened leaves the LEDs to answer.
+        const KeyboardState withoutServer(leds.path(), QStringLiteral(":4711"));
+        QVERIFY(!withoutServer.readsXkbIndicators());
+        QVERIFY(withoutServer.isNumLockOn());
+    }
+
+    // Under Xvfb, VNC, remote desktops and virtual machines no LED mirrors the locks, but the
+    // X server knows them.
+    void keyboardLocksAreReadFromTheXServer()
+    {
+        const XvfbServer server;
+        QVERIFY2(!server.display().isEmpty(), qPrintable(server.failure()));
+        QTemporaryDir noLeds;
+        const KeyboardState state(noLeds.path(), server.display());
+        QVERIFY(state.readsXkbIndicators());
+        QVERIFY(!state.isNumLockOn());
+        QVERIFY(!state.isCapsLockOn());
+        // Num Lock is the second modifier in the X server's usual key map.
+        QVERIFY(LockModifiers(server.display(), XCB_MOD_MASK_2));
+        QTRY_VERIFY(state.isNumLockOn());
+        QVERIFY(!state.isCapsLockOn());
+        QVERIFY(LockModifiers(server.display(), XCB_MOD_MASK_2 | XCB_MOD_MASK_LOCK));
+        QTRY_VERIFY(state.isCapsLockOn());
+        QVERIFY(LockModifiers(server.display(), 0));
+        QTRY_VERIFY(!state.isNumLockOn() && !state.isCapsLockOn());
     }
 
     void normalStateKeepsAMinimumSize()

@@ -203,8 +203,8 @@ private Q_SLOTS:
         writeFile(folder.filePath(QStringLiteral("c.htm")), "<p>\xe4</p>");
         for (QString &argument : arguments)
             argument.replace(QLatin1Char('@'), folder.path());
-        fixture->createWindow(false);
-        window()->fileCommands().OpenCommandLineFile(DispatchCommandLine(arguments).file);
+        // The window opens what the command line's dispatch chose, as the window road passes it.
+        fixture->createWindow(false, DispatchCommandLine(arguments).file);
         QVERIFY(fixture->messages.isEmpty());
         const QHash<QString, DocumentKind> kinds{{QStringLiteral("xml"), DocumentKind::Xml},
                                                  {QStringLiteral("xsd"), DocumentKind::Xsd},
@@ -239,8 +239,7 @@ private Q_SLOTS:
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("a.txt"));
         writeFile(path, "text");
-        fixture->createWindow(false);
-        window()->fileCommands().OpenCommandLineFile(path);
+        fixture->createWindow(false, path);
         QCOMPARE(fixture->messages,
                  QStringList{QStringLiteral("Falsche Parameter: ") + path
                              + QStringLiteral("\r\nAufruf: VareRAD \"dateiname.xml/xsl/xsd/htm/html\"")});

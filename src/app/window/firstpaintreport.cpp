@@ -59,16 +59,17 @@ qint64 MillisecondsSinceProcessStart()
 
 } // namespace
 
-FirstPaintReport::FirstPaintReport(QWidget *window)
+FirstPaintReport::FirstPaintReport(QWidget *window, std::function<QStringList()> details)
     : QObject(window)
+    , m_details(std::move(details))
 {
     window->installEventFilter(this);
 }
 
 bool FirstPaintReport::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Paint && !painted_) {
-        painted_ = true;
+    if (event->type() == QEvent::Paint && !m_painted) {
+        m_painted = true;
         // Queued, so that the paint this event starts is finished when the time is taken.
         QMetaObject::invokeMethod(this, &FirstPaintReport::ReportAndQuit, Qt::QueuedConnection);
     }
@@ -78,6 +79,8 @@ bool FirstPaintReport::eventFilter(QObject *watched, QEvent *event)
 void FirstPaintReport::ReportAndQuit()
 {
     std::fprintf(stderr, "first paint after %lld ms\n", static_cast<long long>(MillisecondsSinceProcessStart()));
+    for (const QString &line : m_details())
+        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     std::fflush(stderr);
     // exit() rather than quit(): quit() would close the window through its close query, which
     // may ask the user before ending.

@@ -2,6 +2,7 @@
 
 #include "guardedapplication.h"
 
+#include "displaycheck.h"
 #include "engine.h"
 #include "exceptionmessage.h"
 #include "firstpaintreport.h"
@@ -9,12 +10,13 @@
 #include "programinfo.h"
 #include "systeminfo.h"
 #include "vareradform.h"
+#include "workbenchdocuments.h"
+#include "windowentry.h"
 #include "windowutils.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
-#include <QFileInfo>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QProcessEnvironment>
@@ -27,22 +29,12 @@
 
 namespace {
 
+// Long enough for a display across a slow network to answer, short enough not to look hung.
+constexpr int DisplayAnswerBoundMilliseconds = 5000;
+
 QString RefusalText(const QString &reason)
 {
     return QStringLiteral("Programm wird nicht ausgeführt.\r\n\r\n") + reason;
-}
-
-QString DpiRefusalText()
-{
-    return QStringList{
-        QStringLiteral("Das Programm läuft optimal bei einer DPI-Einstellung von \"96\"!"),
-        QStringLiteral("Ändern Sie die Einstellung, wie nachfolgend beschrieben und"),
-        QStringLiteral("starten Sie anschließend Ihren Rechner sowie das Pogramm erneut!"),
-        QStringLiteral("Klicken Sie dazu die Schaltfläche \"Start\" dann auf Systemsteuerung"),
-        QStringLiteral("und anschließend auf Darstellung und Anpassung und dann auf Anzeige."),
-        QStringLiteral("Im linken Bereich klicken Sie dann auf Benutzerdefinierte Textgröße"),
-        QStringLiteral("(DPI) festlegen."),
-    }.join(QStringLiteral("\r\n"));
 }
 
 // Start-up refusals are the one place where the system's message box is used.
@@ -59,20 +51,6 @@ void WriteErrorLine(const QString &text)
     const QByteArray bytes = (text + '\n').toLocal8Bit();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
-}
-
-// The socket file of a display on this machine (":0", ":0.1", "unix:0"), or empty for a display
-// reached over the network, which cannot be checked without connecting.
-QString LocalXSocket(const QString &display)
-{
-    const qsizetype colon = display.lastIndexOf(u':');
-    if (colon < 0)
-        return {};
-    const QString host = display.left(colon);
-    if (!host.isEmpty() && host != u"unix")
-        return {};
-    const QString number = display.mid(colon + 1).section(u'.', 0, 0);
-    return QStringLiteral("/tmp/.X11-unix/X") + number;
 }
 
 // Per user, so that one user's instance never blocks another's on a shared machine.
@@ -97,6 +75,17 @@ bool ExitsAfterFirstPaint(const QProcessEnvironment &environment)
     return environment.value(QStringLiteral("VARERAD_TEST_EXIT_AFTER_FIRST_PAINT")) == u"1";
 }
 
+// "opened: PATH" for each document the window holds from a file, for the first-paint report.
+QStringList OpenedDocuments(const TVareRADForm &workbench)
+{
+    QStringList lines;
+    for (DocumentKind kind : AllDocumentKinds) {
+        if (workbench.documents().FileName(kind) != KindInfo(kind).defaultFileName)
+            lines << QStringLiteral("opened: ") + workbench.documents().FileName(kind);
+    }
+    return lines;
+}
+
 int RunMainWindow(std::unique_ptr<GreetingWindow> greeting, const QProcessEnvironment &environment,
                   const QString &fileToOpen)
 {
@@ -108,13 +97,13 @@ int RunMainWindow(std::unique_ptr<GreetingWindow> greeting, const QProcessEnviro
                                              .arg(ExceptionMessage(error))));
         return 1;
     }
+    auto *workbench = static_cast<TVareRADForm *>(form.get());
     auto *application = qobject_cast<GuardedApplication *>(QCoreApplication::instance());
     if (application) {
-        auto *workbench = static_cast<TVareRADForm *>(form.get());
         application->setExceptionHandler([workbench](const QString &message) { workbench->ApplicationException(message); });
     }
     if (ExitsAfterFirstPaint(environment))
-        new FirstPaintReport(form.get());
+        new FirstPaintReport(form.get(), [workbench] { return OpenedDocuments(*workbench); });
     form->show();
     const int exitCode = QApplication::exec();
     if (application)
@@ -134,15 +123,14 @@ QString MissingDisplayReason(const QProcessEnvironment &environment)
     const QString display = environment.value(QStringLiteral("DISPLAY"));
     if (display.isEmpty())
         return QStringLiteral("DISPLAY ist nicht gesetzt");
-    // A display whose socket is gone (a stopped X server) would make Qt abort.
-    const QString socket = LocalXSocket(display);
-    if (!socket.isEmpty() && !QFileInfo::exists(socket))
-        return QStringLiteral("die X-Anzeige \"%1\" ist nicht erreichbar").arg(display);
-    return {};
+    // Qt aborts on a display that is gone or refuses, and waits long on one that is silent.
+    return XDisplayRefusal(display, DisplayAnswerBoundMilliseconds);
 }
 
 int ShowStartRefusal(int &argc, char **argv, const QString &reason)
 {
+    if (!MissingDisplayReason(QProcessEnvironment::systemEnvironment()).isEmpty())
+        return WindowEntryRefusalNotShown;
     QApplication application(argc, argv);
     ShowSystemMessageBox(RefusalText(reason));
     return 0;
@@ -190,11 +178,8 @@ int RunWindowRoad(int &argc, char **argv, const QString &fileToOpen)
     }
     // The browser view renders through OpenGL contexts that must be shared from the start.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Qt scales the window to the screen's resolution, so any resolution serves.
     GuardedApplication application(argc, argv);
-    if (!IsStandardDpi()) {
-        ShowSystemMessageBox(DpiRefusalText());
-        return 0;
-    }
     // Held while the window runs; a second instance starts all the same, so the outcome of
     // taking it is not looked at.
     QLockFile instanceLock(InstanceLockPath());

@@ -14,20 +14,22 @@ class QWidget;
 //   VARERAD_TEST_SHORT_WAITS=1             the greeting's two waits (100 ms and 2000 ms) take 0 ms.
 //   VARERAD_TEST_EXIT_AFTER_FIRST_PAINT=1  after the main window's first paint, writes the line
 //                                          "first paint after N ms" (N counted from the start of
-//                                          the process) to standard error and ends the message
-//                                          loop normally, with exit code 0.
+//                                          the process) and a line "opened: PATH" for each
+//                                          document opened from a file to standard error, and
+//                                          ends the message loop normally, with exit code 0.
 
-// The window start: resolution check, instance lock, greeting, main window and message loop.
-// `fileToOpen` is the file the command line names for the window. Ends with one console line
-// on standard error and exit code 1 when there is no display.
+// The window start: instance lock, greeting, main window (which opens `fileToOpen` when it names
+// an existing file) and message loop. Ends with one console line on standard error and exit
+// code 1 when there is no usable display.
 int RunWindowRoad(int &argc, char **argv, const QString &fileToOpen);
 
-// Why no window can be shown in this environment, in German, or empty when a display seems
-// to be there. Decided without starting Qt's GUI, which would abort without one.
+// Why no window can be shown in this environment, in German, or empty when the display
+// accepted a connection. Decided without starting Qt's GUI, which would abort without one.
 QString MissingDisplayReason(const QProcessEnvironment &environment);
 
 // Shows a start-up refusal ("Programm wird nicht ausgeführt." and the reason) in the system's
-// message box and returns the exit code, 0. Needs a display.
+// message box and returns the exit code, 0; without a usable display it shows nothing and
+// returns WindowEntryRefusalNotShown, so that the caller writes the refusal to the console.
 int ShowStartRefusal(int &argc, char **argv, const QString &reason);
 
 // What the greeting shows while the main window is built: the system description, the engine
