@@ -102,17 +102,17 @@ int EngineDocument::parseOptions() const
 bool EngineDocument::parse(QByteArrayView bytes, const char *forcedEncoding, bool checkMark)
 {
     InitialiseEngine();
-    doc_.reset();
-    parseError_ = {};
+    m_doc.reset();
+    m_parseError = {};
     if (bytes.size() > INT_MAX) {
-        parseError_ = FallbackError("Document is too large");
+        m_parseError = FallbackError("Document is too large");
         return false;
     }
     ErrorCapture capture;
     InputGapCheck gaps;
     if (checkMark) {
-        parseError_ = gaps.begin(bytes);
-        if (parseError_.failed())
+        m_parseError = gaps.begin(bytes);
+        if (m_parseError.failed())
             return false;
     }
     ParserContext context(xmlNewParserCtxt(), xmlFreeParserCtxt);
@@ -124,32 +124,32 @@ bool EngineDocument::parse(QByteArrayView bytes, const char *forcedEncoding, boo
                                                      location.isEmpty() ? nullptr : location.constData(),
                                                      forcedEncoding, options));
     if (doc && context->wellFormed && (context->nsWellFormed || !capture.hasError())) {
-        parseError_ = gaps.finishWhole(bytes);
+        m_parseError = gaps.finishWhole(bytes);
     } else {
-        parseError_ = capture.hasError() ? capture.error() : FallbackError("Document is not well-formed");
+        m_parseError = capture.hasError() ? capture.error() : FallbackError("Document is not well-formed");
     }
-    if (parseError_.failed())
+    if (m_parseError.failed())
         return false;
-    doc_ = std::move(doc);
+    m_doc = std::move(doc);
     if (validateOnParse)
-        parseError_ = validateInternalDtd();
-    if (parseError_.failed())
-        doc_.reset();
-    return !parseError_.failed();
+        m_parseError = validateInternalDtd();
+    if (m_parseError.failed())
+        m_doc.reset();
+    return !m_parseError.failed();
 }
 
 void EngineDocument::createEmpty()
 {
     InitialiseEngine();
-    parseError_ = {};
-    doc_ = AdoptXmlDoc(xmlNewDoc(BAD_CAST "1.0"));
+    m_parseError = {};
+    m_doc = AdoptXmlDoc(xmlNewDoc(BAD_CAST "1.0"));
 }
 
 bool EngineDocument::loadXML(const QString &text)
 {
     const bool loaded = parse(text.toUtf8(), "UTF-8", false);
     if (!loaded)
-        CompleteFromText(parseError_, text);
+        CompleteFromText(m_parseError, text);
     return loaded;
 }
 
@@ -172,11 +172,11 @@ bool EngineDocument::loadFile(const QString &fileName)
 
 ParseError EngineDocument::validateInternalDtd() const
 {
-    if (!HasCompleteInternalDtd(doc_.get()))
+    if (!HasCompleteInternalDtd(m_doc.get()))
         return {};
     ErrorCapture capture;
     std::unique_ptr<xmlValidCtxt, decltype(&xmlFreeValidCtxt)> validity(xmlNewValidCtxt(), xmlFreeValidCtxt);
-    if (xmlValidateDocument(validity.get(), doc_.get()))
+    if (xmlValidateDocument(validity.get(), m_doc.get()))
         return {};
     return capture.hasError() ? capture.error() : FallbackError("Document is not valid");
 }
@@ -184,7 +184,7 @@ ParseError EngineDocument::validateInternalDtd() const
 ParseError EngineDocument::validate()
 {
     InitialiseEngine();
-    if (!doc_)
+    if (!m_doc)
         return FallbackError("The document is empty");
     if (ParseError dtdError = validateInternalDtd(); dtdError.failed())
         return dtdError;
@@ -194,7 +194,7 @@ ParseError EngineDocument::validate()
     std::unique_ptr<xmlSchemaValidCtxt, decltype(&xmlSchemaFreeValidCtxt)> validation(
         xmlSchemaNewValidCtxt(schemas->schema()), xmlSchemaFreeValidCtxt);
     xmlSchemaSetValidStructuredErrors(validation.get(), &ErrorCapture::handle, &capture);
-    const int result = xmlSchemaValidateDoc(validation.get(), doc_.get());
+    const int result = xmlSchemaValidateDoc(validation.get(), m_doc.get());
     if (result == 0)
         return {};
     return capture.hasError() ? capture.error() : FallbackError("Document does not satisfy the schema");
@@ -203,7 +203,7 @@ ParseError EngineDocument::validate()
 TransformOutput EngineDocument::transformNode(const EngineDocument &stylesheet) const
 {
     InitialiseEngine();
-    if (!doc_ || !stylesheet.doc_)
+    if (!m_doc || !stylesheet.m_doc)
         throw EngineError(QStringLiteral("Das Dokument ist leer."));
     ErrorCapture capture;
     XsltMessages messages;
@@ -212,7 +212,7 @@ TransformOutput EngineDocument::transformNode(const EngineDocument &stylesheet) 
 
     // A compiled stylesheet owns its document, a failed compile leaves it to us; the caller
     // keeps its own document either way.
-    xmlDocPtr copy = xmlCopyDoc(stylesheet.doc_.get(), 1);
+    xmlDocPtr copy = xmlCopyDoc(stylesheet.m_doc.get(), 1);
     xsltStylesheetPtr style = xsltParseStylesheetDoc(copy);
     if (style == nullptr || style->errors > 0) {
         if (style != nullptr)
@@ -225,11 +225,11 @@ TransformOutput EngineDocument::transformNode(const EngineDocument &stylesheet) 
     std::unique_ptr<xsltStylesheet, decltype(&xsltFreeStylesheet)> styleOwner(style, xsltFreeStylesheet);
     std::unique_ptr<xsltSecurityPrefs, decltype(&xsltFreeSecurityPrefs)> prefs(RestrictiveSecurityPrefs(), xsltFreeSecurityPrefs);
     std::unique_ptr<xsltTransformContext, decltype(&xsltFreeTransformContext)> context(
-        xsltNewTransformContext(style, doc_.get()), xsltFreeTransformContext);
+        xsltNewTransformContext(style, m_doc.get()), xsltFreeTransformContext);
     xsltSetCtxtSecurityPrefs(prefs.get(), context.get());
     xsltSetTransformErrorFunc(context.get(), &messages, &XsltMessages::collect);
 
-    XmlDocHandle result = AdoptXmlDoc(xsltApplyStylesheetUser(style, doc_.get(), nullptr, nullptr, nullptr, context.get()));
+    XmlDocHandle result = AdoptXmlDoc(xsltApplyStylesheetUser(style, m_doc.get(), nullptr, nullptr, nullptr, context.get()));
     if (!result || context->state != XSLT_STATE_OK) {
         const QString detail = messages.trimmed();
         throw EngineError(detail.isEmpty() ? QStringLiteral("Die Transformation ist fehlgeschlagen.") : detail);

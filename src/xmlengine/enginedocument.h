@@ -45,7 +45,7 @@ public:
     // Starts an empty document with no node at all.
     void createEmpty();
 
-    const ParseError &parseError() const { return parseError_; }
+    const ParseError &parseError() const { return m_parseError; }
     // Validates the loaded document against its complete internal DTD, if it has one.
     ParseError validateInternalDtd() const;
     // Validates the loaded document against its complete internal DTD and against the schemas;
@@ -56,17 +56,16 @@ public:
     TransformOutput transformNode(const EngineDocument &stylesheet) const;
 
     // The parsed document; empty before a successful load.
-    const XmlDocHandle &handle() const { return doc_; }
-    _xmlDoc *doc() const { return doc_.get(); }
-    bool hasDocument() const { return doc_ != nullptr; }
+    const XmlDocHandle &handle() const { return m_doc; }
+    _xmlDoc *doc() const { return m_doc.get(); }
+    bool hasDocument() const { return m_doc != nullptr; }
 
 private:
     bool parse(QByteArrayView bytes, const char *forcedEncoding, bool checkInputGaps);
     int parseOptions() const;
 
-    XmlDocHandle doc_;
-    ParseError parseError_;
-    QString loadedText_; // the text of the last loadXML, for error lines
+    XmlDocHandle m_doc;
+    ParseError m_parseError;
 };
 
 // Wraps a document pointer so that it is freed with its last handle.

@@ -66,14 +66,14 @@ QString NodePath(xmlNode *node)
 } // namespace
 
 ErrorCapture::ErrorCapture()
-    : previousHandler_(xmlStructuredError), previousContext_(xmlStructuredErrorContext)
+    : m_previousHandler(xmlStructuredError), m_previousContext(xmlStructuredErrorContext)
 {
     xmlSetStructuredErrorFunc(this, &ErrorCapture::handle);
 }
 
 ErrorCapture::~ErrorCapture()
 {
-    xmlSetStructuredErrorFunc(previousContext_, previousHandler_);
+    xmlSetStructuredErrorFunc(m_previousContext, m_previousHandler);
 }
 
 void ErrorCapture::handle(void *capture, xmlErrorPtr error)
@@ -84,17 +84,17 @@ void ErrorCapture::handle(void *capture, xmlErrorPtr error)
 
 void ErrorCapture::record(const xmlError &error)
 {
-    if (error_.failed() || error.level < XML_ERR_ERROR || IsToleratedNamespaceComplaint(error))
+    if (m_error.failed() || error.level < XML_ERR_ERROR || IsToleratedNamespaceComplaint(error))
         return;
-    error_.errorCode = error.code != 0 ? error.code : -1;
-    error_.reason = QString::fromUtf8(error.message).trimmed();
-    error_.line = qMax(0, error.line);
-    error_.linepos = qMax(0, error.int2);
+    m_error.errorCode = error.code != 0 ? error.code : -1;
+    m_error.reason = QString::fromUtf8(error.message).trimmed();
+    m_error.line = qMax(0, error.line);
+    m_error.linepos = qMax(0, error.int2);
     if (error.domain == XML_FROM_PARSER || error.domain == XML_FROM_NAMESPACE || error.domain == XML_FROM_IO)
-        CompleteFromParserBuffer(error_, static_cast<const xmlParserCtxt *>(error.ctxt));
-    error_.errorXPath = NodePath(static_cast<xmlNode *>(error.node));
-    if (error_.line == 0 && error.node != nullptr)
-        error_.line = xmlGetLineNo(static_cast<xmlNode *>(error.node));
+        CompleteFromParserBuffer(m_error, static_cast<const xmlParserCtxt *>(error.ctxt));
+    m_error.errorXPath = NodePath(static_cast<xmlNode *>(error.node));
+    if (m_error.line == 0 && error.node != nullptr)
+        m_error.line = xmlGetLineNo(static_cast<xmlNode *>(error.node));
 }
 
 void CompleteFromText(ParseError &error, QStringView text)

@@ -14,10 +14,10 @@ public:
     ErrorCapture(const ErrorCapture &) = delete;
     ErrorCapture &operator=(const ErrorCapture &) = delete;
 
-    bool hasError() const { return error_.failed(); }
-    const ParseError &error() const { return error_; }
+    bool hasError() const { return m_error.failed(); }
+    const ParseError &error() const { return m_error; }
     // Forgets what was collected so far.
-    void clear() { error_ = {}; }
+    void clear() { m_error = {}; }
 
     // The libxml2 handler; also used by the schema and stylesheet contexts.
     static void handle(void *capture, xmlErrorPtr error);
@@ -25,9 +25,9 @@ public:
 private:
     void record(const xmlError &error);
 
-    ParseError error_;
-    xmlStructuredErrorFunc previousHandler_;
-    void *previousContext_;
+    ParseError m_error;
+    xmlStructuredErrorFunc m_previousHandler;
+    void *m_previousContext;
 };
 
 // Line/column locator over a text held in memory: fills in the source line and the

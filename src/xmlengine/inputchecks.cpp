@@ -98,7 +98,7 @@ ParseError InputGapCheck::begin(QByteArrayView head)
 {
     QString decoded;
     const InputLayout input = DetectLayout(head, decoded);
-    layout_ = input.layout;
+    m_layout = input.layout;
     if (input.declaredEncoding.isEmpty() || MarkAllows(input))
         return {};
     ParseError error = GapError("Encoding declaration contradicts the byte order mark", 1,
@@ -112,61 +112,61 @@ void InputGapCheck::feed(QByteArrayView chunk)
     const char *data = chunk.data();
     const qsizetype size = chunk.size();
     if (!isUtf16()) {
-        if (nulOffset_ < 0) {
+        if (m_nulOffset < 0) {
             const char *nul = static_cast<const char *>(std::memchr(data, 0, size_t(size)));
             const char *countEnd = nul != nullptr ? nul : data + size;
-            lineFeeds_ += std::count(data, countEnd, '\n');
+            m_lineFeeds += std::count(data, countEnd, '\n');
             if (const void *last = memrchr(data, '\n', size_t(countEnd - data)))
-                lineStart_ = total_ + (static_cast<const char *>(last) - data) + 1;
+                m_lineStart = m_total + (static_cast<const char *>(last) - data) + 1;
             if (nul != nullptr)
-                nulOffset_ = total_ + (nul - data);
+                m_nulOffset = m_total + (nul - data);
         }
     } else {
         // Walk whole code units; a unit may straddle two chunks.
         qsizetype i = 0;
-        if (pendingByte_ >= 0 && size > 0) {
-            feedUnit(uchar(pendingByte_), uchar(data[0]), total_ - 1);
-            pendingByte_ = -1;
+        if (m_pendingByte >= 0 && size > 0) {
+            feedUnit(uchar(m_pendingByte), uchar(data[0]), m_total - 1);
+            m_pendingByte = -1;
             i = 1;
         }
-        for (; i + 1 < size && nulOffset_ < 0; i += 2)
-            feedUnit(uchar(data[i]), uchar(data[i + 1]), total_ + i);
-        if (i < size && nulOffset_ < 0)
-            pendingByte_ = uchar(data[i]);
+        for (; i + 1 < size && m_nulOffset < 0; i += 2)
+            feedUnit(uchar(data[i]), uchar(data[i + 1]), m_total + i);
+        if (i < size && m_nulOffset < 0)
+            m_pendingByte = uchar(data[i]);
     }
-    total_ += size;
+    m_total += size;
 }
 
 void InputGapCheck::feedUnit(uchar first, uchar second, long long offset)
 {
-    const uchar low = layout_ == ByteLayout::Utf16Le ? first : second;
-    const uchar high = layout_ == ByteLayout::Utf16Le ? second : first;
-    if (high != 0 || nulOffset_ >= 0)
+    const uchar low = m_layout == ByteLayout::Utf16Le ? first : second;
+    const uchar high = m_layout == ByteLayout::Utf16Le ? second : first;
+    if (high != 0 || m_nulOffset >= 0)
         return;
     if (low == 0) {
-        nulOffset_ = offset;
+        m_nulOffset = offset;
     } else if (low == '\n') {
-        ++lineFeeds_;
-        lineStart_ = offset + 2;
+        ++m_lineFeeds;
+        m_lineStart = offset + 2;
     }
 }
 
 ParseError InputGapCheck::finish() const
 {
-    if (nulOffset_ >= 0) {
+    if (m_nulOffset >= 0) {
         const long long bytesPerChar = isUtf16() ? 2 : 1;
-        return GapError("Char 0x0 out of allowed range", long(lineFeeds_ + 1),
-                        long((nulOffset_ - lineStart_) / bytesPerChar + 1));
+        return GapError("Char 0x0 out of allowed range", long(m_lineFeeds + 1),
+                        long((m_nulOffset - m_lineStart) / bytesPerChar + 1));
     }
-    if (isUtf16() && total_ % 2 != 0)
-        return GapError("Input ends in the middle of a UTF-16 character", long(lineFeeds_ + 1), 0);
+    if (isUtf16() && m_total % 2 != 0)
+        return GapError("Input ends in the middle of a UTF-16 character", long(m_lineFeeds + 1), 0);
     return {};
 }
 
 ParseError InputGapCheck::finishWhole(QByteArrayView input)
 {
     if (!isUtf16() && std::memchr(input.data(), 0, size_t(input.size())) == nullptr) {
-        total_ += input.size();
+        m_total += input.size();
         return {};
     }
     feed(input);

@@ -39,12 +39,12 @@ public:
 
 private:
     void feedUnit(uchar first, uchar second, long long offset);
-    bool isUtf16() const { return layout_ == ByteLayout::Utf16Le || layout_ == ByteLayout::Utf16Be; }
+    bool isUtf16() const { return m_layout == ByteLayout::Utf16Le || m_layout == ByteLayout::Utf16Be; }
 
-    ByteLayout layout_ = ByteLayout::Utf8;
-    long long total_ = 0;        // bytes fed so far
-    long long lineFeeds_ = 0;    // line feeds before the first NUL (or in all, when none)
-    long long lineStart_ = 0;    // offset of the byte after the last line feed counted
-    long long nulOffset_ = -1;   // offset of the first NUL character
-    int pendingByte_ = -1;       // first byte of a code unit split between chunks
+    ByteLayout m_layout = ByteLayout::Utf8;
+    long long m_total = 0;        // bytes fed so far
+    long long m_lineFeeds = 0;    // line feeds before the first NUL (or in all, when none)
+    long long m_lineStart = 0;    // offset of the byte after the last line feed counted
+    long long m_nulOffset = -1;   // offset of the first NUL character
+    int m_pendingByte = -1;       // first byte of a code unit split between chunks
 };

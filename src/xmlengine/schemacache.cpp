@@ -22,8 +22,8 @@ SchemaCache::SchemaCache() = default;
 
 SchemaCache::~SchemaCache()
 {
-    if (schema_ != nullptr)
-        xmlSchemaFree(schema_);
+    if (m_schema != nullptr)
+        xmlSchemaFree(m_schema);
 }
 
 void SchemaCache::add(const QString &, const EngineDocument &schemaDocument)
@@ -42,8 +42,8 @@ void SchemaCache::add(const QString &, const EngineDocument &schemaDocument)
         throw EngineError(capture.hasError() ? CompileErrorMessage(capture.error())
                                              : QStringLiteral("Das Schema kann nicht übersetzt werden."));
     }
-    if (schema_ != nullptr)
-        xmlSchemaFree(schema_);
-    schema_ = compiled;
-    document_ = schemaDocument.handle();
+    if (m_schema != nullptr)
+        xmlSchemaFree(m_schema);
+    m_schema = compiled;
+    m_document = schemaDocument.handle();
 }

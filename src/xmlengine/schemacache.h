@@ -21,9 +21,9 @@ public:
     // Throws EngineError with the first compile error. The namespace is the schema's own.
     void add(const QString &namespaceURI, const EngineDocument &schemaDocument);
 
-    _xmlSchema *schema() const { return schema_; }
+    _xmlSchema *schema() const { return m_schema; }
 
 private:
-    XmlDocHandle document_; // the schema refers into its source document
-    _xmlSchema *schema_ = nullptr;
+    XmlDocHandle m_document; // the schema refers into its source document
+    _xmlSchema *m_schema = nullptr;
 };
