@@ -128,8 +128,11 @@ bool EngineDocument::parse(QByteArrayView bytes, const char *forcedEncoding, boo
     } else {
         m_parseError = capture.hasError() ? capture.error() : FallbackError("Document is not well-formed");
     }
-    if (m_parseError.failed())
+    if (m_parseError.failed()) {
+        if (checkMark) // bytes as they stand in a file: count the characters in their own encoding
+            m_parseError.filepos = CharacterPosition(bytes, m_parseError.line, m_parseError.linepos);
         return false;
+    }
     m_doc = std::move(doc);
     if (validateOnParse)
         m_parseError = validateInternalDtd();

@@ -88,33 +88,18 @@ struct PushContextDeleter
     }
 };
 
-// The 1-based character position of line and column in the file, counted after the mark;
-// 0 when the file's encoding is one whose characters we do not count.
+// The 1-based character position of line and column in the file; 0 when the file's encoding
+// is one whose characters we do not count.
 long CharacterPosition(QFile &file, long line, long column)
 {
-    if (line <= 0 || column <= 0 || !file.seek(0))
+    if (!file.seek(0))
         return 0;
-    const InputLayout input = DetectInputLayout(file.peek(kHeadSize));
-    const ByteLayout layout = input.layout;
-    if (layout == ByteLayout::OtherEncoding || !file.seek(input.markSize))
-        return 0;
-    const int unitSize = layout == ByteLayout::Utf16Le || layout == ByteLayout::Utf16Be ? 2 : 1;
-    const int lowByte = layout == ByteLayout::Utf16Be ? 1 : 0;
-    long long characters = 0;
-    long currentLine = 1;
+    CharacterPositionCounter counter(DetectInputLayout(file.peek(kHeadSize)), line);
     std::vector<char> buffer(kChunkSize);
     qint64 read;
-    while (currentLine < line && (read = file.read(buffer.data(), kChunkSize & ~qsizetype(1))) > 0) {
-        for (qint64 i = 0; i + unitSize <= read && currentLine < line; i += unitSize) {
-            const uchar low = uchar(buffer[size_t(i + lowByte)]);
-            const bool isLineFeed = low == '\n' && (unitSize == 1 || buffer[size_t(i + 1 - lowByte)] == 0);
-            if (layout != ByteLayout::Utf8 || (low & 0xC0) != 0x80)
-                ++characters;
-            if (isLineFeed)
-                ++currentLine;
-        }
-    }
-    return currentLine == line ? long(characters + column) : 0;
+    while (counter.wantsMore() && (read = file.read(buffer.data(), kChunkSize)) > 0)
+        counter.feed(QByteArrayView(buffer.data(), read));
+    return counter.position(column);
 }
 
 [[noreturn]] void ThrowUnreadable(const QString &fileName)

@@ -172,3 +172,42 @@ ParseError InputGapCheck::finishWhole(QByteArrayView input)
     feed(input);
     return finish();
 }
+
+CharacterPositionCounter::CharacterPositionCounter(const InputLayout &input, long line)
+    : m_layout(input.layout), m_skip(input.markSize), m_line(line),
+      m_countable(line > 0 && input.layout != ByteLayout::OtherEncoding)
+{
+}
+
+void CharacterPositionCounter::feed(QByteArrayView chunk)
+{
+    const qsizetype skipped = qMin(m_skip, chunk.size());
+    m_skip -= skipped;
+    chunk = chunk.sliced(skipped);
+    const bool utf16 = m_layout == ByteLayout::Utf16Le || m_layout == ByteLayout::Utf16Be;
+    const qsizetype unitSize = utf16 ? 2 : 1;
+    const qsizetype lowByte = m_layout == ByteLayout::Utf16Be ? 1 : 0;
+    const char *data = chunk.data();
+    for (qsizetype i = 0; i + unitSize <= chunk.size() && wantsMore(); i += unitSize) {
+        const uchar low = uchar(data[i + lowByte]);
+        const bool isLineFeed = low == '\n' && (!utf16 || data[i + 1 - lowByte] == 0);
+        if (m_layout != ByteLayout::Utf8 || (low & 0xC0) != 0x80) // UTF-8 continuation bytes are no characters
+            ++m_characters;
+        if (isLineFeed)
+            ++m_currentLine;
+    }
+}
+
+long CharacterPositionCounter::position(long column) const
+{
+    if (!m_countable || column <= 0 || m_currentLine != m_line)
+        return 0;
+    return long(m_characters + column);
+}
+
+long CharacterPosition(QByteArrayView input, long line, long column)
+{
+    CharacterPositionCounter counter(DetectInputLayout(input.first(qMin<qsizetype>(input.size(), 512))), line);
+    counter.feed(input);
+    return counter.position(column);
+}

@@ -302,8 +302,9 @@ void TXMLDocument::loadPendingSource()
     }
 }
 
-void TXMLDocument::failLoad(const ParseError &error)
+void TXMLDocument::failLoad(ParseError error)
 {
+    // The error is often the engine document's own: it is taken by value before the document goes.
     m_engine = EngineDocument();
     throw EDOMParseError(error);
 }

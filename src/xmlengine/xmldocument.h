@@ -136,7 +136,7 @@ private:
     void loadPendingSource();
     // Releases the document and forgets every pending source before a new one is set.
     void replacePendingSource();
-    [[noreturn]] void failLoad(const ParseError &error);
+    [[noreturn]] void failLoad(ParseError error);
 
     EngineDocument m_engine;
     QString m_fileName;

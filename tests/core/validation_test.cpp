@@ -102,15 +102,58 @@ TEST(CheckXmlText, NulCharactersAfterTheRootAreNotWellFormed)
     EXPECT_FALSE(CheckXmlText(QString::fromUtf16(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>") + QChar(0), message));
 }
 
-TEST(CheckXmlText, ColumnsCountCharactersWhateverTheEncoding)
+// Line, column and character position of an error are counted in characters of the text as
+// the user reads it, whatever encoding the document is saved in: umlauts on the lines before
+// the error must count once each, whether they take one byte (Windows-1252), two (UTF-8) or
+// one UTF-16 unit.
+struct PositionCase
 {
-    // The end tag's '>' is the 9th character of the line in every case.
-    for (const char16_t *text : {u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<b>aa</c>",
-                                 u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<b>\u00E4\u00E4</c>",
-                                 u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<b>\u00E4\u0142</c>",
-                                 u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<b>\u00E4\u00FC</c>"})
-        EXPECT_THAT(Std(CheckText(QString::fromUtf16(text))), HasSubstr("\r\nZeile:2, Position:10, FilePos:"));
+    const char *name;
+    const char16_t *text;
+    QByteArray (*fileBytes)(QStringView text);
+    const char *place;
+};
+
+void PrintTo(const PositionCase &c, std::ostream *os) { *os << c.name; }
+
+QByteArray Utf8Bytes(QStringView text) { return text.toUtf8(); }
+QByteArray Utf8BytesWithMark(QStringView text) { return "\xEF\xBB\xBF" + text.toUtf8(); }
+QByteArray Utf16Bytes(QStringView text) { return ToUtf16Image(text); }
+QByteArray Windows1252Bytes(QStringView text) { return EncodeAsSaved(text); }
+
+const PositionCase kPositionCases[] = {
+    {"Utf8Ascii", u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!--aou-->\n<b>aa</c>", Utf8Bytes,
+     "\r\nZeile:3, Position:10, FilePos:60"},
+    {"Utf8Umlauts", u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!--\u00E4\u00F6\u00FC-->\n<b>\u00E4\u00E4</c>", Utf8Bytes,
+     "\r\nZeile:3, Position:10, FilePos:60"},
+    {"Utf8UmlautsAfterMark", u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!--\u00E4\u00F6\u00FC-->\n<b>\u00E4\u00E4</c>",
+     Utf8BytesWithMark, "\r\nZeile:3, Position:10, FilePos:60"},
+    {"Utf16", u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<!--\u00E4\u0142\u20AC-->\n<b>\u00E4\u0142</c>", Utf16Bytes,
+     "\r\nZeile:3, Position:10, FilePos:61"},
+    {"Windows1252", u"<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<!--\u00E4\u00F6\u20AC-->\n<b>\u00E4\u00FC</c>",
+     Windows1252Bytes, "\r\nZeile:3, Position:10, FilePos:67"},
+    {"Latin1", u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!--\u00B0\u00A7\u00E4-->\n<b>\u00E4\u00FC</c>",
+     Windows1252Bytes, "\r\nZeile:3, Position:10, FilePos:65"},
+};
+
+class PositionTest : public testing::TestWithParam<PositionCase> {};
+
+TEST_P(PositionTest, CountsCharactersInTextChecks)
+{
+    EXPECT_THAT(Std(CheckText(QString::fromUtf16(GetParam().text))), EndsWith(GetParam().place));
 }
+
+TEST_P(PositionTest, CountsCharactersInFileChecks)
+{
+    TestFolder folder;
+    QString message;
+    EXPECT_FALSE(CheckXmlFile(folder.write(QStringLiteral("f.xml"), GetParam().fileBytes(QString::fromUtf16(GetParam().text))),
+                              message));
+    EXPECT_THAT(Std(message), EndsWith(GetParam().place));
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, PositionTest, testing::ValuesIn(kPositionCases),
+                         [](const testing::TestParamInfo<PositionCase> &info) { return info.param.name; });
 
 TEST(CheckXmlText, LineNumbersStayRightPastTheSixteenBitLimit)
 {
@@ -294,18 +337,6 @@ TEST(CheckXmlFile, ReportsParseErrorsOfFiles)
     EXPECT_FALSE(CheckXmlFile(folder.write(QStringLiteral("bad.xml"), "<a>\n<b></c>\n</a>"), message));
     EXPECT_THAT(Std(message), StartsWith("ParserFehler:\r\n<b></c> Opening and ending tag mismatch"));
     EXPECT_THAT(Std(message), HasSubstr("Zeile:2, Position:"));
-}
-
-TEST(CheckXmlFile, PositionsCountCharactersOfTheDeclaredEncoding)
-{
-    TestFolder folder;
-    const QByteArray declaration = "<?xml version='1.0' encoding='ISO-8859-1'?>\n";
-    QString ascii;
-    QString latin1;
-    CheckXmlFile(folder.write(QStringLiteral("a.xml"), declaration + "<b>ab</c>"), ascii);
-    CheckXmlFile(folder.write(QStringLiteral("l.xml"), declaration + "<b>\xB0\xA7</c>"), latin1);
-    ASSERT_THAT(Std(ascii), HasSubstr("FilePos:"));
-    EXPECT_EQ(latin1.mid(latin1.indexOf(u"Zeile:")), ascii.mid(ascii.indexOf(u"Zeile:")));
 }
 
 struct BadFileCase

@@ -55,20 +55,48 @@ TEST(TXMLDocument, NodeModelGivesTypesNamesAndValues)
     EXPECT_TRUE(children.item(4).isNull());
 }
 
-TEST(TXMLDocument, LoadErrorTextEndsWithLineColumnAndPosition)
+// Every source a binding loads from: lines, a Unicode text, a stream of bytes and FileName.
+struct LoadSource
 {
+    const char *name;
+    void (*load)(TXMLDocument &document, const QString &text, const TestFolder &folder);
+};
+
+void PrintTo(const LoadSource &source, std::ostream *os) { *os << source.name; }
+
+const LoadSource kLoadSources[] = {
+    {"Lines", [](TXMLDocument &document, const QString &text, const TestFolder &) {
+         document.setXmlText(text);
+         document.setActive(true);
+     }},
+    {"XmlText", [](TXMLDocument &document, const QString &text, const TestFolder &) { document.loadFromXmlText(text); }},
+    {"Stream", [](TXMLDocument &document, const QString &text, const TestFolder &) { document.loadFromStream(text.toUtf8()); }},
+    {"FileName", [](TXMLDocument &document, const QString &text, const TestFolder &folder) {
+         document.setFileName(folder.write(QStringLiteral("broken.xml"), text.toUtf8()));
+         document.setActive(true);
+     }},
+};
+
+class LoadErrorTest : public testing::TestWithParam<LoadSource> {};
+
+TEST_P(LoadErrorTest, TextEndsWithLineColumnAndPosition)
+{
+    TestFolder folder;
     TXMLDocument document;
-    document.setXmlText(QStringLiteral("<a>\r\n<b>\r\n<c/>\r\n</b>\r\n<d>  </e></a>"));
     try {
-        document.setActive(true);
+        GetParam().load(document, QStringLiteral("<a>\r\n<b>\r\n<c/>\r\n</b>\r\n<d>  </e></a>"), folder);
         FAIL() << "loaded a broken document";
     } catch (const EDOMParseError &error) {
         EXPECT_EQ(error.message(),
                   QStringLiteral("ParserFehler:\r\n<d>  </e></a> Opening and ending tag mismatch: d line 5 and e\r\nZeile:5, Position:10, FilePos:32"));
+        EXPECT_EQ(QString::fromUtf8(error.what()), error.message());
         EXPECT_EQ(error.parseError().line, 5);
     }
     EXPECT_FALSE(document.active());
 }
+
+INSTANTIATE_TEST_SUITE_P(TXMLDocument, LoadErrorTest, testing::ValuesIn(kLoadSources),
+                         [](const testing::TestParamInfo<LoadSource> &info) { return info.param.name; });
 
 TEST(TXMLDocument, StringLoadIgnoresTheDeclaredEncoding)
 {
@@ -211,7 +239,13 @@ INSTANTIATE_TEST_SUITE_P(FormatXmlText, LayoutRoadsTest, testing::ValuesIn(kLayo
 TEST(FormatXmlText, SurvivesDeepDocumentsAndReportsBrokenOnes)
 {
     EXPECT_NO_THROW(FormatXmlText(QString::fromLatin1(NestedDocument(3000))));
-    EXPECT_THROW(FormatXmlText(QStringLiteral("<a>")), EDOMParseError);
+    try {
+        FormatXmlText(QStringLiteral("<a>\r\n<b></c></a>"));
+        ADD_FAILURE() << "formatted a broken document";
+    } catch (const EDOMParseError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("ParserFehler:\r\n<b></c></a> Opening and ending tag mismatch: b line 2 and c\r\n"
+                                                  "Zeile:2, Position:8, FilePos:13"));
+    }
     QString unused;
     EXPECT_FALSE(FormatWhileParsing(QStringLiteral("<a><b></a>"), QStringLiteral("  "), unused));
 }
