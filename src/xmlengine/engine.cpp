@@ -11,8 +11,7 @@
 #include <libxslt/xsltutils.h>
 #include <libxslt/xsltconfig.h>
 
-#include <QFileInfo>
-#include <QUrl>
+#include <sys/stat.h>
 
 #include <mutex>
 
@@ -32,25 +31,25 @@ int RunningLibxml2Version()
     return QString::fromLatin1(xmlParserVersion).toInt();
 }
 
-// The local file a location names, or an empty text for anything else (network addresses).
-QString LocalFilePath(const char *location)
+// The path of the local file a location names (a plain path or a "file:" URI, with its
+// escapes undone), or empty bytes for anything else (network addresses).
+QByteArray LocalFilePath(const char *location)
 {
-    const QString text = QString::fromUtf8(location);
     xmlURIPtr uri = xmlParseURI(location);
     if (uri == nullptr) // not a URI at all: a plain file path
-        return text;
+        return QByteArray(location);
     const bool isFileUri = uri->scheme != nullptr && xmlStrcasecmp(BAD_CAST uri->scheme, BAD_CAST "file") == 0;
-    const bool isPath = uri->scheme == nullptr;
+    const bool isLocal = uri->scheme == nullptr || (isFileUri && (uri->server == nullptr || xmlStrcmp(BAD_CAST uri->server, BAD_CAST "localhost") == 0));
+    const QByteArray path = isLocal && uri->path != nullptr ? QByteArray(uri->path) : QByteArray();
     xmlFreeURI(uri);
-    if (isFileUri)
-        return QUrl(text).toLocalFile();
-    return isPath ? QUrl::fromPercentEncoding(text.toUtf8()) : QString();
+    return path;
 }
 
 // Only regular files: a FIFO or a device (/dev/stdin) would block the program for good.
-bool IsReadableDocumentFile(const QString &path)
+bool IsReadableDocumentFile(const QByteArray &path)
 {
-    return !path.isEmpty() && QFileInfo(path).isFile();
+    struct stat status;
+    return !path.isEmpty() && ::stat(path.constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 // Resolves through the system's XML catalog and loads local regular files only: the program

@@ -2,14 +2,12 @@
 
 #include "engine.h"
 #include "engineerror.h"
+#include "files.h"
 #include "errorcapture.h"
 #include "inputchecks.h"
 #include "schemacache.h"
 #include "textcodec.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QUrl>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -69,6 +67,16 @@ QString DecodeOutput(const QByteArray &bytes, const QString &encoding)
     return DecodeBytes(bytes, encoding);
 }
 
+// libxml2 merges adjacent CDATA sections into one node; each section the document writes
+// stays a node of its own, an empty one too.
+void AppendCDataSection(void *parser, const xmlChar *text, int length)
+{
+    auto *context = static_cast<xmlParserCtxt *>(parser);
+    xmlNodePtr section = xmlNewCDataBlock(context->myDoc, text, length);
+    if (section != nullptr && xmlAddChild(context->node, section) == nullptr)
+        xmlFreeNode(section);
+}
+
 } // namespace
 
 XmlDocHandle AdoptXmlDoc(_xmlDoc *doc)
@@ -118,6 +126,7 @@ bool EngineDocument::parse(QByteArrayView bytes, const char *forcedEncoding, boo
     ParserContext context(xmlNewParserCtxt(), xmlFreeParserCtxt);
     if (!context)
         throw EngineError(QStringLiteral("Nicht genügend Arbeitsspeicher."));
+    context->sax->cdataBlock = AppendCDataSection;
     const QByteArray location = url.toUtf8();
     const int options = parseOptions() | (forcedEncoding != nullptr ? XML_PARSE_IGNORE_ENC : 0);
     XmlDocHandle doc = AdoptXmlDoc(xmlCtxtReadMemory(context.get(), bytes.data(), int(bytes.size()),
@@ -163,13 +172,8 @@ bool EngineDocument::load(QByteArrayView bytes)
 
 bool EngineDocument::loadFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
-        throw EngineError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(fileName));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EngineError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(fileName));
-    url = QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    const QByteArray bytes = ReadWholeFile(fileName);
+    url = QString::fromLatin1(FileUrl(fileName));
     return load(bytes);
 }
 

@@ -39,7 +39,8 @@ public:
     bool loadXML(const QString &text);
     // Parses bytes, decoded by their byte-order mark and encoding declaration.
     bool load(QByteArrayView bytes);
-    // Parses a file's bytes; url becomes the file's location.
+    // Parses a file's bytes; url becomes the file's location. Throws FileError when the file
+    // cannot be read.
     bool loadFile(const QString &fileName);
 
     // Starts an empty document with no node at all.

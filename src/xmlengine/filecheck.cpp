@@ -3,10 +3,10 @@
 #include "engine.h"
 #include "engineerror.h"
 #include "errorcapture.h"
+#include "files.h"
 #include "inputchecks.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
@@ -104,7 +104,7 @@ long CharacterPosition(QFile &file, long line, long column)
 
 [[noreturn]] void ThrowUnreadable(const QString &fileName)
 {
-    throw EngineError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(fileName));
+    throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(DisplayFileName(fileName)));
 }
 
 } // namespace
@@ -112,8 +112,8 @@ long CharacterPosition(QFile &file, long line, long column)
 ParseError CheckFileWellFormed(const QString &fileName)
 {
     InitialiseEngine();
-    QFile file(fileName);
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!IsRegularFile(fileName) || !OpenFile(file, fileName, QIODevice::ReadOnly))
         ThrowUnreadable(fileName);
 
     std::vector<char> buffer(kChunkSize);
@@ -127,7 +127,7 @@ ParseError CheckFileWellFormed(const QString &fileName)
 
     ErrorCapture capture;
     xmlSAXHandler handler = DeclarationOnlyHandler();
-    const QByteArray name = QFile::encodeName(fileName);
+    const QByteArray name = FileNameBytes(fileName);
     std::unique_ptr<xmlParserCtxt, PushContextDeleter> context(
         xmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, name.constData()));
     if (!context)

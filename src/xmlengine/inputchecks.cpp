@@ -1,7 +1,9 @@
 #include "inputchecks.h"
 
-#include <QRegularExpression>
+#include "textpreparation.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstring>
@@ -9,14 +11,6 @@
 namespace {
 
 constexpr long kGapErrorCode = -2;
-
-QString DeclaredEncoding(const QString &head)
-{
-    static const QRegularExpression declaration(
-        QStringLiteral(R"(^<\?xml\s[^>]*?encoding\s*=\s*["']([A-Za-z][A-Za-z0-9._:-]*)["'])"));
-    const QRegularExpressionMatch match = declaration.match(head);
-    return match.hasMatch() ? match.captured(1) : QString();
-}
 
 bool IsUtf16Name(const QString &name)
 {
@@ -101,8 +95,9 @@ ParseError InputGapCheck::begin(QByteArrayView head)
     m_layout = input.layout;
     if (input.declaredEncoding.isEmpty() || MarkAllows(input))
         return {};
-    ParseError error = GapError("Encoding declaration contradicts the byte order mark", 1,
-                                long(decoded.indexOf(u"encoding")) + 1);
+    qsizetype attributeStart = -1;
+    DeclaredEncoding(decoded, &attributeStart);
+    ParseError error = GapError("Encoding declaration contradicts the byte order mark", 1, long(attributeStart) + 1);
     error.srcText = decoded.section(u'\n', 0, 0).trimmed();
     return error;
 }

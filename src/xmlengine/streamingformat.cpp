@@ -2,6 +2,7 @@
 
 #include "engine.h"
 #include "errorcapture.h"
+#include "textpreparation.h"
 
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
@@ -82,7 +83,7 @@ public:
 
     void characters(const xmlChar *text, int length)
     {
-        if (m_open.empty() || isIgnorableBlankRun(text, length))
+        if (m_open.empty() || (!comesFromCharacterReference(text) && isIgnorableBlankRun(text, length)))
             return;
         OpenElement &parent = m_open.back();
         const bool first = !parent.hasChildren;
@@ -159,6 +160,22 @@ private:
             m_out.append("\r\n");
         else
             m_out.append(lineBreak(m_open.size() - 1));
+    }
+
+    // A character written as a reference is data, never layout: libxml2 hands it over from a
+    // buffer of its own once the parser stands behind the reference's ';'.
+    bool comesFromCharacterReference(const xmlChar *text) const
+    {
+        const xmlParserInput *input = m_context->input;
+        if (text >= input->base && text < input->end)
+            return false;
+        const xmlChar *cur = input->cur;
+        if (cur - input->base < 4 || cur[-1] != ';')
+            return false;
+        for (const xmlChar *c = cur - 2; c >= input->base && cur - c <= 12; --c)
+            if (*c == '&')
+                return c[1] == '#';
+        return false;
     }
 
     // The rule libxml2 applies when it leaves whitespace-only text out of the tree.
@@ -344,6 +361,12 @@ bool FormatWhileParsing(const QString &text, const QString &indentUnit, QString 
     const bool wellFormed = context->wellFormed && (context->nsWellFormed || !capture.hasError());
     if (!wellFormed || writer.aborted())
         return false;
-    formatted = QString::fromUtf8(writer.output());
+    formatted = DeclarationLine(text) + QString::fromUtf8(writer.output());
     return true;
+}
+
+QString DeclarationLine(QStringView text)
+{
+    const QStringView declaration = XmlDeclarationOf(text);
+    return declaration.isEmpty() ? QString() : declaration.toString() + QStringLiteral("\r\n");
 }

@@ -7,3 +7,8 @@
 // whenever the tree road is needed to be exact or to report: a parse error, a document type
 // declaration, an entity reference, a NUL character or an unusually long run of blanks.
 bool FormatWhileParsing(const QString &text, const QString &indentUnit, QString &formatted);
+
+// The text's XML declaration as written, on a line of its own; empty when the text has none.
+// Both layout roads begin with it: the declaration is kept whole, its encoding and standalone
+// included.
+QString DeclarationLine(QStringView text);

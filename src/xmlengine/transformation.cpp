@@ -2,10 +2,10 @@
 
 #include "enginedocument.h"
 #include "engineerror.h"
+#include "files.h"
 #include "textpreparation.h"
 #include "xmldocument.h"
 
-#include <QFile>
 
 namespace {
 
@@ -69,14 +69,8 @@ bool CreateSchemaDocumentation(const QString &xsd, const QString &stylesheet, co
         return false;
     try {
         const TransformOutput page = Transform(schema, documentation);
-        QFile file(outputFile);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw EngineError(QStringLiteral("Datei \"%1\" kann nicht erstellt werden.").arg(outputFile));
-        if (page.bytes.isEmpty())
-            return false;
-        if (file.write(page.bytes) != page.bytes.size() || !file.flush())
-            throw EngineError(QStringLiteral("Datei \"%1\" kann nicht geschrieben werden.").arg(outputFile));
-        return true;
+        WriteWholeFile(outputFile, page.bytes); // an empty page leaves an empty file
+        return !page.bytes.isEmpty();
     } catch (const std::exception &error) {
         message = ExceptionMessage(error);
     }

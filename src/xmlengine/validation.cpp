@@ -4,13 +4,13 @@
 #include "engineerror.h"
 #include "errorcapture.h"
 #include "filecheck.h"
+#include "files.h"
 #include "reports.h"
 #include "schemacache.h"
 #include "textpreparation.h"
 #include "texttrim.h"
 #include "xmldocument.h"
 
-#include <QFile>
 
 #include <libxml/xmlschemas.h>
 
@@ -140,7 +140,7 @@ bool ValidateXmlFileAgainstSchemaFile(const QString &xmlFile, const QString &xsd
         std::unique_ptr<xmlSchemaValidCtxt, decltype(&xmlSchemaFreeValidCtxt)> validation(
             xmlSchemaNewValidCtxt(cache.schema()), xmlSchemaFreeValidCtxt);
         xmlSchemaSetValidStructuredErrors(validation.get(), &ErrorCapture::handle, &capture);
-        const int result = xmlSchemaValidateFile(validation.get(), QFile::encodeName(xmlFile).constData(), 0);
+        const int result = xmlSchemaValidateFile(validation.get(), FileNameBytes(xmlFile).constData(), 0);
         if (result == 0)
             return true;
         ParseError violation = capture.error();

@@ -2,18 +2,16 @@
 
 #include "engineerror.h"
 #include "errorcapture.h"
+#include "files.h"
 #include "reports.h"
 #include "streamingformat.h"
 #include "textpreparation.h"
 #include "texttrim.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QUrl>
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <libxml/tree.h>
+#include <libxml/encoding.h>
 #include <libxml/xmlsave.h>
 
 #include <algorithm>
@@ -31,34 +29,33 @@ bool KeepsDeclaredEncoding(const QString &encoding)
     return kept.contains(encoding, Qt::CaseInsensitive);
 }
 
-// True when the declaration in the first characters names an encoding the string load cuts out.
-bool DeclaresForeignEncoding(const QString &text)
-{
-    static const QRegularExpression attribute(QStringLiteral(R"( encoding\s*=\s*(["'])([^"']*)\1)"));
-    const QRegularExpressionMatch match = attribute.match(QStringView(text).left(kDeclarationWindow));
-    return match.hasMatch() && !KeepsDeclaredEncoding(match.captured(2));
-}
-
 QString Utf8(const xmlChar *text)
 {
     return QString::fromUtf8(reinterpret_cast<const char *>(text));
 }
 
-using XmlBufferHandle = std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)>;
-
-// Serialises the document without its XML declaration, as UTF-8 with LF line ends.
-XmlBufferHandle SerialiseWithoutDeclaration(xmlDoc *doc)
+// Serialises the document in the encoding, with LF line ends. The XHTML rules of libxml2's
+// serialiser stay off: they would add a content-type meta element, lang beside xml:lang and id
+// beside a name, and a save writes the document's nodes, nothing else.
+QByteArray Serialise(xmlDoc *doc, const char *encoding, int options)
 {
-    XmlBufferHandle buffer(xmlBufferCreate(), xmlBufferFree);
-    xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer.get(), "UTF-8", XML_SAVE_NO_DECL);
+    QByteArray bytes;
+    const auto append = [](void *target, const char *data, int length) {
+        static_cast<QByteArray *>(target)->append(data, length);
+        return length;
+    };
+    xmlSaveCtxtPtr save = xmlSaveToIO(append, nullptr, &bytes, encoding, options | XML_SAVE_NO_XHTML);
+    if (save == nullptr)
+        throw EngineError(QStringLiteral("Die Kodierung %1 wird nicht unterstützt.").arg(QString::fromLatin1(encoding)));
     xmlSaveDoc(save, doc);
     xmlSaveClose(save);
-    return buffer;
+    return bytes;
 }
 
-QByteArrayView Content(const XmlBufferHandle &buffer)
+// The document without its XML declaration, as UTF-8.
+QByteArray SerialiseWithoutDeclaration(xmlDoc *doc)
 {
-    return QByteArrayView(reinterpret_cast<const char *>(xmlBufferContent(buffer.get())), xmlBufferLength(buffer.get()));
+    return Serialise(doc, "UTF-8", XML_SAVE_NO_DECL);
 }
 
 // The UTF-8 text decoded, with every LF turned into CR LF.
@@ -96,11 +93,13 @@ bool IsInlineContent(const xmlNode *node)
     return node->type == XML_TEXT_NODE || node->type == XML_ATTRIBUTE_NODE || node->type == XML_ENTITY_REF_NODE;
 }
 
-// The document no longer claims the encoding its text declared: it was loaded as Unicode.
-void ForgetDeclaredEncoding(xmlDoc *doc)
+// A text loaded as Unicode claims only an encoding that the string load keeps in its
+// declaration; a save then writes that encoding, UTF-8 otherwise.
+void SetEncodingKeptFromText(xmlDoc *doc, const QString &text)
 {
+    const QString declared = DeclaredEncoding(QStringView(text).left(kDeclarationWindow));
     xmlFree(const_cast<xmlChar *>(doc->encoding));
-    doc->encoding = nullptr;
+    doc->encoding = KeepsDeclaredEncoding(declared) ? xmlStrdup(BAD_CAST declared.toLatin1().constData()) : nullptr;
 }
 
 xmlNode *NewText(xmlDoc *doc, const QByteArray &text)
@@ -268,7 +267,7 @@ void TXMLDocument::activate()
     m_engine.validateOnParse = m_parseOptions.testFlag(poValidateOnParse);
     m_engine.preserveWhiteSpace = m_parseOptions.testFlag(poPreserveWhiteSpace);
     if (!m_location.isEmpty())
-        m_engine.url = QUrl::fromLocalFile(QFileInfo(m_location).absoluteFilePath()).toString(QUrl::FullyEncoded);
+        m_engine.url = QString::fromLatin1(FileUrl(m_location));
     loadPendingSource();
 }
 
@@ -287,8 +286,7 @@ void TXMLDocument::loadPendingSource()
         m_hasPendingText = false;
         if (!m_engine.loadXML(text)) // a leading mark is skipped, the declared encoding ignored
             failLoad(m_engine.parseError());
-        if (DeclaresForeignEncoding(text))
-            ForgetDeclaredEncoding(m_engine.doc());
+        SetEncodingKeptFromText(m_engine.doc(), text);
     } else if (m_hasPendingStream) {
         const QByteArray bytes = std::exchange(m_pendingStream, QByteArray());
         m_hasPendingStream = false;
@@ -317,7 +315,7 @@ QStringList TXMLDocument::xml() const
 QString TXMLDocument::xmlText() const
 {
     if (active() && !m_loadedFromLines) // an active binding shows the engine's saved form
-        return WithCrLfLineEnds(Content(SerialiseWithoutDeclaration(m_engine.doc())));
+        return WithCrLfLineEnds(SerialiseWithoutDeclaration(m_engine.doc()));
     return JoinLinesCrLf(SplitLines(m_lines));
 }
 
@@ -363,10 +361,13 @@ void TXMLDocument::saveToFile(const QString &fileName)
         throw EngineError(QStringLiteral("Kein aktives Dokument"));
     const QString target = fileName.isEmpty() ? m_fileName : fileName;
     xmlDoc *doc = m_engine.doc();
-    const char *encoding = doc->encoding != nullptr ? reinterpret_cast<const char *>(doc->encoding) : "UTF-8";
-    ErrorCapture capture; // keeps libxml2's I/O messages off the terminal
-    if (target.isEmpty() || xmlSaveFormatFileEnc(QFile::encodeName(target).constData(), doc, encoding, 1) < 0)
-        throw EngineError(QStringLiteral("Datei \"%1\" kann nicht erstellt werden.").arg(target));
+    const char *declared = doc->encoding != nullptr ? reinterpret_cast<const char *>(doc->encoding) : "UTF-8";
+    ErrorCapture capture; // keeps libxml2's messages off the terminal
+    // An encoding libxml2 cannot write is replaced by UTF-8, which the declaration then names.
+    xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(declared);
+    const char *encoding = handler != nullptr ? declared : "UTF-8";
+    xmlCharEncCloseFunc(handler);
+    WriteWholeFile(target, Serialise(doc, encoding, XML_SAVE_FORMAT));
 }
 
 bool TXMLDocument::isEmptyDoc() const
@@ -403,5 +404,5 @@ QString FormatXmlTextThroughTree(const QString &text)
     source.loadFromXmlText(text);
     xmlDoc *doc = source.engineDocument().doc();
     AutoIndent(doc, source.nodeIndentStr().toUtf8());
-    return WithCrLfLineEnds(Content(SerialiseWithoutDeclaration(doc)));
+    return DeclarationLine(text) + WithCrLfLineEnds(SerialiseWithoutDeclaration(doc));
 }

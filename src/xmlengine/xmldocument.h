@@ -114,7 +114,8 @@ public:
     // Loads bytes, decoded by their byte-order mark and encoding declaration.
     void loadFromStream(const QByteArray &bytes);
     // Saves the document laid out with line breaks and indentation, in its declared encoding.
-    // Throws EngineError when the document is not active or the file cannot be written.
+    // Throws EngineError when the document is not active, FileError when the file cannot be
+    // written.
     void saveToFile(const QString &fileName = {});
 
     // True when there is no document or it has no child node.
@@ -159,8 +160,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TXMLDocument::TParseOptions)
 // line, column and position; trimmed.
 QString LoadErrorText(const ParseError &error);
 
-// The document of an XML text laid out with CR LF line breaks and two-blank indentation,
-// without an XML declaration. Throws EDOMParseError when the text is not well-formed.
+// The document of an XML text laid out with CR LF line breaks and two-blank indentation; its
+// XML declaration is kept as written. Throws EDOMParseError when the text is not well-formed.
 QString FormatXmlText(const QString &text);
 
 // The same layout made on the loaded tree: the road FormatXmlText takes when laying out while
