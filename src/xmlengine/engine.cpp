@@ -82,7 +82,9 @@ void InitialiseEngine()
         // it does not make glibc sweep the whole heap on the next large allocation.
         mallopt(M_MXFAST, 0);
 #endif
-        xmlParserMaxDepth = kMaximumNestingDepth;
+        // libxml2 refuses an element once more than xmlParserMaxDepth elements are open around
+        // it: the element at depth kMaximumNestingDepth + 1 is the first one refused.
+        xmlParserMaxDepth = kMaximumNestingDepth - 1;
         xmlSetExternalEntityLoader(OfflineEntityLoader);
         xmlSetGenericErrorFunc(nullptr, SilentGenericError);
         xsltSetGenericErrorFunc(nullptr, SilentGenericError);

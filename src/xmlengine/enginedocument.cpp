@@ -126,6 +126,7 @@ bool EngineDocument::parse(QByteArrayView bytes, const char *forcedEncoding, boo
     ParserContext context(xmlNewParserCtxt(), xmlFreeParserCtxt);
     if (!context)
         throw EngineError(QStringLiteral("Nicht genügend Arbeitsspeicher."));
+    capture.setDocumentParser(context.get());
     context->sax->cdataBlock = AppendCDataSection;
     const QByteArray location = url.toUtf8();
     const int options = parseOptions() | (forcedEncoding != nullptr ? XML_PARSE_IGNORE_ENC : 0);

@@ -21,11 +21,14 @@ constexpr qsizetype kChunkSize = 256 * 1024;
 // The parser needs a few bytes to tell the encoding; the gap check wants the declaration.
 constexpr qsizetype kHeadSize = 512;
 
-// Counts the open elements: the push parser does not enforce the nesting limit itself.
+// Counts the open elements: the push parser does not enforce the nesting limit itself. The
+// first element too deep is placed where its start tag begins, as the tree parser places it.
 struct NestingGuard
 {
     unsigned depth = 0;
-    bool tooDeep = false;
+    ParseError error;
+
+    bool tooDeep() const { return error.failed(); }
 
     static NestingGuard &of(void *context)
     {
@@ -35,10 +38,18 @@ struct NestingGuard
                       int, const xmlChar **)
     {
         NestingGuard &guard = of(context);
-        if (++guard.depth > kMaximumNestingDepth && !guard.tooDeep) {
-            guard.tooDeep = true;
-            xmlStopParser(static_cast<xmlParserCtxt *>(context));
-        }
+        if (++guard.depth <= kMaximumNestingDepth || guard.tooDeep())
+            return;
+        auto *parser = static_cast<xmlParserCtxt *>(context);
+        guard.error.errorCode = XML_ERR_INTERNAL_ERROR;
+        guard.error.reason = NestingLimitReason();
+        // The parser stands at the end of the start tag, which holds no other '<'.
+        const xmlParserInput *input = parser->input;
+        const xmlChar *tagStart = input->cur;
+        while (tagStart > input->base && *tagStart != '<')
+            --tagStart;
+        PlaceError(guard.error, input, tagStart);
+        xmlStopParser(parser);
     }
     static void leave(void *context, const xmlChar *, const xmlChar *, const xmlChar *)
     {
@@ -65,16 +76,6 @@ xmlSAXHandler DeclarationOnlyHandler()
     handler.reference = nullptr;
     handler.serror = nullptr;
     return handler;
-}
-
-ParseError NestingError(xmlParserCtxt *context)
-{
-    ParseError error;
-    error.errorCode = XML_ERR_INTERNAL_ERROR;
-    error.reason = QStringLiteral("Excessive depth in document: more than %1 levels").arg(kMaximumNestingDepth);
-    error.line = xmlSAX2GetLineNumber(context);
-    error.linepos = xmlSAX2GetColumnNumber(context);
-    return error;
 }
 
 struct PushContextDeleter
@@ -135,20 +136,21 @@ ParseError CheckFileWellFormed(const QString &fileName)
     xmlCtxtUseOptions(context.get(), XML_PARSE_NONET | XML_PARSE_BIG_LINES);
     NestingGuard nesting;
     context->_private = &nesting;
+    capture.setDocumentParser(context.get());
 
     bool parsing = true;
     while (read > 0 && parsing) {
         gaps.feed(QByteArrayView(buffer.data(), read));
         xmlParseChunk(context.get(), buffer.data(), int(read), 0);
-        parsing = context->wellFormed && (context->nsWellFormed || !capture.hasError()) && !nesting.tooDeep;
+        parsing = context->wellFormed && (context->nsWellFormed || !capture.hasError()) && !nesting.tooDeep();
         read = file.read(buffer.data(), kChunkSize);
     }
     if (read < 0)
         ThrowUnreadable(fileName);
     if (parsing)
         xmlParseChunk(context.get(), nullptr, 0, 1);
-    if (nesting.tooDeep) {
-        error = NestingError(context.get());
+    if (nesting.tooDeep()) {
+        error = nesting.error;
         error.filepos = CharacterPosition(file, error.line, error.linepos);
         return error;
     }

@@ -18,6 +18,10 @@ namespace {
 // run of blanks is judged exactly as the tree road judges it only when it arrives whole.
 constexpr int kWholeRunLimit = 300;
 
+// Laid-out text grows with the square of the nesting depth. Deeper than this the tree road takes
+// over: it refuses a document nested too deep before it lays anything out.
+constexpr size_t kDeepLayoutLimit = 1000;
+
 bool IsBlank(xmlChar c)
 {
     return c == 0x20 || c == 0x09 || c == 0x0A || c == 0x0D;
@@ -65,6 +69,8 @@ public:
             m_out.append('"');
         }
         m_open.push_back({prefix, localName});
+        if (m_open.size() > kDeepLayoutLimit)
+            abort();
     }
 
     void endElement()

@@ -2,6 +2,7 @@
 #include "testfiles.h"
 #include "textpreparation.h"
 #include "validation.h"
+#include "xmldocument.h"
 
 #include <QFile>
 
@@ -208,29 +209,86 @@ TEST(ValidateXmlText, ExternalEntitiesAreNeverRead)
     EXPECT_TRUE(ValidateXmlText(text, message)) << Std(message);
 }
 
-TEST(ValidateXmlText, EntityExpansionBombEndsWithAnError)
+// --- limits and errors inside entities, the same on the text, file and format roads ----------
+
+// The message each road gives for a document: ValidateXmlText on its text, CheckXmlFile on its
+// bytes in a file, FormatXmlText's load error. Empty for a document that passes. (The layout of
+// a document that passes is left out: ten thousand levels laid out are a hundred million blanks.)
+struct RoadMessages
 {
-    QString text = QStringLiteral("<!DOCTYPE a [<!ENTITY x0 \"ha\">");
-    for (int i = 1; i < 30; ++i)
-        text += QStringLiteral("<!ENTITY x%1 \"&x%2;&x%2;&x%2;&x%2;&x%2;&x%2;&x%2;&x%2;&x%2;&x%2;\">").arg(i).arg(i - 1);
-    text += QStringLiteral("]><a>&x29;</a>");
-    QString message;
-    EXPECT_FALSE(ValidateXmlText(text, message));
-    EXPECT_THAT(Std(message), StartsWith("ParserFehler:"));
+    QString text;
+    QString file;
+    QString format;
+};
+
+RoadMessages MessagesOfAllRoads(const QByteArray &document)
+{
+    RoadMessages messages;
+    ValidateXmlText(QString::fromUtf8(document), messages.text);
+    TestFolder folder;
+    CheckXmlFile(folder.write(QStringLiteral("d.xml"), document), messages.file);
+    if (messages.text.isEmpty())
+        return messages;
+    try {
+        FormatXmlText(QString::fromUtf8(document));
+    } catch (const EDOMParseError &error) {
+        messages.format = error.message();
+    }
+    return messages;
 }
 
-TEST(ValidateXmlText, DeepButOrdinaryNestingPasses)
+// Ten entities, each ten times the one before: far beyond libxml2's amplification limit.
+QByteArray EntityExpansionBomb()
 {
-    QString message;
-    EXPECT_TRUE(ValidateXmlText(QString::fromLatin1(NestedDocument(5000)), message)) << Std(message);
+    QByteArray document = "<!DOCTYPE a [\n<!ENTITY x0 \"ha\">\n";
+    for (int i = 1; i < 10; ++i)
+        document += "<!ENTITY x" + QByteArray::number(i) + " \"" + ("&x" + QByteArray::number(i - 1) + ";").repeated(10) + "\">\n";
+    return document + "]>\n<a>\n  <b>&x9;</b>\n</a>";
 }
 
-TEST(ValidateXmlText, ExtremeNestingEndsWithAnError)
+struct RoadCase
 {
-    QString message;
-    EXPECT_FALSE(ValidateXmlText(QString::fromLatin1(NestedDocument(100000)), message));
-    EXPECT_THAT(Std(message), HasSubstr("depth"));
+    const char *name;
+    QByteArray document;
+    const char *reason;    // nullptr: the document passes
+    const char *place;     // the last line of the report
+};
+
+void PrintTo(const RoadCase &c, std::ostream *os) { *os << c.name; }
+
+class SameOnEveryRoadTest : public testing::TestWithParam<RoadCase> {};
+
+TEST_P(SameOnEveryRoadTest, GivesOneVerdictAndPlace)
+{
+    const RoadCase &c = GetParam();
+    const RoadMessages messages = MessagesOfAllRoads(c.document);
+    for (const QString &message : {messages.text, messages.file, messages.format}) {
+        if (c.reason == nullptr) {
+            EXPECT_EQ(message, QString());
+            continue;
+        }
+        EXPECT_THAT(Std(message), StartsWith("ParserFehler:\r\n"));
+        EXPECT_THAT(Std(message), HasSubstr(std::string(" ") + c.reason + "\r\n"));
+        EXPECT_THAT(Std(message), EndsWith(std::string("\r\n") + c.place));
+    }
 }
+
+const RoadCase kRoadCases[] = {
+    {"TenThousandLevels", NestedDocument(10000), nullptr, nullptr},
+    {"OneLevelTooDeep", NestedDocument(10001), "Excessive depth in document: more than 10000 levels",
+     "Zeile:1, Position:30001, FilePos:30001"},
+    {"FarTooDeep", NestedDocument(100000), "Excessive depth in document: more than 10000 levels",
+     "Zeile:1, Position:30001, FilePos:30001"},
+    {"TooDeepAfterLineBreaks", "<r>\n" + NestedDocument(10000), "Excessive depth in document: more than 10000 levels",
+     "Zeile:2, Position:29998, FilePos:30002"},
+    // An error in an entity's replacement text is placed where the reference stands.
+    {"EntityExpansionBomb", EntityExpansionBomb(), "Detected an entity reference loop", "Zeile:14, Position:6, FilePos:549"},
+    {"UndefinedEntityInsideAnEntity", "<!DOCTYPE a [<!ENTITY e \"x&u;\">]>\n<a>\n <b> &e;</b></a>", "Entity 'u' not defined",
+     "Zeile:3, Position:6, FilePos:44"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Roads, SameOnEveryRoadTest, testing::ValuesIn(kRoadCases),
+                         [](const testing::TestParamInfo<RoadCase> &info) { return info.param.name; });
 
 // --- ValidateXmlAgainstSchema ------------------------------------------------------------------
 
@@ -366,7 +424,6 @@ const BadFileCase kBadFiles[] = {
     {"TrailingNulUtf16", QByteArray("\xFF\xFE<\0a\0/\0>\0\0\0", 12), "ParserFehler:"},
     {"MarkContradictsDeclaration", "\xEF\xBB\xBF<?xml version='1.0' encoding='ISO-8859-1'?><a/>", "byte order mark"},
     {"Utf16MarkWithLatinDeclaration", ToUtf16Image(u"<?xml version='1.0' encoding='latin1'?><a/>"), "byte order mark"},
-    {"ExtremeNesting", NestedDocument(100000), "depth"},
     {"EntityExpansionBomb", "<!DOCTYPE a [<!ENTITY a \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\">"
                             "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
                             "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
