@@ -13,7 +13,7 @@ QStringList ArgumentsAfterProgramName(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(ArgumentFromSystem(argv[i]));
     return arguments;
 }
 

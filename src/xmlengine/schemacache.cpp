@@ -4,6 +4,7 @@
 #include "engineerror.h"
 #include "errorcapture.h"
 
+#include <libxml/tree.h>
 #include <libxml/xmlschemas.h>
 
 namespace {
@@ -17,6 +18,13 @@ QString CompileErrorMessage(const ParseError &error)
 }
 
 } // namespace
+
+bool IsSchemaDocument(const EngineDocument &document)
+{
+    const xmlNode *root = document.hasDocument() ? xmlDocGetRootElement(document.doc()) : nullptr;
+    return root != nullptr && root->ns != nullptr && xmlStrEqual(root->name, BAD_CAST "schema")
+        && xmlStrEqual(root->ns->href, BAD_CAST "http://www.w3.org/2001/XMLSchema");
+}
 
 SchemaCache::SchemaCache() = default;
 

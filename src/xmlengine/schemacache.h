@@ -6,6 +6,10 @@
 
 struct _xmlSchema;
 
+// True when the document's root element is the schema element of XML Schema: a document that
+// could be compiled as a schema at all.
+bool IsSchemaDocument(const EngineDocument &document);
+
 // A compiled XML schema that documents validate against.
 class SchemaCache
 {

@@ -108,6 +108,10 @@ bool ValidateXmlAgainstSchema(const QString &xml, const QString &xsd, QString &m
     }
     if (!AdmitDocumentText(xml, DocumentRole::Xml, message) || !AdmitDocumentText(xsd, DocumentRole::Schema, message))
         return false;
+    if (!IsSchemaDocument(schema.engineDocument())) {
+        message = QStringLiteral("Das XSD ist kein XML-Schema.");
+        return false;
+    }
     try {
         SchemaCache cache;
         cache.add(QString(), schema.engineDocument());
@@ -132,6 +136,10 @@ bool ValidateXmlFileAgainstSchemaFile(const QString &xmlFile, const QString &xsd
         EngineDocument schemaDocument;
         if (!schemaDocument.loadFile(xsdFile)) {
             message = LoadErrorText(schemaDocument.parseError());
+            return false;
+        }
+        if (!IsSchemaDocument(schemaDocument)) {
+            message = QStringLiteral("Fehler: XSD-Datei %1 ist kein XML-Schema").arg(DisplayFileName(xsdFile));
             return false;
         }
         SchemaCache cache;

@@ -349,6 +349,15 @@ TEST(ValidateXmlAgainstSchema, SchemaThatDoesNotCompileGivesItsError)
     EXPECT_THAT(Std(message), HasSubstr("nosuch"));
 }
 
+TEST(ValidateXmlAgainstSchema, DocumentThatIsNoSchemaGivesAClearMessage)
+{
+    QString message;
+    for (const char *notASchema : {"<order/>", "<schema xmlns='urn:other'/>", "<xs:element xmlns:xs='http://www.w3.org/2001/XMLSchema'/>"}) {
+        EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<order/>"), QString::fromLatin1(notASchema), message));
+        EXPECT_EQ(message, QStringLiteral("Das XSD ist kein XML-Schema.")) << notASchema;
+    }
+}
+
 TEST(ValidateXmlAgainstSchema, IncludesResolveAgainstTheSchemaFile)
 {
     TestFolder folder;
