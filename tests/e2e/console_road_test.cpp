@@ -378,4 +378,33 @@ TEST(SchemaDocumentation, FileNamesThatAreNoUtf8)
                 MatchesRegex(std::string(kRecordStart) + "Erfolgreich erstellt: Schema - Dokumentation \"page\xE9\\.html\"\r\n"));
 }
 
+// Schemas that import the W3C schemas by their web address validate offline on a machine whose
+// system catalog does not map those addresses: the program serves its own copies.
+TEST(Validation, W3cImportsResolveWithoutACatalogSetting)
+{
+    TestFolder folder;
+    folder.write(QStringLiteral("linked.xsd"),
+                 "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' xmlns:xlink='http://www.w3.org/1999/xlink'>\n"
+                 "<xs:import namespace='http://www.w3.org/XML/1998/namespace' schemaLocation='http://www.w3.org/2001/xml.xsd'/>\n"
+                 "<xs:import namespace='http://www.w3.org/1999/xlink' schemaLocation='http://www.w3.org/1999/xlink.xsd'/>\n"
+                 "<xs:import namespace='http://www.w3.org/2000/09/xmldsig#'"
+                 " schemaLocation='http://www.w3.org/TR/2002/REC-xmldsig-core-20020212/xmldsig-core-schema.xsd'/>\n"
+                 "<xs:import namespace='http://www.w3.org/2001/04/xmlenc#'"
+                 " schemaLocation='http://www.w3.org/TR/2002/REC-xmlenc-core-20021210/xenc-schema.xsd'/>\n"
+                 "<xs:element name='link'><xs:complexType>"
+                 "<xs:attribute ref='xml:lang'/><xs:attribute ref='xml:space'/><xs:attributeGroup ref='xlink:simpleAttrs'/>"
+                 "</xs:complexType></xs:element></xs:schema>");
+    folder.write(QStringLiteral("ok.xml"), "<link xmlns:xlink='http://www.w3.org/1999/xlink' xml:lang='de' xlink:href='a.xml'/>");
+    folder.write(QStringLiteral("bad.xml"), "<link xml:space='sometimes'/>");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XML_CATALOG_FILES"));
+    EXPECT_EQ(RunProgram({"/v", "ok.xml", "linked.xsd", "log.txt"}, folder.path(QString()), environment).exitCode, 0);
+    EXPECT_EQ(RunProgram({"/v", "bad.xml", "linked.xsd", "log.txt"}, folder.path(QString()), environment).exitCode, 0);
+    const QList<QByteArray> lines = TestFolder::read(folder.path(QStringLiteral("log.txt"))).split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_THAT(Std(lines[0]), MatchesRegex(std::string(kRecordStart) + "Erfolgreich validiert: ok\\.xml linked\\.xsd\r"));
+    EXPECT_THAT(Std(lines[1]), MatchesRegex(std::string(kRecordStart) + "Validierungsfehler: Element 'link', attribute "
+                                            "'\\{http://www\\.w3\\.org/XML/1998/namespace\\}space': .*\r"));
+}
+
 } // namespace
