@@ -18,9 +18,6 @@
 
 #include <mutex>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -141,11 +138,6 @@ void InitialiseEngine()
     static std::once_flag once;
     std::call_once(once, [] {
         xmlInitParser();
-#ifdef __GLIBC__
-        // A large tree is hundreds of thousands of small blocks; without fast bins, freeing
-        // it does not make glibc sweep the whole heap on the next large allocation.
-        mallopt(M_MXFAST, 0);
-#endif
         // libxml2 refuses an element once more than xmlParserMaxDepth elements are open around
         // it: the element at depth kMaximumNestingDepth + 1 is the first one refused.
         xmlParserMaxDepth = kMaximumNestingDepth - 1;

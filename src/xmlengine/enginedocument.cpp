@@ -21,6 +21,8 @@
 
 #include <climits>
 
+#include <sys/stat.h>
+
 namespace {
 
 using ParserContext = std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)>;
@@ -48,10 +50,18 @@ struct XsltMessages
     QString trimmed() const { return text.trimmed(); }
 };
 
+// A stylesheet may read files, but not a FIFO or a device: reading one would wait for good.
+int AllowReadingNoSpecialFile(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char *path)
+{
+    struct stat status;
+    return path == nullptr || ::stat(path, &status) != 0 || S_ISREG(status.st_mode) ? 1 : 0;
+}
+
 // Stylesheets may read documents but never write files, create folders or use the network.
 xsltSecurityPrefsPtr RestrictiveSecurityPrefs()
 {
     xsltSecurityPrefsPtr prefs = xsltNewSecurityPrefs();
+    xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_FILE, AllowReadingNoSpecialFile);
     xsltSetSecurityPrefs(prefs, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
     xsltSetSecurityPrefs(prefs, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
     xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
@@ -78,6 +88,17 @@ void AppendCDataSection(void *parser, const xmlChar *text, int length)
 }
 
 } // namespace
+
+bool IsStylesheetDocument(const EngineDocument &document)
+{
+    static const xmlChar *const xsltNamespace = BAD_CAST "http://www.w3.org/1999/XSL/Transform";
+    const xmlNode *root = document.hasDocument() ? xmlDocGetRootElement(document.doc()) : nullptr;
+    if (root == nullptr)
+        return false;
+    if (root->ns != nullptr && xmlStrEqual(root->ns->href, xsltNamespace))
+        return xmlStrEqual(root->name, BAD_CAST "stylesheet") || xmlStrEqual(root->name, BAD_CAST "transform");
+    return xmlHasNsProp(root, BAD_CAST "version", xsltNamespace) != nullptr;
+}
 
 XmlDocHandle AdoptXmlDoc(_xmlDoc *doc)
 {
@@ -189,7 +210,7 @@ ParseError EngineDocument::validateInternalDtd() const
     return capture.hasError() ? capture.error() : FallbackError("Document is not valid");
 }
 
-ParseError EngineDocument::validate()
+ParseError EngineDocument::validate(const SchemaCache *schemas) const
 {
     InitialiseEngine();
     if (!m_doc)

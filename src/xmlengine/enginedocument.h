@@ -28,11 +28,12 @@ struct TransformOutput
 class EngineDocument
 {
 public:
-    bool async = false;              // loads are always synchronous; kept for callers' symmetry
+    // Part of the engine document's published surface, which the binding's parse options map
+    // onto; loads are always synchronous, so nothing reads it.
+    bool async = false;
     bool resolveExternals = false;   // read the external DTD subset (local files and catalog only)
     bool validateOnParse = true;     // validate against a DTD that the document holds in full
     bool preserveWhiteSpace = false; // keep whitespace-only text between elements
-    SchemaCache *schemas = nullptr;  // schemas validate() checks against
     QString url;                     // location of the document; relative references resolve against it
 
     // Parses Unicode text; an encoding declaration in it plays no part.
@@ -49,9 +50,9 @@ public:
     const ParseError &parseError() const { return m_parseError; }
     // Validates the loaded document against its complete internal DTD, if it has one.
     ParseError validateInternalDtd() const;
-    // Validates the loaded document against its complete internal DTD and against the schemas;
-    // returns the first violation (errorCode 0 when there is none).
-    ParseError validate();
+    // Validates the loaded document against its complete internal DTD and, when given, against
+    // the schema; returns the first violation (errorCode 0 when there is none).
+    ParseError validate(const SchemaCache *schemas = nullptr) const;
     // Applies a stylesheet document to this one. Throws EngineError when the stylesheet does
     // not compile or the transformation fails.
     TransformOutput transformNode(const EngineDocument &stylesheet) const;
@@ -68,6 +69,10 @@ private:
     XmlDocHandle m_doc;
     ParseError m_parseError;
 };
+
+// True when the document can be an XSLT stylesheet: its root element is xsl:stylesheet or
+// xsl:transform, or a literal result element that carries xsl:version.
+bool IsStylesheetDocument(const EngineDocument &document);
 
 // Wraps a document pointer so that it is freed with its last handle.
 XmlDocHandle AdoptXmlDoc(_xmlDoc *doc);

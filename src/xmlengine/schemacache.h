@@ -19,8 +19,6 @@ public:
     SchemaCache(const SchemaCache &) = delete;
     SchemaCache &operator=(const SchemaCache &) = delete;
 
-    bool validateOnLoad = true;
-
     // Compiles the schema document; includes and imports resolve against its url, offline.
     // Throws EngineError with the first compile error. The namespace is the schema's own.
     void add(const QString &namespaceURI, const EngineDocument &schemaDocument);

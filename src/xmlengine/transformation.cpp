@@ -9,21 +9,6 @@
 
 namespace {
 
-// Loads the text into the binding; on failure the message is the prefix and the load error text.
-bool LoadChecked(TXMLDocument &binding, const QString &text, const char *prefix, QString &message)
-{
-    try {
-        binding.setXmlText(text);
-        binding.setActive(true);
-        return true;
-    } catch (const EDOMParseError &error) {
-        message = QString::fromLatin1(prefix) + error.message();
-    } catch (const std::exception &error) {
-        message = QString::fromLatin1(prefix) + ExceptionMessage(error);
-    }
-    return false;
-}
-
 // Both documents were parsed once, for the well-formedness check; the transformation reuses them.
 TransformOutput Transform(const TXMLDocument &source, const TXMLDocument &stylesheet)
 {
@@ -42,10 +27,15 @@ bool TransformXml(const QString &xml, const QString &xsl, QString &resultText, Q
     TXMLDocument source;
     TXMLDocument stylesheet;
     stylesheet.setDocumentLocation(stylesheetLocation);
-    if (!LoadChecked(source, xml, "XML - ", message) || !LoadChecked(stylesheet, xsl, "XSL - ", message))
+    if (!LoadTextIntoBinding(source, xml, QStringLiteral("XML - "), message)
+        || !LoadTextIntoBinding(stylesheet, xsl, QStringLiteral("XSL - "), message))
         return false;
     if (!AdmitDocumentText(xml, DocumentRole::Xml, message) || !AdmitDocumentText(xsl, DocumentRole::Stylesheet, message))
         return false;
+    if (!IsStylesheetDocument(stylesheet.engineDocument())) {
+        message = QStringLiteral("Das XSL ist kein XSLT-Stylesheet.");
+        return false;
+    }
     try {
         resultText = Transform(source, stylesheet).text;
         return !resultText.isEmpty();
@@ -62,7 +52,8 @@ bool CreateSchemaDocumentation(const QString &xsd, const QString &stylesheet, co
     TXMLDocument schema;
     schema.setDocumentLocation(schemaLocation);
     TXMLDocument documentation;
-    if (!LoadChecked(schema, xsd, "XML - ", message) || !LoadChecked(documentation, stylesheet, "XSD - ", message))
+    if (!LoadTextIntoBinding(schema, xsd, QStringLiteral("XML - "), message)
+        || !LoadTextIntoBinding(documentation, stylesheet, QStringLiteral("XSD - "), message))
         return false;
     if (!AdmitDocumentText(xsd, DocumentRole::Xml, message)
         || !AdmitDocumentText(stylesheet, DocumentRole::Stylesheet, message))

@@ -14,25 +14,6 @@
 
 #include <libxml/xmlschemas.h>
 
-namespace {
-
-// Loads the text into the binding as its lines; on failure returns false with the load error text.
-bool LoadIntoBinding(TXMLDocument &binding, const QString &text, QString &message)
-{
-    try {
-        binding.setXmlText(text);
-        binding.setActive(true);
-        return true;
-    } catch (const EDOMParseError &error) {
-        message = error.message();
-    } catch (const std::exception &error) {
-        message = ExceptionMessage(error);
-    }
-    return false;
-}
-
-} // namespace
-
 bool FormatParseError(const EngineDocument &document, const QString &prefix, QString &message)
 {
     message.clear();
@@ -46,7 +27,7 @@ bool CheckXmlText(const QString &text, QString &message)
 {
     message.clear();
     TXMLDocument binding;
-    return LoadIntoBinding(binding, text, message);
+    return LoadTextIntoBinding(binding, text, {}, message);
 }
 
 bool CheckXmlFile(const QString &fileName, QString &message)
@@ -78,7 +59,7 @@ bool ValidateXmlText(const QString &text, QString &message)
     // One parse serves both verdicts: the binding's well-formedness and the engine's
     // validation against a DTD the document holds.
     TXMLDocument binding;
-    if (!LoadIntoBinding(binding, text, message))
+    if (!LoadTextIntoBinding(binding, text, {}, message))
         return false;
     try {
         ParseError error = binding.engineDocument().validateInternalDtd();
@@ -96,16 +77,11 @@ bool ValidateXmlAgainstSchema(const QString &xml, const QString &xsd, QString &m
 {
     message.clear();
     TXMLDocument instance;
-    if (!LoadIntoBinding(instance, xml, message)) {
-        message = "XML - " + message;
-        return false;
-    }
     TXMLDocument schema;
     schema.setDocumentLocation(schemaLocation);
-    if (!LoadIntoBinding(schema, xsd, message)) {
-        message = "XSD - " + message;
+    if (!LoadTextIntoBinding(instance, xml, QStringLiteral("XML - "), message)
+        || !LoadTextIntoBinding(schema, xsd, QStringLiteral("XSD - "), message))
         return false;
-    }
     if (!AdmitDocumentText(xml, DocumentRole::Xml, message) || !AdmitDocumentText(xsd, DocumentRole::Schema, message))
         return false;
     if (!IsSchemaDocument(schema.engineDocument())) {
@@ -115,10 +91,7 @@ bool ValidateXmlAgainstSchema(const QString &xml, const QString &xsd, QString &m
     try {
         SchemaCache cache;
         cache.add(QString(), schema.engineDocument());
-        EngineDocument &document = instance.engineDocument();
-        document.schemas = &cache;
-        ParseError violation = document.validate();
-        document.schemas = nullptr;
+        ParseError violation = instance.engineDocument().validate(&cache);
         if (!violation.failed())
             return true;
         CompleteFromText(violation, xml);

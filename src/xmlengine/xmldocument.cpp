@@ -147,6 +147,20 @@ EDOMParseError::EDOMParseError(const ParseError &error)
 {
 }
 
+bool LoadTextIntoBinding(TXMLDocument &binding, const QString &text, const QString &prefix, QString &message)
+{
+    try {
+        binding.setXmlText(text);
+        binding.setActive(true);
+        return true;
+    } catch (const EDOMParseError &error) {
+        message = prefix + error.message();
+    } catch (const std::exception &error) {
+        message = prefix + ExceptionMessage(error);
+    }
+    return false;
+}
+
 QString LoadErrorText(const ParseError &error)
 {
     return ParseErrorReport(error, {});
@@ -263,6 +277,7 @@ void TXMLDocument::setActive(bool active)
 void TXMLDocument::activate()
 {
     m_engine = EngineDocument();
+    m_engine.async = m_parseOptions.testFlag(poAsyncLoad);
     m_engine.resolveExternals = m_parseOptions.testFlag(poResolveExternals);
     m_engine.validateOnParse = m_parseOptions.testFlag(poValidateOnParse);
     m_engine.preserveWhiteSpace = m_parseOptions.testFlag(poPreserveWhiteSpace);

@@ -156,6 +156,10 @@ private:
 Q_DECLARE_OPERATORS_FOR_FLAGS(TXMLDocument::TXMLDocOptions)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TXMLDocument::TParseOptions)
 
+// Loads the text into the binding as its lines, that is as the bytes saving the text would
+// write. On failure returns false with the prefix and the load error text as the message.
+bool LoadTextIntoBinding(TXMLDocument &binding, const QString &text, const QString &prefix, QString &message);
+
 // The German load error text of a parse error: "ParserFehler:", the line and reason, then
 // line, column and position; trimmed.
 QString LoadErrorText(const ParseError &error);

@@ -61,8 +61,16 @@ TEST(TransformXml, DocumentThatIsNoStylesheetGivesAClearMessage)
 {
     QString result;
     QString message;
-    EXPECT_FALSE(TransformXml(QStringLiteral("<a/>"), QStringLiteral("<html><body/></html>"), result, message));
-    EXPECT_FALSE(message.isEmpty());
+    for (const char *noStylesheet : {"<html><body/></html>", "<xsl:template xmlns:xsl='http://www.w3.org/1999/XSL/Transform'/>",
+                                     "<stylesheet version='1.0'/>"}) {
+        EXPECT_FALSE(TransformXml(QStringLiteral("<a/>"), QString::fromLatin1(noStylesheet), result, message));
+        EXPECT_EQ(message, QStringLiteral("Das XSL ist kein XSLT-Stylesheet.")) << noStylesheet;
+    }
+    // A literal result element with xsl:version is a stylesheet of its own.
+    EXPECT_TRUE(TransformXml(QStringLiteral("<a>x</a>"),
+                             QStringLiteral("<p xsl:version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'><xsl:value-of select='a'/></p>"),
+                             result, message)) << Std(message);
+    EXPECT_THAT(Std(result), HasSubstr("<p>x</p>"));
 }
 
 TEST(TransformXml, EndlessRecursionEndsWithAnError)
@@ -111,8 +119,9 @@ TEST(TransformXml, ReadingAPipeEndsWithAnError)
         "<xsl:template match=\"/\"><r><xsl:value-of select=\"document('%1')/d\"/></r></xsl:template>").arg(pipe));
     QString result;
     QString message;
-    TransformXml(QStringLiteral("<a/>"), reader, result, message);
-    EXPECT_THAT(Std(result), testing::Not(HasSubstr("<r>x")));
+    EXPECT_FALSE(TransformXml(QStringLiteral("<a/>"), reader, result, message));
+    EXPECT_TRUE(result.isEmpty());
+    EXPECT_THAT(Std(message), HasSubstr(Std(pipe + " refused")));
 }
 
 TEST(TransformXml, StylesheetsCannotReadFromTheNetwork)
