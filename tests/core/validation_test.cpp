@@ -319,44 +319,49 @@ TEST(ValidateXmlAgainstSchema, ViolationGivesTheSchemaViolationReport)
                                       "\r\nIn: /order/item[2]\r\n<item>zwei</item>\r\nZeile: 3"));
 }
 
-TEST(ValidateXmlAgainstSchema, EachBrokenDocumentCarriesOnePrefix)
+// What schema validation refuses before it validates, and with which message. A message
+// ending in "*" is matched by its beginning; every refusal carries at most one prefix.
+struct SchemaRefusalCase
 {
+    const char *name;
+    const char *xml;
+    const char *xsd;
+    const char *message;
+};
+
+void PrintTo(const SchemaRefusalCase &c, std::ostream *os) { *os << c.name; }
+
+class SchemaRefusalTest : public testing::TestWithParam<SchemaRefusalCase> {};
+
+TEST_P(SchemaRefusalTest, GivesItsMessage)
+{
+    const SchemaRefusalCase &c = GetParam();
     QString message;
-    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<order>"), kSchema, message));
-    EXPECT_THAT(Std(message), StartsWith("XML - ParserFehler:\r\n"));
-    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<order>"), QString(), message));
-    EXPECT_THAT(Std(message), StartsWith("XML - ParserFehler:\r\n"));
-    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<order/>"), QStringLiteral("<xs:schema>"), message));
-    EXPECT_THAT(Std(message), StartsWith("XSD - ParserFehler:\r\n"));
-    EXPECT_EQ(message.count(QStringLiteral(" - ")), 1);
+    EXPECT_FALSE(ValidateXmlAgainstSchema(QString::fromUtf8(c.xml), c.xsd != nullptr ? QString::fromUtf8(c.xsd) : kSchema, message));
+    const QString expected = QString::fromUtf8(c.message);
+    if (expected.endsWith(u'*'))
+        EXPECT_THAT(Std(message), StartsWith(Std(expected.chopped(1))));
+    else
+        EXPECT_EQ(message, expected);
+    EXPECT_LE(message.count(QStringLiteral(" - ")), 1);
 }
 
-TEST(ValidateXmlAgainstSchema, EmptySchemaIsRefusedAfterTheDocumentChecks)
-{
-    QString message;
-    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<order/>"), QString(), message));
-    EXPECT_EQ(message, QStringLiteral("Ein leeres XSD bedarf keiner Validierung."));
-    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<order/>"), QStringLiteral(" <x/>"), message));
-    EXPECT_EQ(message, QStringLiteral("Vor der Deklaration des XDS sind keine Leerzeichen zulässig."));
-}
+const SchemaRefusalCase kSchemaRefusals[] = {
+    {"BrokenDocument", "<order>", nullptr, "XML - ParserFehler:\r\n*"},
+    {"BrokenDocumentAndEmptySchema", "<order>", "", "XML - ParserFehler:\r\n*"},
+    {"BrokenSchema", "<order/>", "<xs:schema>", "XSD - ParserFehler:\r\n*"},
+    {"EmptySchema", "<order/>", "", "Ein leeres XSD bedarf keiner Validierung."},
+    {"SchemaWithLeadingBlank", "<order/>", " <x/>", "Vor der Deklaration des XDS sind keine Leerzeichen zulässig."},
+    {"SchemaThatDoesNotCompile", "<a/>",
+     "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"a\" type=\"nosuch\"/></xs:schema>",
+     "element decl. 'a', attribute 'type': The QName value 'nosuch' does not resolve to a(n) type definition.\r\nZeile: 1"},
+    {"PlainDocumentAsSchema", "<order/>", "<order/>", "Das XSD ist kein XML-Schema."},
+    {"SchemaElementOfAnotherNamespace", "<order/>", "<schema xmlns='urn:other'/>", "Das XSD ist kein XML-Schema."},
+    {"SchemaComponentAsSchema", "<order/>", "<xs:element xmlns:xs='http://www.w3.org/2001/XMLSchema'/>", "Das XSD ist kein XML-Schema."},
+};
 
-TEST(ValidateXmlAgainstSchema, SchemaThatDoesNotCompileGivesItsError)
-{
-    QString message;
-    const QString broken = QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
-                                          "<xs:element name=\"a\" type=\"nosuch\"/></xs:schema>");
-    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<a/>"), broken, message));
-    EXPECT_THAT(Std(message), HasSubstr("nosuch"));
-}
-
-TEST(ValidateXmlAgainstSchema, DocumentThatIsNoSchemaGivesAClearMessage)
-{
-    QString message;
-    for (const char *notASchema : {"<order/>", "<schema xmlns='urn:other'/>", "<xs:element xmlns:xs='http://www.w3.org/2001/XMLSchema'/>"}) {
-        EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<order/>"), QString::fromLatin1(notASchema), message));
-        EXPECT_EQ(message, QStringLiteral("Das XSD ist kein XML-Schema.")) << notASchema;
-    }
-}
+INSTANTIATE_TEST_SUITE_P(ValidateXmlAgainstSchema, SchemaRefusalTest, testing::ValuesIn(kSchemaRefusals),
+                         [](const testing::TestParamInfo<SchemaRefusalCase> &info) { return info.param.name; });
 
 TEST(ValidateXmlAgainstSchema, IncludesResolveAgainstTheSchemaFile)
 {

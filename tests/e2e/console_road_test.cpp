@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <QDate>
 #include <QProcess>
 
 #include <gmock/gmock.h>
@@ -131,17 +132,25 @@ const char *const kRecordStart = "^[^\r\n]+ [0-9][0-9]:[0-9][0-9]:[0-9][0-9] ";
 
 TEST(Usage, PrintsTheUsageLinesForHelpSwitches)
 {
+    const QByteArray expected = "varerad Vers. 1.4.0.0 Copyright \xC2\xA9 zerk 2009-" + QByteArray::number(QDate::currentDate().year())
+        + " \r\n"
+          "usage:\tzerkxml /v filename.xml log.txt\r\n"
+          "\tValidiert xml-Datei \"filename.xml\" auf Fehler und gibt das Ergebnis in die Datei \"log.txt\" aus\r\n"
+          "usage:\tzerkxml /v filename.xml filename.xsd log.txt\r\n"
+          "\tValidiert xml-Datei \"filname.xml\" gegen Schemadatei \"filename.xds\" und gibt das Ergebnis in die Datei \"log.txt\" aus\r\n"
+          "usage:\tzerkxml /d filename.xsd filename.html log.txt\r\n"
+          "\tErzeugt aus xsd-Datei \"filname.xsd\" eine Schemadokumentation \"filename.html\" und gibt das Ergebnis in die Datei \"log.txt\" aus\r\n"
+          "usage:\tzerkxml /d filename.xsd filename.html\r\n"
+          "\tErzeugt aus xsd-Datei \"filname.xsd\" eine Schemadokumentation \"filename.html\". Das Ergebnis wird auf der Konsole ausgegeben.\r\n"
+          "Hinweis: Wenn die Logdatei schon vorhanden ist, werden die auszugebenden Ergebnisse in diese Datei eingef\xC3\xBCgt.\r\n"
+          "usage:\tzerkxml /o filename.xml/.xsd/.xsl/.html\r\n"
+          "\tStartet das Programm und \xC3\xB6\x66\x66net gleich die entsprechende Datei\r\n"
+          "usage:\tzerkxml /h oder /?\r\n"
+          "\tDiese Hilfe\r\n";
     for (const char *help : {"/?", "/h", "/H"}) {
         const ProgramRun run = RunProgram({QString::fromLatin1(help)});
         EXPECT_EQ(run.exitCode, 0);
-        const QList<QByteArray> lines = run.out.split('\n');
-        ASSERT_EQ(lines.size(), 15) << Std(run.out);
-        EXPECT_THAT(Std(lines[0]), StartsWith("varerad Vers. 1.4.0.0 "));
-        EXPECT_EQ(lines[1], QByteArray("usage:\tzerkxml /v filename.xml log.txt\r"));
-        EXPECT_EQ(lines[9], QByteArray("Hinweis: Wenn die Logdatei schon vorhanden ist, werden die auszugebenden "
-                                       "Ergebnisse in diese Datei eingef\xC3\xBCgt.\r"));
-        EXPECT_EQ(lines[13], QByteArray("\tDiese Hilfe\r"));
-        EXPECT_TRUE(lines[14].isEmpty());
+        EXPECT_EQ(run.out, expected) << help;
     }
 }
 
