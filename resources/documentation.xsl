@@ -2862,14 +2862,31 @@ function vrPopup(id) {
        this schema (which carries the annotations placed next to it). -->
   <xsl:template name="documentation-text">
     <xsl:variable name="own" select="xs:annotation/xs:documentation[normalize-space(.) != '']"/>
-    <xsl:variable name="q" select="normalize-space(@ref)"/>
-    <xsl:variable name="prefix" select="substring-before($q, ':')"/>
-    <xsl:variable name="local" select="substring($q, string-length($prefix) + 1 + number(contains($q, ':')))"/>
-    <xsl:variable name="ns" select="string(namespace::*[name() = $prefix])"/>
-    <xsl:variable name="target" select="key(local-name(), $local)[$q != ''][$ns = $TNS][1]"/>
-    <xsl:variable name="referred"
-                  select="($target/xs:annotation | key('annotationBefore', generate-id($target))[$target] | key('annotationAfter', generate-id($target))[$target])/xs:documentation[normalize-space(.) != '']"/>
-    <xsl:for-each select="$own | $referred[not($own)]">
+    <xsl:choose>
+      <xsl:when test="$own or not(@ref)">
+        <xsl:call-template name="joined-text">
+          <xsl:with-param name="docs" select="$own"/>
+        </xsl:call-template>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:variable name="q" select="normalize-space(@ref)"/>
+        <xsl:variable name="prefix" select="substring-before($q, ':')"/>
+        <xsl:variable name="local" select="substring($q, string-length($prefix) + 1 + number(contains($q, ':')))"/>
+        <xsl:variable name="target" select="key(local-name(), $local)[string(current()/namespace::*[name() = $prefix]) = $TNS][1]"/>
+        <xsl:if test="$target">
+          <xsl:call-template name="joined-text">
+            <xsl:with-param name="docs"
+                            select="($target/xs:annotation | key('annotationBefore', generate-id($target)) | key('annotationAfter', generate-id($target)))/xs:documentation[normalize-space(.) != '']"/>
+          </xsl:call-template>
+        </xsl:if>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- The documentation texts, white space normalised, joined by blanks. -->
+  <xsl:template name="joined-text">
+    <xsl:param name="docs"/>
+    <xsl:for-each select="$docs">
       <xsl:if test="position() != 1">
         <xsl:text> </xsl:text>
       </xsl:if>
