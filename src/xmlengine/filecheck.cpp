@@ -17,55 +17,19 @@
 
 namespace {
 
-constexpr qsizetype kChunkSize = 256 * 1024;
+constexpr qsizetype kChunkSize = 256 * 1024; // for counting positions
 // The parser needs a few bytes to tell the encoding; the gap check wants the declaration.
 constexpr qsizetype kHeadSize = 512;
 
-// Counts the open elements: the push parser does not enforce the nesting limit itself. The
-// first element too deep is placed where its start tag begins, as the tree parser places it.
-struct NestingGuard
-{
-    unsigned depth = 0;
-    ParseError error;
-
-    bool tooDeep() const { return error.failed(); }
-
-    static NestingGuard &of(void *context)
-    {
-        return *static_cast<NestingGuard *>(static_cast<xmlParserCtxt *>(context)->_private);
-    }
-    static void enter(void *context, const xmlChar *, const xmlChar *, const xmlChar *, int, const xmlChar **, int,
-                      int, const xmlChar **)
-    {
-        NestingGuard &guard = of(context);
-        if (++guard.depth <= kMaximumNestingDepth || guard.tooDeep())
-            return;
-        auto *parser = static_cast<xmlParserCtxt *>(context);
-        guard.error.errorCode = XML_ERR_INTERNAL_ERROR;
-        guard.error.reason = NestingLimitReason();
-        // The parser stands at the end of the start tag, which holds no other '<'.
-        const xmlParserInput *input = parser->input;
-        const xmlChar *tagStart = input->cur;
-        while (tagStart > input->base && *tagStart != '<')
-            --tagStart;
-        PlaceError(guard.error, input, tagStart);
-        xmlStopParser(parser);
-    }
-    static void leave(void *context, const xmlChar *, const xmlChar *, const xmlChar *)
-    {
-        --of(context).depth;
-    }
-};
-
-// SAX2 handlers that keep the declarations (entities must be known to check references)
-// and count nesting, but build no nodes.
+// SAX2 handlers that keep the declarations (entities must be known to check references) but
+// build no nodes.
 xmlSAXHandler DeclarationOnlyHandler()
 {
     xmlSAXHandler handler;
     std::memset(&handler, 0, sizeof handler);
     xmlSAXVersion(&handler, 2);
-    handler.startElementNs = &NestingGuard::enter;
-    handler.endElementNs = &NestingGuard::leave;
+    handler.startElementNs = nullptr;
+    handler.endElementNs = nullptr;
     handler.startElement = nullptr;
     handler.endElement = nullptr;
     handler.characters = nullptr;
@@ -78,7 +42,37 @@ xmlSAXHandler DeclarationOnlyHandler()
     return handler;
 }
 
-struct PushContextDeleter
+// Hands the file to the parser as it asks for more, first the head already read, every piece
+// through the gap check. The parser reads as it goes and drops what it has passed, so memory
+// stays bounded whatever the file's size.
+struct FileFeed
+{
+    QFile &file;
+    InputGapCheck &gaps;
+    QByteArrayView head;
+    bool failed = false;
+
+    static int read(void *self, char *buffer, int length)
+    {
+        auto &feed = *static_cast<FileFeed *>(self);
+        qint64 count;
+        if (!feed.head.isEmpty()) {
+            count = qMin<qint64>(length, feed.head.size());
+            std::memcpy(buffer, feed.head.data(), size_t(count));
+            feed.head = feed.head.sliced(count);
+        } else {
+            count = feed.file.read(buffer, length);
+        }
+        if (count < 0) {
+            feed.failed = true;
+            return -1;
+        }
+        feed.gaps.feed(QByteArrayView(buffer, count));
+        return int(count);
+    }
+};
+
+struct ParserContextDeleter
 {
     void operator()(xmlParserCtxt *context) const
     {
@@ -117,7 +111,7 @@ ParseError CheckFileWellFormed(const QString &fileName)
     if (!IsRegularFile(fileName) || !OpenFile(file, fileName, QIODevice::ReadOnly))
         ThrowUnreadable(fileName);
 
-    std::vector<char> buffer(kChunkSize);
+    std::vector<char> buffer(kHeadSize);
     qint64 read = file.read(buffer.data(), kHeadSize);
     if (read < 0)
         ThrowUnreadable(fileName);
@@ -128,32 +122,17 @@ ParseError CheckFileWellFormed(const QString &fileName)
 
     ErrorCapture capture;
     xmlSAXHandler handler = DeclarationOnlyHandler();
-    const QByteArray name = FileNameBytes(fileName);
-    std::unique_ptr<xmlParserCtxt, PushContextDeleter> context(
-        xmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, name.constData()));
+    FileFeed feed{file, gaps, QByteArrayView(buffer.data(), read)};
+    std::unique_ptr<xmlParserCtxt, ParserContextDeleter> context(
+        xmlCreateIOParserCtxt(&handler, nullptr, &FileFeed::read, nullptr, &feed, XML_CHAR_ENCODING_NONE));
     if (!context)
         throw EngineError(QStringLiteral("Nicht genügend Arbeitsspeicher."));
+    // The pull parser refuses nesting beyond the limit itself, like the tree parser.
     xmlCtxtUseOptions(context.get(), XML_PARSE_NONET | XML_PARSE_BIG_LINES);
-    NestingGuard nesting;
-    context->_private = &nesting;
     capture.setDocumentParser(context.get());
-
-    bool parsing = true;
-    while (read > 0 && parsing) {
-        gaps.feed(QByteArrayView(buffer.data(), read));
-        xmlParseChunk(context.get(), buffer.data(), int(read), 0);
-        parsing = context->wellFormed && (context->nsWellFormed || !capture.hasError()) && !nesting.tooDeep();
-        read = file.read(buffer.data(), kChunkSize);
-    }
-    if (read < 0)
+    xmlParseDocument(context.get());
+    if (feed.failed)
         ThrowUnreadable(fileName);
-    if (parsing)
-        xmlParseChunk(context.get(), nullptr, 0, 1);
-    if (nesting.tooDeep()) {
-        error = nesting.error;
-        error.filepos = CharacterPosition(file, error.line, error.linepos);
-        return error;
-    }
     if (!context->wellFormed || (!context->nsWellFormed && capture.hasError())) {
         error = capture.error();
         if (!error.failed()) {
