@@ -42,26 +42,26 @@ xmlSAXHandler DeclarationOnlyHandler()
     return handler;
 }
 
-// Hands the file to the parser as it asks for more, first the head already read, every piece
-// through the gap check. The parser reads as it goes and drops what it has passed, so memory
-// stays bounded whatever the file's size.
-struct FileFeed
+// Hands an input to the parser as it asks for more: first the bytes at hand (the head of a
+// file, or a whole input held in memory), then the rest of the file, every piece through the
+// gap check. The parser drops what it has passed, so memory stays bounded whatever the size.
+struct InputFeed
 {
-    QFile &file;
-    InputGapCheck &gaps;
-    QByteArrayView head;
+    QByteArrayView pending;
+    QFile *file = nullptr;
+    InputGapCheck gaps;
     bool failed = false;
 
     static int read(void *self, char *buffer, int length)
     {
-        auto &feed = *static_cast<FileFeed *>(self);
-        qint64 count;
-        if (!feed.head.isEmpty()) {
-            count = qMin<qint64>(length, feed.head.size());
-            std::memcpy(buffer, feed.head.data(), size_t(count));
-            feed.head = feed.head.sliced(count);
-        } else {
-            count = feed.file.read(buffer, length);
+        auto &feed = *static_cast<InputFeed *>(self);
+        qint64 count = 0;
+        if (!feed.pending.isEmpty()) {
+            count = qMin<qint64>(length, feed.pending.size());
+            std::memcpy(buffer, feed.pending.data(), size_t(count));
+            feed.pending = feed.pending.sliced(count);
+        } else if (feed.file != nullptr) {
+            count = feed.file->read(buffer, length);
         }
         if (count < 0) {
             feed.failed = true;
@@ -102,6 +102,32 @@ long CharacterPosition(QFile &file, long line, long column)
     throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(DisplayFileName(fileName)));
 }
 
+// Parses the input the feed gives without building a tree; the first error, without its
+// character position.
+ParseError CheckFedInput(InputFeed &feed)
+{
+    ErrorCapture capture;
+    xmlSAXHandler handler = DeclarationOnlyHandler();
+    std::unique_ptr<xmlParserCtxt, ParserContextDeleter> context(
+        xmlCreateIOParserCtxt(&handler, nullptr, &InputFeed::read, nullptr, &feed, XML_CHAR_ENCODING_NONE));
+    if (!context)
+        throw EngineError(QStringLiteral("Nicht genügend Arbeitsspeicher."));
+    // The pull parser refuses nesting beyond the limit itself, like the tree parser.
+    xmlCtxtUseOptions(context.get(), XML_PARSE_NONET | XML_PARSE_BIG_LINES);
+    capture.setDocumentParser(context.get());
+    xmlParseDocument(context.get());
+    if (feed.failed)
+        return {};
+    if (context->wellFormed && (context->nsWellFormed || !capture.hasError()))
+        return feed.gaps.finish();
+    ParseError error = capture.error();
+    if (!error.failed()) {
+        error.errorCode = -1;
+        error.reason = QStringLiteral("Document is not well-formed");
+    }
+    return error;
+}
+
 } // namespace
 
 ParseError CheckFileWellFormed(const QString &fileName)
@@ -110,39 +136,32 @@ ParseError CheckFileWellFormed(const QString &fileName)
     QFile file;
     if (!IsRegularFile(fileName) || !OpenFile(file, fileName, QIODevice::ReadOnly))
         ThrowUnreadable(fileName);
-
-    std::vector<char> buffer(kHeadSize);
-    qint64 read = file.read(buffer.data(), kHeadSize);
+    std::vector<char> head(kHeadSize);
+    const qint64 read = file.read(head.data(), kHeadSize);
     if (read < 0)
         ThrowUnreadable(fileName);
-    InputGapCheck gaps;
-    ParseError error = gaps.begin(QByteArrayView(buffer.data(), read));
-    if (error.failed())
-        return error;
-
-    ErrorCapture capture;
-    xmlSAXHandler handler = DeclarationOnlyHandler();
-    FileFeed feed{file, gaps, QByteArrayView(buffer.data(), read)};
-    std::unique_ptr<xmlParserCtxt, ParserContextDeleter> context(
-        xmlCreateIOParserCtxt(&handler, nullptr, &FileFeed::read, nullptr, &feed, XML_CHAR_ENCODING_NONE));
-    if (!context)
-        throw EngineError(QStringLiteral("Nicht genügend Arbeitsspeicher."));
-    // The pull parser refuses nesting beyond the limit itself, like the tree parser.
-    xmlCtxtUseOptions(context.get(), XML_PARSE_NONET | XML_PARSE_BIG_LINES);
-    capture.setDocumentParser(context.get());
-    xmlParseDocument(context.get());
+    InputFeed feed;
+    feed.pending = QByteArrayView(head.data(), read);
+    feed.file = &file;
+    ParseError error = feed.gaps.begin(feed.pending);
+    if (!error.failed())
+        error = CheckFedInput(feed);
     if (feed.failed)
         ThrowUnreadable(fileName);
-    if (!context->wellFormed || (!context->nsWellFormed && capture.hasError())) {
-        error = capture.error();
-        if (!error.failed()) {
-            error.errorCode = -1;
-            error.reason = QStringLiteral("Document is not well-formed");
-        }
-    } else {
-        error = gaps.finish();
-    }
     if (error.failed())
         error.filepos = CharacterPosition(file, error.line, error.linepos);
+    return error;
+}
+
+ParseError CheckBytesWellFormed(QByteArrayView bytes)
+{
+    InitialiseEngine();
+    InputFeed feed;
+    feed.pending = bytes;
+    ParseError error = feed.gaps.begin(bytes.first(qMin<qsizetype>(bytes.size(), kHeadSize)));
+    if (!error.failed())
+        error = CheckFedInput(feed);
+    if (error.failed())
+        error.filepos = CharacterPosition(bytes, error.line, error.linepos);
     return error;
 }

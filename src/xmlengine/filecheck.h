@@ -8,3 +8,6 @@
 // parser, without building a tree: memory stays bounded whatever the file's size. Decodes
 // by byte-order mark and encoding declaration. Throws FileError when the file cannot be read.
 ParseError CheckFileWellFormed(const QString &fileName);
+
+// The same check of bytes held in memory, which it does not copy.
+ParseError CheckBytesWellFormed(QByteArrayView bytes);

@@ -23,9 +23,39 @@ bool FormatParseError(const EngineDocument &document, const QString &prefix, QSt
     return false;
 }
 
+namespace {
+
+// A text without a document type declaration has no grammar and no entities of its own: its
+// verdict needs no tree, and it is checked while it streams through the parser. The report is
+// the binding's load error text, the same as the binding's load would give.
+bool NeedsTreeForVerdict(QStringView text)
+{
+    return text.contains(u"<!DOCTYPE");
+}
+
+bool CheckTextWhileStreaming(const QString &text, QString &message)
+{
+    try {
+        ParseError error = CheckBytesWellFormed(EncodeAsSaved(text));
+        if (!error.failed())
+            return true;
+        CompleteFromText(error, text);
+        message = LoadErrorText(error);
+    } catch (const std::exception &error) {
+        message = ExceptionMessage(error);
+    }
+    return false;
+}
+
+} // namespace
+
 bool CheckXmlText(const QString &text, QString &message)
 {
     message.clear();
+    if (text.isEmpty()) // the binding loads nothing
+        return true;
+    if (!NeedsTreeForVerdict(text))
+        return CheckTextWhileStreaming(text, message);
     TXMLDocument binding;
     return LoadTextIntoBinding(binding, text, {}, message);
 }
@@ -56,6 +86,8 @@ bool ValidateXmlText(const QString &text, QString &message)
     message.clear();
     if (!AdmitDocumentText(text, DocumentRole::Xml, message))
         return false;
+    if (!NeedsTreeForVerdict(text))
+        return CheckTextWhileStreaming(text, message);
     // One parse serves both verdicts: the binding's well-formedness and the engine's
     // validation against a DTD the document holds.
     TXMLDocument binding;

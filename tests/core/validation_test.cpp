@@ -76,6 +76,11 @@ TEST_P(BrokenTextTest, IsNotWellFormed)
     EXPECT_FALSE(CheckXmlText(QString::fromUtf8(GetParam().text), message));
     EXPECT_THAT(Std(message), StartsWith("ParserFehler:\r\n"));
     EXPECT_THAT(Std(message), HasSubstr(GetParam().reasonPart));
+    // The check streams the text; the binding's own load must give the very same report.
+    TXMLDocument binding;
+    QString loadMessage;
+    EXPECT_FALSE(LoadTextIntoBinding(binding, QString::fromUtf8(GetParam().text), {}, loadMessage));
+    EXPECT_EQ(message, loadMessage);
 }
 
 const BrokenTextCase kBrokenTexts[] = {
@@ -90,6 +95,8 @@ const BrokenTextCase kBrokenTexts[] = {
     {"TextAfterRoot", "<a/>b", "Extra content"},
     {"UndefinedEntity", "<a>&x;</a>", "Entity 'x' not defined"},
     {"NulInsideAfterRoot", "<a/>\x01", "Extra content"},
+    {"MismatchAfterUmlautsAndLines", "<?xml version='1.0' encoding='UTF-8'?>\n<a>\u00E4\n<b>\u00F6</c></a>", "mismatch"},
+    {"UnclosedNesting", "<a><a><a>", "Premature end of data"},
 };
 
 INSTANTIATE_TEST_SUITE_P(CheckXmlText, BrokenTextTest, testing::ValuesIn(kBrokenTexts),
