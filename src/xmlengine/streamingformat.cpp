@@ -43,10 +43,11 @@ struct OpenElement
 class LayoutWriter
 {
 public:
-    LayoutWriter(xmlParserCtxt *context, QByteArray unit, qsizetype expectedSize)
+    LayoutWriter(xmlParserCtxt *context, QByteArray unit, qsizetype expectedSize, QByteArrayView start)
         : m_context(context), m_unit(std::move(unit))
     {
         m_out.reserve(expectedSize);
+        m_out.append(start);
     }
 
     bool aborted() const { return m_aborted; }
@@ -248,16 +249,21 @@ private:
 
     void appendEscapedText(const xmlChar *text, int length)
     {
+        const xmlChar *run = text; // characters that need no escape are appended a run at a time
         for (const xmlChar *c = text, *end = text + length; c < end; ++c) {
+            const char *replacement;
             switch (*c) {
-            case '<': m_out.append("&lt;"); break;
-            case '>': m_out.append("&gt;"); break;
-            case '&': m_out.append("&amp;"); break;
-            case '\r': m_out.append("&#13;"); break;
-            case '\n': m_out.append("\r\n"); break;
-            default: m_out.append(char(*c));
+            case '<': replacement = "&lt;"; break;
+            case '>': replacement = "&gt;"; break;
+            case '&': replacement = "&amp;"; break;
+            case '\r': replacement = "&#13;"; break;
+            case '\n': replacement = "\r\n"; break;
+            default: continue;
             }
+            m_out.append(reinterpret_cast<const char *>(run), c - run).append(replacement);
+            run = c + 1;
         }
+        m_out.append(reinterpret_cast<const char *>(run), text + length - run);
     }
 
     // Appends markup content as it stands, line feeds as CR LF.
@@ -361,13 +367,13 @@ bool FormatWhileParsing(const QString &text, const QString &indentUnit, QString 
     const xmlSAXHandler handler = LayoutHandler();
     std::memcpy(context->sax, &handler, sizeof handler);
     xmlSwitchToEncoding(context.get(), xmlFindCharEncodingHandler("UTF-8"));
-    LayoutWriter writer(context.get(), indentUnit.toUtf8(), utf8.size() + utf8.size() / 4);
+    LayoutWriter writer(context.get(), indentUnit.toUtf8(), utf8.size() + utf8.size() / 4, DeclarationLine(text).toUtf8());
     context->_private = &writer;
     xmlParseDocument(context.get());
     const bool wellFormed = context->wellFormed && (context->nsWellFormed || !capture.hasError());
     if (!wellFormed || writer.aborted())
         return false;
-    formatted = DeclarationLine(text) + QString::fromUtf8(writer.output());
+    formatted = QString::fromUtf8(writer.output());
     return true;
 }
 

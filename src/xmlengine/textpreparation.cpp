@@ -5,7 +5,10 @@
 #include "textcodec.h"
 
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QtEndian>
+
+#include <cstring>
 
 namespace {
 
@@ -76,8 +79,14 @@ QByteArray EncodeAsSaved(QStringView text)
     const QStringView window = text.left(kDeclarationWindow);
     if (DeclaresUtf16(window))
         return ToUtf16Image(text);
-    if (DeclaresUtf8(window))
-        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    if (DeclaresUtf8(window)) {
+        // Mark and text in one buffer: a large text is converted once and not copied again.
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        QByteArray bytes(3 + encoder.requiredSpace(text.size()), Qt::Uninitialized);
+        std::memcpy(bytes.data(), "\xEF\xBB\xBF", 3);
+        bytes.truncate(encoder.appendToBuffer(bytes.data() + 3, text) - bytes.constData());
+        return bytes;
+    }
     return EncodeWindows1252(text);
 }
 
