@@ -10,7 +10,7 @@
 // in-process benchmarks and passes every argument to Google Benchmark.
 int main(int argc, char *argv[])
 {
-    TuneHeapForLargeTrees(); // as the program's main() does
+    TuneHeapForLargeDocuments(); // as the program's main() does
     if (argc >= 2 && IsDriverMode(QString::fromLocal8Bit(argv[1]))) {
         QStringList files;
         for (int i = 2; i < argc; ++i)
