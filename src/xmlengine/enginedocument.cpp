@@ -100,6 +100,11 @@ bool IsStylesheetDocument(const EngineDocument &document)
     return xmlHasNsProp(root, BAD_CAST "version", xsltNamespace) != nullptr;
 }
 
+QString TransformOutput::text() const
+{
+    return DecodeOutput(bytes, encoding);
+}
+
 XmlDocHandle AdoptXmlDoc(_xmlDoc *doc)
 {
     return doc != nullptr ? XmlDocHandle(doc, xmlFreeDoc) : XmlDocHandle();
@@ -276,6 +281,5 @@ TransformOutput EngineDocument::transformNode(const EngineDocument &stylesheet) 
         throw EngineError(QStringLiteral("Das Ergebnis der Transformation kann nicht geschrieben werden."));
     output.bytes = QByteArray(reinterpret_cast<const char *>(bytes), size);
     xmlFree(bytes);
-    output.text = DecodeOutput(output.bytes, output.encoding);
     return output;
 }

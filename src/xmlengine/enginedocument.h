@@ -13,13 +13,15 @@ class SchemaCache;
 // Owning handle of a libxml2 document.
 using XmlDocHandle = std::shared_ptr<_xmlDoc>;
 
-// The result of a transformation: the serialised bytes in the stylesheet's output encoding,
-// the name of that encoding and the same result as Unicode text.
+// The result of a transformation: the serialised bytes in the stylesheet's output encoding and
+// the name of that encoding.
 struct TransformOutput
 {
     QByteArray bytes;
     QString encoding;
-    QString text;
+
+    // The same result as Unicode text (decoded on demand: a page written to a file needs none).
+    QString text() const;
 };
 
 // One engine document over libxml2, created for one operation and released with it. Loads

@@ -37,7 +37,7 @@ bool TransformXml(const QString &xml, const QString &xsl, QString &resultText, Q
         return false;
     }
     try {
-        resultText = Transform(source, stylesheet).text;
+        resultText = Transform(source, stylesheet).text();
         return !resultText.isEmpty();
     } catch (const std::exception &error) {
         message = ExceptionMessage(error);
