@@ -365,6 +365,7 @@ const SchemaRefusalCase kSchemaRefusals[] = {
     {"PlainDocumentAsSchema", "<order/>", "<order/>", "Das XSD ist kein XML-Schema."},
     {"SchemaElementOfAnotherNamespace", "<order/>", "<schema xmlns='urn:other'/>", "Das XSD ist kein XML-Schema."},
     {"SchemaComponentAsSchema", "<order/>", "<xs:element xmlns:xs='http://www.w3.org/2001/XMLSchema'/>", "Das XSD ist kein XML-Schema."},
+    {"SchemaElementWithoutNamespace", "<order/>", "<schema/>", "Das XSD ist kein XML-Schema."},
 };
 
 INSTANTIATE_TEST_SUITE_P(ValidateXmlAgainstSchema, SchemaRefusalTest, testing::ValuesIn(kSchemaRefusals),
