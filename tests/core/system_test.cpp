@@ -61,7 +61,7 @@ TEST(Files, AppendLineToTextFileReportsFailureWithoutThrowing)
 TEST(Files, FileNamesKeepTheirBytes)
 {
     const QByteArray names[] = {"plain.xml", "gr\xC3\xBC\xC3\x9F" "e.xml", "lat\xE4.xml", "\xC0\xAF", "\xED\xA0\x80",
-                                "cut\xE2\x82", "\xF0\x9F\x98\x80.xml", "\xFF\xFE", "a\xE4\xC3\xA4\xF4\x90\x80\x80"};
+                                "cut\xE2\x82", "\xE0\x80\xAF", "\xF0\x9F\x98\x80.xml", "\xF0\x90\x82\x80", "\xFF\xFE", "a\xE4\xC3\xA4\xF4\x90\x80\x80"};
     for (const QByteArray &name : names)
         EXPECT_EQ(FileNameBytes(FileNameFromBytes(name)), name) << name.toHex().toStdString();
     EXPECT_EQ(FileNameFromBytes("gr\xC3\xBC\xC3\x9F" "e.xml"), QString::fromUtf16(u"gr\u00FC\u00DFe.xml"));
