@@ -25,6 +25,12 @@ public:
 
     _xmlSchema *schema() const { return m_schema; }
 
+    // True when the bytes are well-formed and satisfy the schema, checked while they stream
+    // through the parser and the validator, without a tree. False for anything else, and then
+    // without a report: a caller that needs one takes the tree road, whose report names the
+    // offending node's path.
+    bool acceptsWhileStreaming(QByteArrayView bytes) const;
+
 private:
     XmlDocHandle m_document; // the schema refers into its source document
     _xmlSchema *m_schema = nullptr;

@@ -105,9 +105,37 @@ bool ValidateXmlText(const QString &text, QString &message)
     return false;
 }
 
+namespace {
+
+// The common case, decided without a tree: both texts admitted, the schema a schema that
+// compiles, the document without a document type declaration, well-formed and valid.
+bool IsValidWhileStreaming(const QString &xml, const QString &xsd, const QString &schemaLocation)
+{
+    QString ignored;
+    if (!AdmitDocumentText(xml, DocumentRole::Xml, ignored) || !AdmitDocumentText(xsd, DocumentRole::Schema, ignored)
+        || NeedsTreeForVerdict(xml))
+        return false;
+    TXMLDocument schema;
+    schema.setDocumentLocation(schemaLocation);
+    if (!LoadTextIntoBinding(schema, xsd, {}, ignored) || !IsSchemaDocument(schema.engineDocument()))
+        return false;
+    try {
+        SchemaCache cache;
+        cache.add(QString(), schema.engineDocument());
+        return cache.acceptsWhileStreaming(EncodeAsSaved(xml));
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+} // namespace
+
 bool ValidateXmlAgainstSchema(const QString &xml, const QString &xsd, QString &message, const QString &schemaLocation)
 {
     message.clear();
+    if (IsValidWhileStreaming(xml, xsd, schemaLocation))
+        return true;
+    // Whatever fails is found again on the tree, with the report in the order the checks run.
     TXMLDocument instance;
     TXMLDocument schema;
     schema.setDocumentLocation(schemaLocation);

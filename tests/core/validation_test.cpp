@@ -317,6 +317,32 @@ TEST(ValidateXmlAgainstSchema, ValidDocumentPasses)
     EXPECT_TRUE(message.isEmpty());
 }
 
+// Valid documents are decided while they stream, the others on the tree; both must give the
+// verdict the validator gives, identity constraints and white space included.
+TEST(ValidateXmlAgainstSchema, StreamingAndTreeAgree)
+{
+    const QString schema = QStringLiteral(
+        "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='lib'><xs:complexType><xs:sequence>"
+        "<xs:element name='book' maxOccurs='unbounded'><xs:complexType><xs:simpleContent><xs:extension base='xs:string'>"
+        "<xs:attribute name='id' type='xs:ID' use='required'/></xs:extension></xs:simpleContent></xs:complexType></xs:element>"
+        "<xs:element name='loan' minOccurs='0' maxOccurs='unbounded'><xs:complexType>"
+        "<xs:attribute name='book' type='xs:string' use='required'/></xs:complexType></xs:element>"
+        "</xs:sequence></xs:complexType>"
+        "<xs:key name='bookKey'><xs:selector xpath='book'/><xs:field xpath='@id'/></xs:key>"
+        "<xs:keyref name='loanRef' refer='bookKey'><xs:selector xpath='loan'/><xs:field xpath='@book'/></xs:keyref>"
+        "</xs:element></xs:schema>");
+    QString message;
+    EXPECT_TRUE(ValidateXmlAgainstSchema(QStringLiteral("<lib>\r\n  <book id='a'> A </book>\r\n  <loan book='a'/>\r\n</lib>"),
+                                         schema, message)) << Std(message);
+    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<lib>\r\n<book id='a'>A</book>\r\n<loan book='b'/>\r\n</lib>"),
+                                          schema, message));
+    EXPECT_THAT(Std(message), StartsWith("Validierungsfehler: Element 'loan': No match found for key-sequence ['b'] of keyref"));
+    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<lib><book id='a'>A</book><book id='a'>B</book></lib>"), schema, message));
+    EXPECT_THAT(Std(message), StartsWith("Validierungsfehler: "));
+    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<lib><book id='a'>A</book>text</lib>"), schema, message));
+    EXPECT_THAT(Std(message), StartsWith("Validierungsfehler: Element 'lib': Character content other than whitespace is not allowed"));
+}
+
 TEST(ValidateXmlAgainstSchema, ViolationGivesTheSchemaViolationReport)
 {
     QString message;
