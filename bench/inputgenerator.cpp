@@ -12,15 +12,15 @@ class Random
 public:
     std::uint64_t next()
     {
-        state_ ^= state_ >> 12;
-        state_ ^= state_ << 25;
-        state_ ^= state_ >> 27;
-        return state_ * 0x2545F4914F6CDD1DULL;
+        m_state ^= m_state >> 12;
+        m_state ^= m_state << 25;
+        m_state ^= m_state >> 27;
+        return m_state * 0x2545F4914F6CDD1DULL;
     }
     int below(int bound) { return int(next() % std::uint64_t(bound)); }
 
 private:
-    std::uint64_t state_ = 0x9E3779B97F4A7C15ULL;
+    std::uint64_t m_state = 0x9E3779B97F4A7C15ULL;
 };
 
 // Words of the descriptions; some carry umlauts, sharp s, accents, the euro sign or
@@ -42,7 +42,7 @@ constexpr int kGroupsPerDepartment = 12;
 class CatalogueWriter
 {
 public:
-    CatalogueWriter(qint64 target, const ByteSink &sink) : target_(target), sink_(sink) {}
+    CatalogueWriter(qint64 target, const ByteSink &sink) : m_target(target), m_sink(sink) {}
 
     void write()
     {
@@ -50,15 +50,15 @@ public:
             "<!-- Generierter Katalog für Messungen: Maße, Preise und Lagerorte -->\n"
             "<katalog xmlns=\"urn:varerad:bench:katalog\" version=\"1.0\" erstellt=\"2024-05-17\">\n");
         int department = 0;
-        while (written_ < target_) {
+        while (m_written < m_target) {
             ++department;
             put("  <abteilung id=\"A" + number(department) + "\" name=\"Abteilung " + number(department)
                 + " – Küche &amp; Bad\">\n");
-            for (int group = 1; group <= kGroupsPerDepartment && written_ < target_; ++group) {
+            for (int group = 1; group <= kGroupsPerDepartment && m_written < m_target; ++group) {
                 put("    <gruppe id=\"A" + number(department) + "-G" + number(group) + "\" bezeichnung=\"Gruppe Nr. "
                     + number(group) + " für Möbel\">\n");
                 put("      <!-- Gruppe " + number(group) + ": Artikel mit Lagerorten -->\n");
-                for (int article = 0; article < kArticlesPerGroup && written_ < target_; ++article)
+                for (int article = 0; article < kArticlesPerGroup && m_written < m_target; ++article)
                     writeArticle();
                 put("    </gruppe>\n");
             }
@@ -70,29 +70,29 @@ public:
 private:
     void writeArticle()
     {
-        ++articles_;
-        const std::string nr = number(articles_);
-        put("      <artikel nr=\"" + nr + "\" status=\"" + kStates[random_.below(int(kStates.size()))]
+        ++m_articles;
+        const std::string nr = number(m_articles);
+        put("      <artikel nr=\"" + nr + "\" status=\"" + kStates[m_random.below(int(kStates.size()))]
             + "\" waehrung=\"EUR\">\n");
-        put(std::string("        <bezeichnung sprache=\"") + kLanguages[random_.below(int(kLanguages.size()))] + "\">"
+        put(std::string("        <bezeichnung sprache=\"") + kLanguages[m_random.below(int(kLanguages.size()))] + "\">"
             + words(3) + " Nr. " + nr + "</bezeichnung>\n");
-        put("        <beschreibung>" + words(12 + random_.below(30)) + " &lt;Hinweis&gt; Größe &amp; Maß &#8364; "
-            + words(4 + random_.below(10)) + "</beschreibung>\n");
-        put("        <preis>" + number(1 + random_.below(9999)) + "." + twoDigits(random_.below(100)) + "</preis>\n");
+        put("        <beschreibung>" + words(12 + m_random.below(30)) + " &lt;Hinweis&gt; Größe &amp; Maß &#8364; "
+            + words(4 + m_random.below(10)) + "</beschreibung>\n");
+        put("        <preis>" + number(1 + m_random.below(9999)) + "." + twoDigits(m_random.below(100)) + "</preis>\n");
         put("        <lager>\n");
-        for (int place = 1 + random_.below(3); place > 0; --place) {
-            put("          <ort regal=\"R" + number(1 + random_.below(40)) + "\" fach=\"" + number(1 + random_.below(9))
+        for (int place = 1 + m_random.below(3); place > 0; --place) {
+            put("          <ort regal=\"R" + number(1 + m_random.below(40)) + "\" fach=\"" + number(1 + m_random.below(9))
                 + "\">\n");
-            put("            <menge einheit=\"Stk\">" + number(random_.below(500)) + "</menge>\n");
-            put("            <stand>2024-" + twoDigits(1 + random_.below(12)) + "-" + twoDigits(1 + random_.below(28))
-                + "T" + twoDigits(random_.below(24)) + ":" + twoDigits(random_.below(60)) + ":00</stand>\n");
+            put("            <menge einheit=\"Stk\">" + number(m_random.below(500)) + "</menge>\n");
+            put("            <stand>2024-" + twoDigits(1 + m_random.below(12)) + "-" + twoDigits(1 + m_random.below(28))
+                + "T" + twoDigits(m_random.below(24)) + ":" + twoDigits(m_random.below(60)) + ":00</stand>\n");
             put("          </ort>\n");
         }
         put("        </lager>\n");
         put("        <merkmale>\n");
-        for (int feature = 1 + random_.below(4); feature > 0; --feature)
-            put(std::string("          <merkmal schluessel=\"") + kKeys[random_.below(int(kKeys.size()))] + "\"><wert>"
-                + kColours[random_.below(int(kColours.size()))] + "</wert></merkmal>\n");
+        for (int feature = 1 + m_random.below(4); feature > 0; --feature)
+            put(std::string("          <merkmal schluessel=\"") + kKeys[m_random.below(int(kKeys.size()))] + "\"><wert>"
+                + kColours[m_random.below(int(kColours.size()))] + "</wert></merkmal>\n");
         put("        </merkmale>\n");
         put("      </artikel>\n");
     }
@@ -103,7 +103,7 @@ private:
         for (int i = 0; i < count; ++i) {
             if (i > 0)
                 text += ' ';
-            text += kWords[random_.below(int(kWords.size()))];
+            text += kWords[m_random.below(int(kWords.size()))];
         }
         return text;
     }
@@ -117,15 +117,15 @@ private:
 
     void put(const std::string &text)
     {
-        sink_(QByteArrayView(text.data(), qsizetype(text.size())));
-        written_ += qint64(text.size());
+        m_sink(QByteArrayView(text.data(), qsizetype(text.size())));
+        m_written += qint64(text.size());
     }
 
-    qint64 target_;
-    const ByteSink &sink_;
-    qint64 written_ = 0;
-    int articles_ = 0;
-    Random random_;
+    qint64 m_target;
+    const ByteSink &m_sink;
+    qint64 m_written = 0;
+    int m_articles = 0;
+    Random m_random;
 };
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "heaptuning.h"
 #include "operationdriver.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 // in-process benchmarks and passes every argument to Google Benchmark.
 int main(int argc, char *argv[])
 {
+    TuneHeapForLargeDocuments(); // as the program's main() does
     if (argc >= 2 && IsDriverMode(QString::fromLocal8Bit(argv[1]))) {
         QStringList files;
         for (int i = 2; i < argc; ++i)

@@ -1,5 +1,6 @@
 #include "operationdriver.h"
 
+#include "files.h"
 #include "inputgenerator.h"
 #include "textpreparation.h"
 #include "validation.h"
@@ -26,12 +27,12 @@ void PrintError(const QString &text)
 // The file's text as the editor holds it after opening the file.
 std::optional<QString> ReadDocumentText(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        PrintError(QStringLiteral("cannot read %1").arg(fileName));
+    try {
+        return DecodeAsOpened(ReadWholeFile(fileName));
+    } catch (const FileError &error) {
+        PrintError(error.message());
         return std::nullopt;
     }
-    return DecodeAsOpened(file.readAll());
 }
 
 bool WriteBytes(const QString &fileName, const QByteArray &bytes)

@@ -3,13 +3,15 @@
 # both times, their ratio and peak memory. Every figure is the median of several runs of a
 # whole process (start, read, parse, output), ours and xmllint's taken in turn.
 #
-#   bench/run.sh [--build-dir DIR] [--runs N] [--no-build] [--micro] [--keep]
+#   bench/run.sh [--build-dir DIR] [--runs N] [--no-build] [--micro] [--gigabyte] [--keep]
 #
 #   --build-dir DIR  build folder holding bin/varerad and bin/varerad_bench (default: build,
 #                    or $VARERAD_BUILD_DIR)
-#   --runs N         timed runs per command after one warm-up run (default 5)
+#   --runs N         timed runs per command after one warm-up run (default 9)
 #   --no-build       do not build the two targets first
 #   --micro          afterwards run the in-process benchmarks (Google Benchmark)
+#   --gigabyte       also check /v on a generated 1 GB file once: its peak memory must stay
+#                    that of the 100 MB file (needs 1 GB of free space in TMPDIR)
 #   --keep           keep the folder with the generated inputs and print its name
 #
 # Needs xmllint (package libxml2-utils) and GNU time at /usr/bin/time (package time).
@@ -17,9 +19,10 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${VARERAD_BUILD_DIR:-$root/build}
-runs=5
+runs=9
 build=1
 micro=0
+gigabyte=0
 keep=0
 
 while [ $# -gt 0 ]; do
@@ -28,6 +31,7 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift 2 ;;
     --no-build) build=0; shift ;;
     --micro) micro=1; shift ;;
+    --gigabyte) gigabyte=1; shift ;;
     --keep) keep=1; shift ;;
     -h|--help) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 0 ;;
     *) echo "unknown option: $1 (see --help)" >&2; exit 2 ;;
@@ -71,7 +75,8 @@ echo "Generating inputs in $work ..."
 "$bench" --generate=catalogue $((10 * megabyte)) "$work/catalogue-10mb.xml"
 "$bench" --generate=schema "$work/catalogue.xsd"
 
-# Runs the command once; sets last_ms (wall time) and last_kb (peak resident set size).
+# Runs the command once; sets last_ms (wall time, in microseconds), last_cpu (user and system
+# time, in milliseconds) and last_kb (peak resident set size).
 run_once() {
   local start end
   start=$(date +%s%N)
@@ -83,6 +88,7 @@ run_once() {
   end=$(date +%s%N)
   last_ms=$(( (end - start) / 1000 ))
   last_kb=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time.txt")
+  last_cpu=$(awk -F': ' '/User time/ { u = $2 } /System time/ { s = $2 } END { printf "%d", (u + s) * 1000 }' "$work/time.txt")
 }
 
 median() {
@@ -96,23 +102,26 @@ missed=()
 compare() {
   local label=$1 goal=$2
   local -n ours_command=$3 reference_command=$4
-  local ours_times=() ours_rss=() reference_times=() reference_rss=() i
+  local ours_times=() ours_rss=() ours_cpu=() reference_times=() reference_rss=() reference_cpu=() i
   run_once "${ours_command[@]}"
   run_once "${reference_command[@]}"
   for ((i = 0; i < runs; ++i)); do
-    run_once "${ours_command[@]}"; ours_times+=("$last_ms"); ours_rss+=("$last_kb")
-    run_once "${reference_command[@]}"; reference_times+=("$last_ms"); reference_rss+=("$last_kb")
+    run_once "${ours_command[@]}"; ours_times+=("$last_ms"); ours_rss+=("$last_kb"); ours_cpu+=("$last_cpu")
+    run_once "${reference_command[@]}"; reference_times+=("$last_ms"); reference_rss+=("$last_kb"); reference_cpu+=("$last_cpu")
   done
-  local ours_us reference_us ours_kb reference_kb
+  local ours_us reference_us ours_kb reference_kb ours_ms reference_ms
   ours_us=$(printf '%s\n' "${ours_times[@]}" | median)
   reference_us=$(printf '%s\n' "${reference_times[@]}" | median)
   ours_kb=$(printf '%s\n' "${ours_rss[@]}" | median)
   reference_kb=$(printf '%s\n' "${reference_rss[@]}" | median)
+  ours_ms=$(printf '%s\n' "${ours_cpu[@]}" | median)
+  reference_ms=$(printf '%s\n' "${reference_cpu[@]}" | median)
   local row
-  row=$(awk -v l="$label" -v o="$ours_us" -v r="$reference_us" -v ok="$ours_kb" -v rk="$reference_kb" -v g="$goal" 'BEGIN {
+  row=$(awk -v l="$label" -v o="$ours_us" -v r="$reference_us" -v ok="$ours_kb" -v rk="$reference_kb" -v g="$goal" \
+            -v oc="$ours_ms" -v rc="$reference_ms" 'BEGIN {
     ratio = o / r
-    printf "%-40s %9.3f %9.3f %7.2f   <= %-5.2f %-7s %9.1f %9.1f\n", l, o / 1e6, r / 1e6, ratio, g,
-           (ratio <= g ? "met" : "MISSED"), ok / 1024, rk / 1024 }')
+    printf "%-40s %9.3f %9.3f %7.2f   <= %-5.2f %-7s %9.1f %9.1f %9.3f %9.3f %7.2f\n", l, o / 1e6, r / 1e6, ratio, g,
+           (ratio <= g ? "met" : "MISSED"), ok / 1024, rk / 1024, oc / 1e3, rc / 1e3, (rc > 0 ? oc / rc : 0) }')
   results+=("$row")
   [[ $row == *MISSED* ]] && missed+=("$label: time ratio above $goal")
   last_ours_kb=$ours_kb
@@ -124,7 +133,10 @@ echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /p
 echo "Reference: $(xmllint --version 2>&1 | head -n 1)"
 echo "Runs: $runs per command after one warm-up; medians; times in seconds, peak RSS in MiB"
 echo
-printf '%-40s %9s %9s %7s   %-8s %-7s %9s %9s\n' "Operation" "ours" "xmllint" "ratio" "goal" "" "ours RSS" "ref RSS"
+echo "CPU: user and system time of the process, a check on the wall times when other work loads the machine"
+echo
+printf '%-40s %9s %9s %7s   %-8s %-7s %9s %9s %9s %9s %7s\n' "Operation" "ours" "xmllint" "ratio" "goal" "" "ours RSS" "ref RSS" \
+  "ours CPU" "ref CPU" "ratio"
 
 # shellcheck disable=SC2034 # the arrays are passed to compare by name
 {
@@ -141,13 +153,13 @@ printf '%-40s %9s %9s %7s   %-8s %-7s %9s %9s\n' "Operation" "ours" "xmllint" "r
   lint_format=(xmllint --format -o "$work/formatted-xmllint.xml" "$work/catalogue-10mb.xml")
 }
 
-compare "/v well-formed, 100 MB (vs --stream)" 1.10 check_100 stream_100
+compare "/v well-formed, 100 MB (vs --stream)" 0.80 check_100 stream_100
 rss_100=$last_ours_kb
 compare "/v well-formed, 25 MB (vs --stream)" 1.10 check_25 stream_25
 rss_25=$last_ours_kb
-compare "ValidateXmlText, 10 MB" 1.50 validate_text lint_text
-compare "ValidateXmlAgainstSchema, 10 MB" 1.30 validate_schema lint_schema
-compare "FormatXmlText, 10 MB (vs --format)" 1.50 format_text lint_format
+compare "ValidateXmlText, 10 MB" 1.30 validate_text lint_text
+compare "ValidateXmlAgainstSchema, 10 MB" 1.20 validate_schema lint_schema
+compare "FormatXmlText, 10 MB (vs --format)" 1.30 format_text lint_format
 compare "TXMLDocument save, 10 MB (vs --format)" 1.50 save_binding lint_format
 
 echo
@@ -159,6 +171,15 @@ fi
 # A streaming check holds the same buffers whatever the size; allow 2 MiB of noise.
 if [ "$rss_100" -gt $((rss_25 + 2048)) ]; then
   missed+=("/v peak RSS grows with the file size")
+fi
+if [ "$gigabyte" -eq 1 ]; then
+  "$bench" --generate=catalogue $((1024 * megabyte)) "$work/catalogue-1gb.xml"
+  run_once "$varerad" /v "$work/catalogue-1gb.xml" "$work/log.txt"
+  rm -f "$work/catalogue-1gb.xml"
+  awk -v t="$last_ms" -v k="$last_kb" 'BEGIN { printf "/v 1 GB: %.3f s, peak RSS %.1f MiB\n", t / 1e6, k / 1024 }'
+  if [ "$last_kb" -gt $((rss_100 + 2048)) ]; then
+    missed+=("/v peak RSS of the 1 GB file above that of the 100 MB file")
+  fi
 fi
 
 echo

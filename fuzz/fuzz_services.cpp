@@ -3,7 +3,8 @@
 //   first byte % 3 == 0   ValidateXmlText(rest)
 //   first byte % 3 == 1   ValidateXmlAgainstSchema(xml, xsd): rest split at the first NUL byte
 //   first byte % 3 == 2   FormatXmlText(rest); a text that is not well-formed throws EDOMParseError.
-//                         Also checks that both layout roads give the same text.
+//                         Also checks that both layout roads give the same text and that the
+//                         laid-out text is well-formed again.
 // The services promise never to throw; anything other than EDOMParseError escaping is a finding.
 
 #include "validation.h"
@@ -25,12 +26,20 @@ QString Utf8Text(const char *bytes, std::size_t size)
     return QString::fromUtf8(bytes, qsizetype(size));
 }
 
-// FormatXmlText, and a check that laying out while parsing gives what the tree road gives.
+// FormatXmlText, and two checks: laying out while parsing gives what the tree road gives, and
+// the laid-out text of a well-formed document is itself well-formed.
 void FormatBothRoads(const QString &text)
 {
+    QString formatted;
     try {
-        FormatXmlText(text);
+        formatted = FormatXmlText(text);
     } catch (const EDOMParseError &) {
+        return;
+    }
+    try {
+        TXMLDocument().loadFromXmlText(formatted);
+    } catch (const EDOMParseError &) {
+        __builtin_trap(); // the layout broke the document
     }
     QString whileParsing;
     if (!FormatWhileParsing(text, QStringLiteral("  "), whileParsing))

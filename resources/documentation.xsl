@@ -173,6 +173,16 @@
   <xsl:key name="notation" match="/xs:schema/xs:notation" use="@name"/>
   <xsl:key name="constraint" match="xs:key | xs:unique | xs:keyref" use="@name"/>
 
+  <!-- Top-level annotations after the first global component document the component the
+       schema puts them next to: the one that follows them, or the last one when none follows.
+       Those before the first component document the schema. -->
+  <xsl:key name="annotationBefore"
+           match="/xs:schema/xs:annotation[preceding-sibling::*[not(self::xs:annotation or self::xs:include or self::xs:import or self::xs:redefine)]][following-sibling::*[not(self::xs:annotation)]]"
+           use="generate-id(following-sibling::*[not(self::xs:annotation)][1])"/>
+  <xsl:key name="annotationAfter"
+           match="/xs:schema/xs:annotation[preceding-sibling::*[not(self::xs:annotation or self::xs:include or self::xs:import or self::xs:redefine)]][not(following-sibling::*[not(self::xs:annotation)])]"
+           use="generate-id(preceding-sibling::*[not(self::xs:annotation)][1])"/>
+
   <xsl:key name="byType" match="xs:element[@type] | xs:attribute[@type]"
            use="substring(normalize-space(@type), string-length(substring-before(normalize-space(@type), ':')) + 1 + number(contains(@type, ':')))"/>
   <xsl:key name="byBase" match="xs:restriction[@base] | xs:extension[@base]"
@@ -2813,11 +2823,17 @@ function vrPopup(id) {
        Documentation
        =================================================================== -->
 
-  <!-- The xs:documentation of a component as a block of paragraphs. -->
+  <!-- The xs:documentation of a component as a block of paragraphs: its own annotation and the
+       top-level ones placed next to it, in schema order. For the schema, the top-level
+       annotations before its first component. -->
   <xsl:template name="documentation">
     <xsl:param name="node" select="."/>
     <xsl:param name="id" select="''"/>
-    <xsl:variable name="docs" select="$node/xs:annotation/xs:documentation[normalize-space(.) != '' or *]"/>
+    <xsl:variable name="annotations"
+                  select="$node[not(self::xs:schema)]/xs:annotation
+                          | $node[self::xs:schema]/xs:annotation[not(preceding-sibling::*[not(self::xs:annotation or self::xs:include or self::xs:import or self::xs:redefine)])]
+                          | key('annotationBefore', generate-id($node)) | key('annotationAfter', generate-id($node))"/>
+    <xsl:variable name="docs" select="$annotations/xs:documentation[normalize-space(.) != '' or *]"/>
     <xsl:if test="$docs">
       <div class="documentation">
         <xsl:if test="$id != ''">
@@ -2841,9 +2857,36 @@ function vrPopup(id) {
     </xsl:if>
   </xsl:template>
 
-  <!-- Documentation of a declaration (context) in a table cell: its text only. -->
+  <!-- Documentation of a declaration (context) in a table cell: its text only. A reference
+       without documentation of its own shows that of the global declaration it refers to in
+       this schema (which carries the annotations placed next to it). -->
   <xsl:template name="documentation-text">
-    <xsl:for-each select="xs:annotation/xs:documentation">
+    <xsl:variable name="own" select="xs:annotation/xs:documentation[normalize-space(.) != '']"/>
+    <xsl:choose>
+      <xsl:when test="$own or not(@ref)">
+        <xsl:call-template name="joined-text">
+          <xsl:with-param name="docs" select="$own"/>
+        </xsl:call-template>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:variable name="q" select="normalize-space(@ref)"/>
+        <xsl:variable name="prefix" select="substring-before($q, ':')"/>
+        <xsl:variable name="local" select="substring($q, string-length($prefix) + 1 + number(contains($q, ':')))"/>
+        <xsl:variable name="target" select="key(local-name(), $local)[string(current()/namespace::*[name() = $prefix]) = $TNS][1]"/>
+        <xsl:if test="$target">
+          <xsl:call-template name="joined-text">
+            <xsl:with-param name="docs"
+                            select="($target/xs:annotation | key('annotationBefore', generate-id($target)) | key('annotationAfter', generate-id($target)))/xs:documentation[normalize-space(.) != '']"/>
+          </xsl:call-template>
+        </xsl:if>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- The documentation texts, white space normalised, joined by blanks. -->
+  <xsl:template name="joined-text">
+    <xsl:param name="docs"/>
+    <xsl:for-each select="$docs">
       <xsl:if test="position() != 1">
         <xsl:text> </xsl:text>
       </xsl:if>
@@ -2851,14 +2894,14 @@ function vrPopup(id) {
     </xsl:for-each>
   </xsl:template>
 
-  <!-- Splits plain text into paragraphs at blank lines. -->
+  <!-- Splits plain text into paragraphs at blank lines; the lines of a paragraph stay lines. -->
   <xsl:template name="paragraphs">
     <xsl:param name="text"/>
     <xsl:param name="paragraph" select="''"/>
     <xsl:choose>
       <xsl:when test="$text = ''">
         <xsl:if test="normalize-space($paragraph) != ''">
-          <p><xsl:value-of select="normalize-space($paragraph)"/><xsl:value-of select="$NL"/></p>
+          <p><xsl:call-template name="lines"><xsl:with-param name="text" select="substring($paragraph, 2)"/></xsl:call-template><xsl:value-of select="$NL"/></p>
         </xsl:if>
       </xsl:when>
       <xsl:otherwise>
@@ -2871,7 +2914,7 @@ function vrPopup(id) {
         <xsl:choose>
           <xsl:when test="normalize-space($line) = ''">
             <xsl:if test="normalize-space($paragraph) != ''">
-              <p><xsl:value-of select="normalize-space($paragraph)"/><xsl:value-of select="$NL"/></p>
+              <p><xsl:call-template name="lines"><xsl:with-param name="text" select="substring($paragraph, 2)"/></xsl:call-template><xsl:value-of select="$NL"/></p>
             </xsl:if>
             <xsl:call-template name="paragraphs">
               <xsl:with-param name="text" select="substring-after($text, $NL)"/>
@@ -2880,10 +2923,27 @@ function vrPopup(id) {
           <xsl:otherwise>
             <xsl:call-template name="paragraphs">
               <xsl:with-param name="text" select="substring-after($text, $NL)"/>
-              <xsl:with-param name="paragraph" select="concat($paragraph, ' ', $line)"/>
+              <xsl:with-param name="paragraph" select="concat($paragraph, $NL, normalize-space($line))"/>
             </xsl:call-template>
           </xsl:otherwise>
         </xsl:choose>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- The lines of a paragraph (separated by line feeds), each on a line of its own. -->
+  <xsl:template name="lines">
+    <xsl:param name="text"/>
+    <xsl:choose>
+      <xsl:when test="contains($text, $NL)">
+        <xsl:value-of select="substring-before($text, $NL)"/>
+        <br/>
+        <xsl:call-template name="lines">
+          <xsl:with-param name="text" select="substring-after($text, $NL)"/>
+        </xsl:call-template>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:value-of select="$text"/>
       </xsl:otherwise>
     </xsl:choose>
   </xsl:template>

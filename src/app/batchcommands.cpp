@@ -8,58 +8,48 @@
 #include "transformation.h"
 #include "validation.h"
 
-#include <QFile>
-#include <QFileInfo>
-
-#include <stdexcept>
-
 namespace {
 
-// FileExists in the program's sense: a regular file (a folder or a device is no file).
-bool FileExists(const QString &path)
-{
-    return QFileInfo(path).isFile();
-}
-
+// The whole XSD file as 8-bit text with CR LF after every line.
 QString ReadXsdText(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("unreadable XSD file");
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw std::runtime_error("unreadable XSD file");
-    return JoinLinesCrLf(SplitLines(DecodeAsOpened(bytes)));
+    return JoinLinesCrLf(SplitLines(DecodeAsOpened(ReadWholeFile(fileName))));
+}
+
+// A log record spans several lines when its text does; every one of them ends with CR LF.
+QString LogRecord(const QString &resultText)
+{
+    return WithCrLfLineBreaks(DateTimeText() + ' ' + resultText);
 }
 
 // Appends the record; when the log cannot be written, says so on the console with the result.
 void WriteLogRecord(const QString &logFile, const QString &resultText)
 {
-    if (AppendLineToTextFile(logFile, DateTimeText() + ' ' + resultText))
+    if (AppendLineToTextFile(logFile, LogRecord(resultText)))
         return;
-    WriteConsoleLine(QStringLiteral("Fehler: Datei \"%1\" kann nicht erstellt werden.%2%3 %4")
-                         .arg(logFile, QStringLiteral("\r\n"), DateTimeText(), resultText));
+    WriteConsoleLine(QStringLiteral("Fehler: Datei \"%1\" kann nicht erstellt werden.\r\n%2")
+                         .arg(DisplayFileName(logFile), LogRecord(resultText)));
 }
 
 QString ValidationResult(const QString &xmlFile, const QString &xsdFile)
 {
-    if (!FileExists(xmlFile))
-        return QStringLiteral("Fehler: XML-Datei %1 nicht gefunden").arg(xmlFile);
+    if (!IsRegularFile(xmlFile))
+        return QStringLiteral("Fehler: XML-Datei %1 nicht gefunden").arg(DisplayFileName(xmlFile));
     if (xsdFile.isNull()) {
         QString message;
         if (!ValidateXmlFiles(xmlFile, QString(), message))
             return message;
-        return QStringLiteral("Erfolgreich validiert: %1").arg(xmlFile);
+        return QStringLiteral("Erfolgreich validiert: %1").arg(DisplayFileName(xmlFile));
     }
-    if (!FileExists(xsdFile))
-        return QStringLiteral("Fehler: XSD-Datei %1 nicht gefunden").arg(xsdFile);
+    if (!IsRegularFile(xsdFile))
+        return QStringLiteral("Fehler: XSD-Datei %1 nicht gefunden").arg(DisplayFileName(xsdFile));
     QString message;
     if (!ValidateXmlFiles(xmlFile, xsdFile, message))
         return message;
     // Both are well-formed: now hold the document against its schema.
     if (!ValidateXmlFileAgainstSchemaFile(xmlFile, xsdFile, message))
         return message;
-    return QStringLiteral("Erfolgreich validiert: %1 %2").arg(xmlFile, xsdFile);
+    return QStringLiteral("Erfolgreich validiert: %1 %2").arg(DisplayFileName(xmlFile), DisplayFileName(xsdFile));
 }
 
 } // namespace
@@ -67,15 +57,16 @@ QString ValidationResult(const QString &xmlFile, const QString &xsdFile)
 bool RunSchemaDocumentationCommand(const QString &xsdFile, const QString &htmlFile, QString &resultText)
 {
     resultText.clear();
-    if (!FileExists(xsdFile)) {
-        resultText = QStringLiteral("Fehler: XSD - Datei \"%1\" nicht gefunden.").arg(xsdFile);
+    if (!IsRegularFile(xsdFile)) {
+        resultText = QStringLiteral("Fehler: XSD - Datei \"%1\" nicht gefunden.").arg(DisplayFileName(xsdFile));
         return false;
     }
     const QString xsdText = ReadXsdText(xsdFile);
     const QString stylesheet = LoadResourceText(QStringLiteral("documentation"));
     if (!CreateSchemaDocumentation(xsdText, stylesheet, htmlFile, resultText, xsdFile))
         return false;
-    resultText = QStringLiteral("Erfolgreich erstellt: Schema - Dokumentation \"%1\"").arg(QFileInfo(htmlFile).fileName());
+    const QString pageName = htmlFile.section(u'/', -1);
+    resultText = QStringLiteral("Erfolgreich erstellt: Schema - Dokumentation \"%1\"").arg(DisplayFileName(pageName));
     return true;
 }
 

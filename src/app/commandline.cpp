@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include "files.h"
+
 namespace {
 
 bool IsSwitch(const QStringList &arguments, const char *name)
@@ -18,6 +20,11 @@ QString WindowFile(const QStringList &arguments)
 }
 
 } // namespace
+
+QString ArgumentFromSystem(const char *argument)
+{
+    return FileNameFromBytes(argument);
+}
 
 Dispatch DispatchCommandLine(const QStringList &arguments)
 {

@@ -16,6 +16,10 @@ struct Dispatch
     bool operator==(const Dispatch &) const = default;
 };
 
+// One argument as the system gives it: bytes, decoded so that a file name that is no UTF-8
+// still names its file (see FileNameFromBytes).
+QString ArgumentFromSystem(const char *argument);
+
 // Chooses the road from the arguments after the program name. Switches compare without
 // regard to case; the first matching form decides.
 Dispatch DispatchCommandLine(const QStringList &arguments);

@@ -35,7 +35,7 @@ void WriteConsoleLine(const QString &text)
 {
     if (!IsConsoleAttached() || TrimBlanksAndControls(text).isEmpty())
         return;
-    const QByteArray bytes = EncodeBytes(text + "\r\n", ConsoleEncoding());
+    const QByteArray bytes = EncodeBytes(WithCrLfLineBreaks(text) + "\r\n", ConsoleEncoding());
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fflush(stdout);
 }

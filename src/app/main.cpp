@@ -1,4 +1,5 @@
 #include "commandline.h"
+#include "heaptuning.h"
 #include "startup.h"
 #include "windowentry.h"
 
@@ -16,7 +17,7 @@ QStringList ArgumentsAfterProgramName(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(ArgumentFromSystem(argv[i]));
     return arguments;
 }
 
@@ -104,9 +105,8 @@ int Refuse(Road road, int &argc, char *argv[], const QString &reason)
 
 int main(int argc, char *argv[])
 {
-    // Process-wide policy is set here, before any road runs. The engine's heap tuning for large
-    // document trees (glibc's fast bins off, today inside the engine's initialisation) is to be
-    // called at this point once it is a function of its own.
+    // Process-wide policy is set here, before any road runs.
+    TuneHeapForLargeDocuments();
 
     // The command line is read before any GUI library is loaded, so the console roads run on
     // machines without a display and start with Qt Core, libxml2 and libxslt only.

@@ -1,6 +1,51 @@
 #pragma once
 
+#include <QByteArray>
+#include <QIODevice>
 #include <QString>
+
+#include <stdexcept>
+
+class QFile;
+
+// A file that cannot be read or written; the message is the German text the user reads.
+class FileError : public std::runtime_error
+{
+public:
+    explicit FileError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// On Linux a file name is bytes in no particular encoding. Names are decoded as UTF-8; a byte
+// that is no part of a UTF-8 character travels as the lone surrogate U+DC80..U+DCFF, so that
+// FileNameBytes gives back exactly the bytes the system gave. Qt's own file classes would turn
+// such a byte into U+FFFD and miss the file: every file access of the core goes through these.
+QString FileNameFromBytes(QByteArrayView bytes);
+QByteArray FileNameBytes(QStringView name);
+
+// The name as a message shows it: a byte that is no part of a UTF-8 character appears as its
+// Windows-1252 character, which a log record writes back as that very byte.
+QString DisplayFileName(QStringView name);
+
+// True for an existing regular file (a folder, a device or a FIFO is no file).
+bool IsRegularFile(const QString &fileName);
+
+// The "file:" URL of the file, by its absolute path, with every byte of the name kept.
+QByteArray FileUrl(const QString &fileName);
+
+// Opens the file (ReadOnly, WriteOnly | Truncate, or WriteOnly | Append); false on failure.
+bool OpenFile(QFile &file, const QString &fileName, QIODevice::OpenMode mode);
+
+// The whole content of a regular file. Throws FileError "Die Datei "…" kann nicht gelesen
+// werden." when it is missing, no regular file, or cannot be read to its end.
+QByteArray ReadWholeFile(const QString &fileName);
+
+// Creates or empties the file and writes the bytes. Throws FileError "Datei "…" kann nicht
+// erstellt werden." when the file cannot be created or written completely.
+void WriteWholeFile(const QString &fileName, QByteArrayView bytes);
 
 // Appends the folder separator to a non-empty path that does not end with one.
 QString AddTrailingBackslash(const QString &path);

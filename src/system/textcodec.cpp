@@ -13,21 +13,21 @@ namespace {
 class IconvHandle
 {
 public:
-    IconvHandle(const char *to, const char *from) : handle_(iconv_open(to, from))
+    IconvHandle(const char *to, const char *from) : m_handle(iconv_open(to, from))
     {
-        if (handle_ == reinterpret_cast<iconv_t>(-1))
+        if (m_handle == reinterpret_cast<iconv_t>(-1))
             throw std::runtime_error(std::string("Die Kodierung ") + (std::strcmp(to, kUtf16) == 0 ? from : to)
                                      + " wird nicht unterstützt.");
     }
-    ~IconvHandle() { iconv_close(handle_); }
+    ~IconvHandle() { iconv_close(m_handle); }
     IconvHandle(const IconvHandle &) = delete;
     IconvHandle &operator=(const IconvHandle &) = delete;
-    iconv_t get() const { return handle_; }
+    iconv_t get() const { return m_handle; }
 
     static constexpr const char *kUtf16 = "UTF-16LE";
 
 private:
-    iconv_t handle_;
+    iconv_t m_handle;
 };
 
 constexpr const char *kCodePage = "WINDOWS-1252";

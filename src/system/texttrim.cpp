@@ -43,6 +43,23 @@ QStringList SplitLines(QStringView text)
     return lines;
 }
 
+QString WithCrLfLineBreaks(QStringView text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n') {
+            result.append(c);
+            continue;
+        }
+        result.append(u"\r\n");
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+    }
+    return result;
+}
+
 QString JoinLinesCrLf(const QStringList &lines)
 {
     QString text;

@@ -12,5 +12,8 @@ bool IsBlankText(QStringView text);
 // Splits a text into lines at CR, LF or CR LF; a final line break does not start a new line.
 QStringList SplitLines(QStringView text);
 
+// The text with every line break (CR, LF or CR LF) written as CR LF.
+QString WithCrLfLineBreaks(QStringView text);
+
 // Joins lines with CR LF after every line, the last one included.
 QString JoinLinesCrLf(const QStringList &lines);

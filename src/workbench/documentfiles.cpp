@@ -1,20 +1,16 @@
 #include "documentfiles.h"
 
 #include "documenteditor.h"
+#include "files.h"
 #include "textcodec.h"
 #include "textpreparation.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 bool LoadDocumentFile(DocumentKind kind, const QString &path, DocumentEditor *editor)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
+    QByteArray bytes;
+    try { bytes = ReadWholeFile(path); } catch (const FileError &) { return false; }
     const QString text = KindInfo(kind).encodingAwareFiles ? DecodeAsOpened(bytes) : DecodeWindows1252(bytes);
     editor->clearCompletely();
     editor->setTextUnchanged(text);

@@ -10,7 +10,7 @@ QString CaretPanelText(int line, int lineCount, int column)
 
 QString DateTimePanelText(const QDateTime &moment)
 {
-    return DateTimeText(moment).left(16);
+    return DateMinutesText(moment);
 }
 
 int FirstPanelWidth(int windowWidth, int otherPanelsWidth)

@@ -9,7 +9,7 @@
 // "Zeile: <line> [<count>]  - Spalte: <column>", all 1-based.
 QString CaretPanelText(int line, int lineCount, int column);
 
-// The first 16 characters of the system's short date and long time ("21.01.2007 17:00").
+// The system's short date with hours and minutes, e.g. "21.01.2007 17:00".
 QString DateTimePanelText(const QDateTime &moment);
 
 // The width of status panel 0: the window's outer width less panels 1 to 6 and 100 pixels.

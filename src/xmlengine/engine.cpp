@@ -11,14 +11,13 @@
 #include <libxslt/xsltutils.h>
 #include <libxslt/xsltconfig.h>
 
-#include <QFileInfo>
-#include <QUrl>
+#include <QByteArrayView>
+#include <QFile>
+
+#include <sys/stat.h>
 
 #include <mutex>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -32,30 +31,89 @@ int RunningLibxml2Version()
     return QString::fromLatin1(xmlParserVersion).toInt();
 }
 
-// The local file a location names, or an empty text for anything else (network addresses).
-QString LocalFilePath(const char *location)
+// The path of the local file a location names (a plain path or a "file:" URI, with its
+// escapes undone), or empty bytes for anything else (network addresses).
+QByteArray LocalFilePath(const char *location)
 {
-    const QString text = QString::fromUtf8(location);
     xmlURIPtr uri = xmlParseURI(location);
     if (uri == nullptr) // not a URI at all: a plain file path
-        return text;
+        return QByteArray(location);
     const bool isFileUri = uri->scheme != nullptr && xmlStrcasecmp(BAD_CAST uri->scheme, BAD_CAST "file") == 0;
-    const bool isPath = uri->scheme == nullptr;
+    const bool isLocal = uri->scheme == nullptr || (isFileUri && (uri->server == nullptr || xmlStrcmp(BAD_CAST uri->server, BAD_CAST "localhost") == 0));
+    const QByteArray path = isLocal && uri->path != nullptr ? QByteArray(uri->path) : QByteArray();
     xmlFreeURI(uri);
-    if (isFileUri)
-        return QUrl(text).toLocalFile();
-    return isPath ? QUrl::fromPercentEncoding(text.toUtf8()) : QString();
+    return path;
 }
 
 // Only regular files: a FIFO or a device (/dev/stdin) would block the program for good.
-bool IsReadableDocumentFile(const QString &path)
+bool IsReadableDocumentFile(const QByteArray &path)
 {
-    return !path.isEmpty() && QFileInfo(path).isFile();
+    struct stat status;
+    return !path.isEmpty() && ::stat(path.constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-// Resolves through the system's XML catalog and loads local regular files only: the program
-// never goes to the network. Documents themselves never ask for external entities (see the parse
-// options); this loader serves schema includes/imports, stylesheet imports and document().
+// The W3C schemas that real-world schemas import by their web address, served from the
+// program's resources (resources/w3c) when the system catalog does not map the address.
+struct BuiltInSchema
+{
+    const char *address; // without its scheme
+    const char *resource;
+};
+
+constexpr BuiltInSchema kBuiltInSchemas[] = {
+    {"//www.w3.org/2001/xml.xsd", ":/w3c/xml.xsd"},
+    {"//www.w3.org/2005/08/xml.xsd", ":/w3c/xml.xsd"},
+    {"//www.w3.org/2009/01/xml.xsd", ":/w3c/xml.xsd"},
+    {"//www.w3.org/1999/xlink.xsd", ":/w3c/xlink.xsd"},
+    {"//www.w3.org/XML/2008/06/xlink.xsd", ":/w3c/xlink.xsd"},
+    {"//www.w3.org/TR/2002/REC-xmldsig-core-20020212/xmldsig-core-schema.xsd", ":/w3c/xmldsig-core-schema.xsd"},
+    {"//www.w3.org/TR/xmldsig-core/xmldsig-core-schema.xsd", ":/w3c/xmldsig-core-schema.xsd"},
+    {"//www.w3.org/TR/2002/REC-xmlenc-core-20021210/xenc-schema.xsd", ":/w3c/xenc-schema.xsd"},
+    {"//www.w3.org/TR/xmlenc-core/xenc-schema.xsd", ":/w3c/xenc-schema.xsd"},
+    // The built-in xenc-schema.xsd names its import relative to its own address.
+    {"//www.w3.org/TR/2002/REC-xmlenc-core-20021210/xmldsig-core-schema.xsd", ":/w3c/xmldsig-core-schema.xsd"},
+    {"//www.w3.org/TR/xmlenc-core/xmldsig-core-schema.xsd", ":/w3c/xmldsig-core-schema.xsd"},
+};
+
+// The built-in copy of the schema at an http or https address, or null.
+const char *BuiltInSchemaResource(const char *url)
+{
+    if (url == nullptr)
+        return nullptr;
+    const QByteArrayView address(url);
+    const qsizetype colon = address.indexOf(':');
+    const QByteArrayView scheme = address.first(qMax<qsizetype>(colon, 0));
+    if (scheme != "http" && scheme != "https")
+        return nullptr;
+    for (const BuiltInSchema &schema : kBuiltInSchemas)
+        if (address.sliced(colon + 1) == schema.address)
+            return schema.resource;
+    return nullptr;
+}
+
+// An input over a built-in schema; it keeps its web address, against which its own imports resolve.
+xmlParserInputPtr BuiltInSchemaInput(const char *resource, const char *url, xmlParserCtxtPtr context)
+{
+    QFile file(QString::fromLatin1(resource));
+    if (context == nullptr || !file.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QByteArray bytes = file.readAll();
+    xmlParserInputBufferPtr buffer = xmlParserInputBufferCreateMem(bytes.constData(), int(bytes.size()), XML_CHAR_ENCODING_NONE);
+    if (buffer == nullptr)
+        return nullptr;
+    xmlParserInputPtr input = xmlNewIOInputStream(context, buffer, XML_CHAR_ENCODING_NONE);
+    if (input == nullptr) {
+        xmlFreeParserInputBuffer(buffer);
+        return nullptr;
+    }
+    input->filename = reinterpret_cast<const char *>(xmlStrdup(BAD_CAST url));
+    return input;
+}
+
+// Resolves through the system's XML catalog, then the built-in W3C schemas, and loads local
+// regular files only: the program never goes to the network. Documents themselves never ask for
+// external entities (see the parse options); this loader serves schema includes/imports,
+// stylesheet imports and document().
 xmlParserInputPtr OfflineEntityLoader(const char *url, const char *id, xmlParserCtxtPtr context)
 {
     xmlChar *resolved = xmlCatalogResolve(BAD_CAST id, BAD_CAST url);
@@ -65,6 +123,8 @@ xmlParserInputPtr OfflineEntityLoader(const char *url, const char *id, xmlParser
     xmlParserInputPtr input = nullptr;
     if (location != nullptr && IsReadableDocumentFile(LocalFilePath(location)))
         input = xmlNewInputFromFile(context, location);
+    else if (const char *resource = resolved == nullptr ? BuiltInSchemaResource(url) : nullptr)
+        input = BuiltInSchemaInput(resource, url, context);
     xmlFree(resolved);
     return input;
 }
@@ -78,12 +138,9 @@ void InitialiseEngine()
     static std::once_flag once;
     std::call_once(once, [] {
         xmlInitParser();
-#ifdef __GLIBC__
-        // A large tree is hundreds of thousands of small blocks; without fast bins, freeing
-        // it does not make glibc sweep the whole heap on the next large allocation.
-        mallopt(M_MXFAST, 0);
-#endif
-        xmlParserMaxDepth = kMaximumNestingDepth;
+        // libxml2 refuses an element once more than xmlParserMaxDepth elements are open around
+        // it: the element at depth kMaximumNestingDepth + 1 is the first one refused.
+        xmlParserMaxDepth = kMaximumNestingDepth - 1;
         xmlSetExternalEntityLoader(OfflineEntityLoader);
         xmlSetGenericErrorFunc(nullptr, SilentGenericError);
         xsltSetGenericErrorFunc(nullptr, SilentGenericError);

@@ -16,5 +16,5 @@ QString EngineVersionText();
 // The engine the program needs, e.g. "libxml2 ab Version 2.9.14".
 QString EngineRequirementText();
 
-// Deepest element nesting a document may have.
+// Deepest element nesting a document may have, on every road (tree, stream, layout).
 constexpr unsigned kMaximumNestingDepth = 10000;

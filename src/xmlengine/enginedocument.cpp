@@ -2,14 +2,12 @@
 
 #include "engine.h"
 #include "engineerror.h"
+#include "files.h"
 #include "errorcapture.h"
 #include "inputchecks.h"
 #include "schemacache.h"
 #include "textcodec.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QUrl>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -22,6 +20,8 @@
 #include <libxslt/xsltutils.h>
 
 #include <climits>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -50,10 +50,18 @@ struct XsltMessages
     QString trimmed() const { return text.trimmed(); }
 };
 
+// A stylesheet may read files, but not a FIFO or a device: reading one would wait for good.
+int AllowReadingNoSpecialFile(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char *path)
+{
+    struct stat status;
+    return path == nullptr || ::stat(path, &status) != 0 || S_ISREG(status.st_mode) ? 1 : 0;
+}
+
 // Stylesheets may read documents but never write files, create folders or use the network.
 xsltSecurityPrefsPtr RestrictiveSecurityPrefs()
 {
     xsltSecurityPrefsPtr prefs = xsltNewSecurityPrefs();
+    xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_FILE, AllowReadingNoSpecialFile);
     xsltSetSecurityPrefs(prefs, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
     xsltSetSecurityPrefs(prefs, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
     xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
@@ -69,7 +77,33 @@ QString DecodeOutput(const QByteArray &bytes, const QString &encoding)
     return DecodeBytes(bytes, encoding);
 }
 
+// libxml2 merges adjacent CDATA sections into one node; each section the document writes
+// stays a node of its own, an empty one too.
+void AppendCDataSection(void *parser, const xmlChar *text, int length)
+{
+    auto *context = static_cast<xmlParserCtxt *>(parser);
+    xmlNodePtr section = xmlNewCDataBlock(context->myDoc, text, length);
+    if (section != nullptr && xmlAddChild(context->node, section) == nullptr)
+        xmlFreeNode(section);
+}
+
 } // namespace
+
+bool IsStylesheetDocument(const EngineDocument &document)
+{
+    static const xmlChar *const xsltNamespace = BAD_CAST "http://www.w3.org/1999/XSL/Transform";
+    const xmlNode *root = document.hasDocument() ? xmlDocGetRootElement(document.doc()) : nullptr;
+    if (root == nullptr)
+        return false;
+    if (root->ns != nullptr && xmlStrEqual(root->ns->href, xsltNamespace))
+        return xmlStrEqual(root->name, BAD_CAST "stylesheet") || xmlStrEqual(root->name, BAD_CAST "transform");
+    return xmlHasNsProp(root, BAD_CAST "version", xsltNamespace) != nullptr;
+}
+
+QString TransformOutput::text() const
+{
+    return DecodeOutput(bytes, encoding);
+}
 
 XmlDocHandle AdoptXmlDoc(_xmlDoc *doc)
 {
@@ -102,54 +136,59 @@ int EngineDocument::parseOptions() const
 bool EngineDocument::parse(QByteArrayView bytes, const char *forcedEncoding, bool checkMark)
 {
     InitialiseEngine();
-    doc_.reset();
-    parseError_ = {};
+    m_doc.reset();
+    m_parseError = {};
     if (bytes.size() > INT_MAX) {
-        parseError_ = FallbackError("Document is too large");
+        m_parseError = FallbackError("Document is too large");
         return false;
     }
     ErrorCapture capture;
     InputGapCheck gaps;
     if (checkMark) {
-        parseError_ = gaps.begin(bytes);
-        if (parseError_.failed())
+        m_parseError = gaps.begin(bytes);
+        if (m_parseError.failed())
             return false;
     }
     ParserContext context(xmlNewParserCtxt(), xmlFreeParserCtxt);
     if (!context)
         throw EngineError(QStringLiteral("Nicht genügend Arbeitsspeicher."));
+    capture.setDocumentParser(context.get());
+    context->sax->cdataBlock = AppendCDataSection;
     const QByteArray location = url.toUtf8();
     const int options = parseOptions() | (forcedEncoding != nullptr ? XML_PARSE_IGNORE_ENC : 0);
     XmlDocHandle doc = AdoptXmlDoc(xmlCtxtReadMemory(context.get(), bytes.data(), int(bytes.size()),
                                                      location.isEmpty() ? nullptr : location.constData(),
                                                      forcedEncoding, options));
     if (doc && context->wellFormed && (context->nsWellFormed || !capture.hasError())) {
-        parseError_ = gaps.finishWhole(bytes);
+        m_parseError = gaps.finishWhole(bytes);
     } else {
-        parseError_ = capture.hasError() ? capture.error() : FallbackError("Document is not well-formed");
+        m_parseError = capture.hasError() ? capture.error() : FallbackError("Document is not well-formed");
     }
-    if (parseError_.failed())
+    if (m_parseError.failed()) {
+        if (checkMark) // bytes as they stand in a file: count the characters in their own encoding
+            m_parseError.filepos = CharacterPosition(bytes, m_parseError.line, m_parseError.linepos);
         return false;
-    doc_ = std::move(doc);
+    }
+    m_doc = std::move(doc);
     if (validateOnParse)
-        parseError_ = validateInternalDtd();
-    if (parseError_.failed())
-        doc_.reset();
-    return !parseError_.failed();
+        m_parseError = validateInternalDtd();
+    if (m_parseError.failed())
+        m_doc.reset();
+    return !m_parseError.failed();
 }
 
 void EngineDocument::createEmpty()
 {
     InitialiseEngine();
-    parseError_ = {};
-    doc_ = AdoptXmlDoc(xmlNewDoc(BAD_CAST "1.0"));
+    m_parseError = {};
+    m_doc = AdoptXmlDoc(xmlNewDoc(BAD_CAST "1.0"));
 }
 
 bool EngineDocument::loadXML(const QString &text)
 {
     const bool loaded = parse(text.toUtf8(), "UTF-8", false);
     if (!loaded)
-        CompleteFromText(parseError_, text);
+        CompleteFromText(m_parseError, text);
     return loaded;
 }
 
@@ -160,31 +199,26 @@ bool EngineDocument::load(QByteArrayView bytes)
 
 bool EngineDocument::loadFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
-        throw EngineError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(fileName));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EngineError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(fileName));
-    url = QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    const QByteArray bytes = ReadWholeFile(fileName);
+    url = QString::fromLatin1(FileUrl(fileName));
     return load(bytes);
 }
 
 ParseError EngineDocument::validateInternalDtd() const
 {
-    if (!HasCompleteInternalDtd(doc_.get()))
+    if (!HasCompleteInternalDtd(m_doc.get()))
         return {};
     ErrorCapture capture;
     std::unique_ptr<xmlValidCtxt, decltype(&xmlFreeValidCtxt)> validity(xmlNewValidCtxt(), xmlFreeValidCtxt);
-    if (xmlValidateDocument(validity.get(), doc_.get()))
+    if (xmlValidateDocument(validity.get(), m_doc.get()))
         return {};
     return capture.hasError() ? capture.error() : FallbackError("Document is not valid");
 }
 
-ParseError EngineDocument::validate()
+ParseError EngineDocument::validate(const SchemaCache *schemas) const
 {
     InitialiseEngine();
-    if (!doc_)
+    if (!m_doc)
         return FallbackError("The document is empty");
     if (ParseError dtdError = validateInternalDtd(); dtdError.failed())
         return dtdError;
@@ -194,7 +228,7 @@ ParseError EngineDocument::validate()
     std::unique_ptr<xmlSchemaValidCtxt, decltype(&xmlSchemaFreeValidCtxt)> validation(
         xmlSchemaNewValidCtxt(schemas->schema()), xmlSchemaFreeValidCtxt);
     xmlSchemaSetValidStructuredErrors(validation.get(), &ErrorCapture::handle, &capture);
-    const int result = xmlSchemaValidateDoc(validation.get(), doc_.get());
+    const int result = xmlSchemaValidateDoc(validation.get(), m_doc.get());
     if (result == 0)
         return {};
     return capture.hasError() ? capture.error() : FallbackError("Document does not satisfy the schema");
@@ -203,7 +237,7 @@ ParseError EngineDocument::validate()
 TransformOutput EngineDocument::transformNode(const EngineDocument &stylesheet) const
 {
     InitialiseEngine();
-    if (!doc_ || !stylesheet.doc_)
+    if (!m_doc || !stylesheet.m_doc)
         throw EngineError(QStringLiteral("Das Dokument ist leer."));
     ErrorCapture capture;
     XsltMessages messages;
@@ -212,7 +246,7 @@ TransformOutput EngineDocument::transformNode(const EngineDocument &stylesheet) 
 
     // A compiled stylesheet owns its document, a failed compile leaves it to us; the caller
     // keeps its own document either way.
-    xmlDocPtr copy = xmlCopyDoc(stylesheet.doc_.get(), 1);
+    xmlDocPtr copy = xmlCopyDoc(stylesheet.m_doc.get(), 1);
     xsltStylesheetPtr style = xsltParseStylesheetDoc(copy);
     if (style == nullptr || style->errors > 0) {
         if (style != nullptr)
@@ -225,11 +259,11 @@ TransformOutput EngineDocument::transformNode(const EngineDocument &stylesheet) 
     std::unique_ptr<xsltStylesheet, decltype(&xsltFreeStylesheet)> styleOwner(style, xsltFreeStylesheet);
     std::unique_ptr<xsltSecurityPrefs, decltype(&xsltFreeSecurityPrefs)> prefs(RestrictiveSecurityPrefs(), xsltFreeSecurityPrefs);
     std::unique_ptr<xsltTransformContext, decltype(&xsltFreeTransformContext)> context(
-        xsltNewTransformContext(style, doc_.get()), xsltFreeTransformContext);
+        xsltNewTransformContext(style, m_doc.get()), xsltFreeTransformContext);
     xsltSetCtxtSecurityPrefs(prefs.get(), context.get());
     xsltSetTransformErrorFunc(context.get(), &messages, &XsltMessages::collect);
 
-    XmlDocHandle result = AdoptXmlDoc(xsltApplyStylesheetUser(style, doc_.get(), nullptr, nullptr, nullptr, context.get()));
+    XmlDocHandle result = AdoptXmlDoc(xsltApplyStylesheetUser(style, m_doc.get(), nullptr, nullptr, nullptr, context.get()));
     if (!result || context->state != XSLT_STATE_OK) {
         const QString detail = messages.trimmed();
         throw EngineError(detail.isEmpty() ? QStringLiteral("Die Transformation ist fehlgeschlagen.") : detail);
@@ -247,6 +281,5 @@ TransformOutput EngineDocument::transformNode(const EngineDocument &stylesheet) 
         throw EngineError(QStringLiteral("Das Ergebnis der Transformation kann nicht geschrieben werden."));
     output.bytes = QByteArray(reinterpret_cast<const char *>(bytes), size);
     xmlFree(bytes);
-    output.text = DecodeOutput(output.bytes, output.encoding);
     return output;
 }

@@ -13,13 +13,15 @@ class SchemaCache;
 // Owning handle of a libxml2 document.
 using XmlDocHandle = std::shared_ptr<_xmlDoc>;
 
-// The result of a transformation: the serialised bytes in the stylesheet's output encoding,
-// the name of that encoding and the same result as Unicode text.
+// The result of a transformation: the serialised bytes in the stylesheet's output encoding and
+// the name of that encoding.
 struct TransformOutput
 {
     QByteArray bytes;
     QString encoding;
-    QString text;
+
+    // The same result as Unicode text (decoded on demand: a page written to a file needs none).
+    QString text() const;
 };
 
 // One engine document over libxml2, created for one operation and released with it. Loads
@@ -28,46 +30,51 @@ struct TransformOutput
 class EngineDocument
 {
 public:
-    bool async = false;              // loads are always synchronous; kept for callers' symmetry
+    // Part of the engine document's published surface, which the binding's parse options map
+    // onto; loads are always synchronous, so nothing reads it.
+    bool async = false;
     bool resolveExternals = false;   // read the external DTD subset (local files and catalog only)
     bool validateOnParse = true;     // validate against a DTD that the document holds in full
     bool preserveWhiteSpace = false; // keep whitespace-only text between elements
-    SchemaCache *schemas = nullptr;  // schemas validate() checks against
     QString url;                     // location of the document; relative references resolve against it
 
     // Parses Unicode text; an encoding declaration in it plays no part.
     bool loadXML(const QString &text);
     // Parses bytes, decoded by their byte-order mark and encoding declaration.
     bool load(QByteArrayView bytes);
-    // Parses a file's bytes; url becomes the file's location.
+    // Parses a file's bytes; url becomes the file's location. Throws FileError when the file
+    // cannot be read.
     bool loadFile(const QString &fileName);
 
     // Starts an empty document with no node at all.
     void createEmpty();
 
-    const ParseError &parseError() const { return parseError_; }
+    const ParseError &parseError() const { return m_parseError; }
     // Validates the loaded document against its complete internal DTD, if it has one.
     ParseError validateInternalDtd() const;
-    // Validates the loaded document against its complete internal DTD and against the schemas;
-    // returns the first violation (errorCode 0 when there is none).
-    ParseError validate();
+    // Validates the loaded document against its complete internal DTD and, when given, against
+    // the schema; returns the first violation (errorCode 0 when there is none).
+    ParseError validate(const SchemaCache *schemas = nullptr) const;
     // Applies a stylesheet document to this one. Throws EngineError when the stylesheet does
     // not compile or the transformation fails.
     TransformOutput transformNode(const EngineDocument &stylesheet) const;
 
     // The parsed document; empty before a successful load.
-    const XmlDocHandle &handle() const { return doc_; }
-    _xmlDoc *doc() const { return doc_.get(); }
-    bool hasDocument() const { return doc_ != nullptr; }
+    const XmlDocHandle &handle() const { return m_doc; }
+    _xmlDoc *doc() const { return m_doc.get(); }
+    bool hasDocument() const { return m_doc != nullptr; }
 
 private:
     bool parse(QByteArrayView bytes, const char *forcedEncoding, bool checkInputGaps);
     int parseOptions() const;
 
-    XmlDocHandle doc_;
-    ParseError parseError_;
-    QString loadedText_; // the text of the last loadXML, for error lines
+    XmlDocHandle m_doc;
+    ParseError m_parseError;
 };
+
+// True when the document can be an XSLT stylesheet: its root element is xsl:stylesheet or
+// xsl:transform, or a literal result element that carries xsl:version.
+bool IsStylesheetDocument(const EngineDocument &document);
 
 // Wraps a document pointer so that it is freed with its last handle.
 XmlDocHandle AdoptXmlDoc(_xmlDoc *doc);

@@ -1,8 +1,12 @@
 #include "errorcapture.h"
 
+#include "engine.h"
+
 #include <libxml/globals.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,21 +32,53 @@ const xmlParserInput *ReportedInput(const xmlParserCtxt *context)
     return input->base != nullptr && input->cur != nullptr ? input : nullptr;
 }
 
-// Reads the error's line from the parser's UTF-8 buffer, cut around the error when it is long.
-void CompleteFromParserBuffer(ParseError &error, const xmlParserCtxt *context)
+// The line around a spot of a parser's UTF-8 buffer, cut around the spot when it is long.
+QString SourceLineAround(const xmlParserInput *input, const xmlChar *place)
 {
-    const xmlParserInput *input = ReportedInput(context);
-    if (input == nullptr)
-        return;
-    const xmlChar *begin = input->cur;
-    while (begin > input->base && begin[-1] != '\n' && input->cur - begin < kMaximumSourceLine / 2)
+    const xmlChar *begin = place;
+    while (begin > input->base && begin[-1] != '\n' && place - begin < kMaximumSourceLine / 2)
         --begin;
-    const xmlChar *end = input->cur;
+    const xmlChar *end = place;
     while (end < input->end && *end != '\n' && end - begin < kMaximumSourceLine)
         ++end;
     while (begin < end && (*begin & 0xC0) == 0x80) // start on a whole character
         ++begin;
-    error.srcText = QString::fromUtf8(reinterpret_cast<const char *>(begin), end - begin);
+    return QString::fromUtf8(reinterpret_cast<const char *>(begin), end - begin);
+}
+
+// Reads the error's line from the parser's UTF-8 buffer.
+void CompleteFromParserBuffer(ParseError &error, const xmlParserCtxt *context)
+{
+    if (const xmlParserInput *input = ReportedInput(context))
+        error.srcText = SourceLineAround(input, input->cur);
+}
+
+qsizetype CharactersBetween(const xmlChar *begin, const xmlChar *end)
+{
+    qsizetype characters = 0;
+    for (const xmlChar *c = begin; c < end; ++c)
+        characters += (*c & 0xC0) != 0x80;
+    return characters;
+}
+
+// Longest entity or parameter entity reference looked back for.
+constexpr qsizetype kMaximumReferenceLength = 1000;
+
+// The document's own input while the parser expands an entity: the reference stands just
+// before the spot the parser has reached in it.
+void PlaceAtReference(ParseError &error, const xmlParserCtxt *documentParser)
+{
+    const xmlParserInput *input = documentParser->inputNr > 0 ? documentParser->inputTab[0] : nullptr;
+    if (input == nullptr || input->base == nullptr || input->cur == nullptr)
+        return;
+    const xmlChar *reference = input->cur;
+    for (const xmlChar *c = input->cur - 1; c >= input->base && input->cur - c <= kMaximumReferenceLength && *c != '\n'; --c) {
+        if (*c == '&' || *c == '%') {
+            reference = c;
+            break;
+        }
+    }
+    PlaceError(error, input, reference);
 }
 
 // libxml2 raises a namespace name that is no plain ASCII URI (an IRI such as "urn:märchen")
@@ -66,14 +102,14 @@ QString NodePath(xmlNode *node)
 } // namespace
 
 ErrorCapture::ErrorCapture()
-    : previousHandler_(xmlStructuredError), previousContext_(xmlStructuredErrorContext)
+    : m_previousHandler(xmlStructuredError), m_previousContext(xmlStructuredErrorContext)
 {
     xmlSetStructuredErrorFunc(this, &ErrorCapture::handle);
 }
 
 ErrorCapture::~ErrorCapture()
 {
-    xmlSetStructuredErrorFunc(previousContext_, previousHandler_);
+    xmlSetStructuredErrorFunc(m_previousContext, m_previousHandler);
 }
 
 void ErrorCapture::handle(void *capture, xmlErrorPtr error)
@@ -84,17 +120,50 @@ void ErrorCapture::handle(void *capture, xmlErrorPtr error)
 
 void ErrorCapture::record(const xmlError &error)
 {
-    if (error_.failed() || error.level < XML_ERR_ERROR || IsToleratedNamespaceComplaint(error))
+    if (m_error.failed() || error.level < XML_ERR_ERROR || IsToleratedNamespaceComplaint(error))
         return;
-    error_.errorCode = error.code != 0 ? error.code : -1;
-    error_.reason = QString::fromUtf8(error.message).trimmed();
-    error_.line = qMax(0, error.line);
-    error_.linepos = qMax(0, error.int2);
-    if (error.domain == XML_FROM_PARSER || error.domain == XML_FROM_NAMESPACE || error.domain == XML_FROM_IO)
-        CompleteFromParserBuffer(error_, static_cast<const xmlParserCtxt *>(error.ctxt));
-    error_.errorXPath = NodePath(static_cast<xmlNode *>(error.node));
-    if (error_.line == 0 && error.node != nullptr)
-        error_.line = xmlGetLineNo(static_cast<xmlNode *>(error.node));
+    m_error.errorCode = error.code != 0 ? error.code : -1;
+    m_error.reason = QString::fromUtf8(error.message).trimmed();
+    if (error.domain == XML_FROM_PARSER && error.code == XML_ERR_INTERNAL_ERROR
+        && m_error.reason.startsWith(u"Excessive depth in document"))
+        m_error.reason = NestingLimitReason(); // instead of libxml2's advice to lift the limit
+    m_error.line = qMax(0, error.line);
+    m_error.linepos = qMax(0, error.int2);
+    if (error.domain == XML_FROM_PARSER || error.domain == XML_FROM_NAMESPACE || error.domain == XML_FROM_IO) {
+        const auto *parser = static_cast<const xmlParserCtxt *>(error.ctxt);
+        const bool insideEntity = m_documentParser != nullptr && (parser != m_documentParser || m_documentParser->inputNr > 1);
+        if (insideEntity)
+            PlaceAtReference(m_error, m_documentParser);
+        else
+            CompleteFromParserBuffer(m_error, parser);
+    }
+    m_error.errorXPath = NodePath(static_cast<xmlNode *>(error.node));
+    if (m_error.line == 0 && error.node != nullptr)
+        m_error.line = xmlGetLineNo(static_cast<xmlNode *>(error.node));
+}
+
+void PlaceError(ParseError &error, const xmlParserInput *input, const xmlChar *place)
+{
+    const xmlChar *cur = input->cur;
+    if (place < input->base || place > cur)
+        return;
+    const qsizetype lineFeeds = std::count(place, cur, xmlChar('\n'));
+    error.line = input->line - long(lineFeeds);
+    if (lineFeeds == 0) {
+        error.linepos = input->col - long(CharactersBetween(place, cur));
+    } else {
+        const xmlChar *lineStart = place;
+        while (lineStart > input->base && lineStart[-1] != '\n')
+            --lineStart;
+        const bool whole = lineStart > input->base || input->line - lineFeeds == 1;
+        error.linepos = whole ? long(CharactersBetween(lineStart, place)) + 1 : 0;
+    }
+    error.srcText = SourceLineAround(input, place);
+}
+
+QString NestingLimitReason()
+{
+    return QStringLiteral("Excessive depth in document: more than %1 levels").arg(kMaximumNestingDepth);
 }
 
 void CompleteFromText(ParseError &error, QStringView text)

@@ -2,6 +2,7 @@
 
 #include "parseerror.h"
 
+#include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
 // Collects the first error that libxml2 raises on this thread while the object lives, and
@@ -14,10 +15,15 @@ public:
     ErrorCapture(const ErrorCapture &) = delete;
     ErrorCapture &operator=(const ErrorCapture &) = delete;
 
-    bool hasError() const { return error_.failed(); }
-    const ParseError &error() const { return error_; }
+    // The parser of the document itself. An error raised while an entity's replacement text is
+    // parsed (in a parser of its own, or in an input pushed for it) is then placed where the
+    // reference stands in the document, not inside the replacement text.
+    void setDocumentParser(const xmlParserCtxt *parser) { m_documentParser = parser; }
+
+    bool hasError() const { return m_error.failed(); }
+    const ParseError &error() const { return m_error; }
     // Forgets what was collected so far.
-    void clear() { error_ = {}; }
+    void clear() { m_error = {}; }
 
     // The libxml2 handler; also used by the schema and stylesheet contexts.
     static void handle(void *capture, xmlErrorPtr error);
@@ -25,10 +31,18 @@ public:
 private:
     void record(const xmlError &error);
 
-    ParseError error_;
-    xmlStructuredErrorFunc previousHandler_;
-    void *previousContext_;
+    ParseError m_error;
+    const xmlParserCtxt *m_documentParser = nullptr;
+    xmlStructuredErrorFunc m_previousHandler;
+    void *m_previousContext;
 };
+
+// Places the error at a spot of a parser input that the parser has already passed (at most a
+// line back): its line, column and source line.
+void PlaceError(ParseError &error, const xmlParserInput *input, const xmlChar *place);
+
+// The reason given for a document nested deeper than the engine allows.
+QString NestingLimitReason();
 
 // Line/column locator over a text held in memory: fills in the source line and the
 // character position of an error that names only line and column.

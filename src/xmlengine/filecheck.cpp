@@ -3,10 +3,10 @@
 #include "engine.h"
 #include "engineerror.h"
 #include "errorcapture.h"
+#include "files.h"
 #include "inputchecks.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
@@ -17,44 +17,19 @@
 
 namespace {
 
-constexpr qsizetype kChunkSize = 256 * 1024;
+constexpr qsizetype kChunkSize = 256 * 1024; // for counting positions
 // The parser needs a few bytes to tell the encoding; the gap check wants the declaration.
 constexpr qsizetype kHeadSize = 512;
 
-// Counts the open elements: the push parser does not enforce the nesting limit itself.
-struct NestingGuard
-{
-    unsigned depth = 0;
-    bool tooDeep = false;
-
-    static NestingGuard &of(void *context)
-    {
-        return *static_cast<NestingGuard *>(static_cast<xmlParserCtxt *>(context)->_private);
-    }
-    static void enter(void *context, const xmlChar *, const xmlChar *, const xmlChar *, int, const xmlChar **, int,
-                      int, const xmlChar **)
-    {
-        NestingGuard &guard = of(context);
-        if (++guard.depth > kMaximumNestingDepth && !guard.tooDeep) {
-            guard.tooDeep = true;
-            xmlStopParser(static_cast<xmlParserCtxt *>(context));
-        }
-    }
-    static void leave(void *context, const xmlChar *, const xmlChar *, const xmlChar *)
-    {
-        --of(context).depth;
-    }
-};
-
-// SAX2 handlers that keep the declarations (entities must be known to check references)
-// and count nesting, but build no nodes.
+// SAX2 handlers that keep the declarations (entities must be known to check references) but
+// build no nodes.
 xmlSAXHandler DeclarationOnlyHandler()
 {
     xmlSAXHandler handler;
     std::memset(&handler, 0, sizeof handler);
     xmlSAXVersion(&handler, 2);
-    handler.startElementNs = &NestingGuard::enter;
-    handler.endElementNs = &NestingGuard::leave;
+    handler.startElementNs = nullptr;
+    handler.endElementNs = nullptr;
     handler.startElement = nullptr;
     handler.endElement = nullptr;
     handler.characters = nullptr;
@@ -67,17 +42,37 @@ xmlSAXHandler DeclarationOnlyHandler()
     return handler;
 }
 
-ParseError NestingError(xmlParserCtxt *context)
+// Hands an input to the parser as it asks for more: first the bytes at hand (the head of a
+// file, or a whole input held in memory), then the rest of the file, every piece through the
+// gap check. The parser drops what it has passed, so memory stays bounded whatever the size.
+struct InputFeed
 {
-    ParseError error;
-    error.errorCode = XML_ERR_INTERNAL_ERROR;
-    error.reason = QStringLiteral("Excessive depth in document: more than %1 levels").arg(kMaximumNestingDepth);
-    error.line = xmlSAX2GetLineNumber(context);
-    error.linepos = xmlSAX2GetColumnNumber(context);
-    return error;
-}
+    QByteArrayView pending;
+    QFile *file = nullptr;
+    InputGapCheck gaps;
+    bool failed = false;
 
-struct PushContextDeleter
+    static int read(void *self, char *buffer, int length)
+    {
+        auto &feed = *static_cast<InputFeed *>(self);
+        qint64 count = 0;
+        if (!feed.pending.isEmpty()) {
+            count = qMin<qint64>(length, feed.pending.size());
+            std::memcpy(buffer, feed.pending.data(), size_t(count));
+            feed.pending = feed.pending.sliced(count);
+        } else if (feed.file != nullptr) {
+            count = feed.file->read(buffer, length);
+        }
+        if (count < 0) {
+            feed.failed = true;
+            return -1;
+        }
+        feed.gaps.feed(QByteArrayView(buffer, count));
+        return int(count);
+    }
+};
+
+struct ParserContextDeleter
 {
     void operator()(xmlParserCtxt *context) const
     {
@@ -88,38 +83,49 @@ struct PushContextDeleter
     }
 };
 
-// The 1-based character position of line and column in the file, counted after the mark;
-// 0 when the file's encoding is one whose characters we do not count.
+// The 1-based character position of line and column in the file; 0 when the file's encoding
+// is one whose characters we do not count.
 long CharacterPosition(QFile &file, long line, long column)
 {
-    if (line <= 0 || column <= 0 || !file.seek(0))
+    if (!file.seek(0))
         return 0;
-    const InputLayout input = DetectInputLayout(file.peek(kHeadSize));
-    const ByteLayout layout = input.layout;
-    if (layout == ByteLayout::OtherEncoding || !file.seek(input.markSize))
-        return 0;
-    const int unitSize = layout == ByteLayout::Utf16Le || layout == ByteLayout::Utf16Be ? 2 : 1;
-    const int lowByte = layout == ByteLayout::Utf16Be ? 1 : 0;
-    long long characters = 0;
-    long currentLine = 1;
+    CharacterPositionCounter counter(DetectInputLayout(file.peek(kHeadSize)), line);
     std::vector<char> buffer(kChunkSize);
     qint64 read;
-    while (currentLine < line && (read = file.read(buffer.data(), kChunkSize & ~qsizetype(1))) > 0) {
-        for (qint64 i = 0; i + unitSize <= read && currentLine < line; i += unitSize) {
-            const uchar low = uchar(buffer[size_t(i + lowByte)]);
-            const bool isLineFeed = low == '\n' && (unitSize == 1 || buffer[size_t(i + 1 - lowByte)] == 0);
-            if (layout != ByteLayout::Utf8 || (low & 0xC0) != 0x80)
-                ++characters;
-            if (isLineFeed)
-                ++currentLine;
-        }
-    }
-    return currentLine == line ? long(characters + column) : 0;
+    while (counter.wantsMore() && (read = file.read(buffer.data(), kChunkSize)) > 0)
+        counter.feed(QByteArrayView(buffer.data(), read));
+    return counter.position(column);
 }
 
 [[noreturn]] void ThrowUnreadable(const QString &fileName)
 {
-    throw EngineError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(fileName));
+    throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(DisplayFileName(fileName)));
+}
+
+// Parses the input the feed gives without building a tree; the first error, without its
+// character position.
+ParseError CheckFedInput(InputFeed &feed)
+{
+    ErrorCapture capture;
+    xmlSAXHandler handler = DeclarationOnlyHandler();
+    std::unique_ptr<xmlParserCtxt, ParserContextDeleter> context(
+        xmlCreateIOParserCtxt(&handler, nullptr, &InputFeed::read, nullptr, &feed, XML_CHAR_ENCODING_NONE));
+    if (!context)
+        throw EngineError(QStringLiteral("Nicht genügend Arbeitsspeicher."));
+    // The pull parser refuses nesting beyond the limit itself, like the tree parser.
+    xmlCtxtUseOptions(context.get(), XML_PARSE_NONET | XML_PARSE_BIG_LINES);
+    capture.setDocumentParser(context.get());
+    xmlParseDocument(context.get());
+    if (feed.failed)
+        return {};
+    if (context->wellFormed && (context->nsWellFormed || !capture.hasError()))
+        return feed.gaps.finish();
+    ParseError error = capture.error();
+    if (!error.failed()) {
+        error.errorCode = -1;
+        error.reason = QStringLiteral("Document is not well-formed");
+    }
+    return error;
 }
 
 } // namespace
@@ -127,56 +133,35 @@ long CharacterPosition(QFile &file, long line, long column)
 ParseError CheckFileWellFormed(const QString &fileName)
 {
     InitialiseEngine();
-    QFile file(fileName);
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!IsRegularFile(fileName) || !OpenFile(file, fileName, QIODevice::ReadOnly))
         ThrowUnreadable(fileName);
-
-    std::vector<char> buffer(kChunkSize);
-    qint64 read = file.read(buffer.data(), kHeadSize);
+    std::vector<char> head(kHeadSize);
+    const qint64 read = file.read(head.data(), kHeadSize);
     if (read < 0)
         ThrowUnreadable(fileName);
-    InputGapCheck gaps;
-    ParseError error = gaps.begin(QByteArrayView(buffer.data(), read));
-    if (error.failed())
-        return error;
-
-    ErrorCapture capture;
-    xmlSAXHandler handler = DeclarationOnlyHandler();
-    const QByteArray name = QFile::encodeName(fileName);
-    std::unique_ptr<xmlParserCtxt, PushContextDeleter> context(
-        xmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, name.constData()));
-    if (!context)
-        throw EngineError(QStringLiteral("Nicht genügend Arbeitsspeicher."));
-    xmlCtxtUseOptions(context.get(), XML_PARSE_NONET | XML_PARSE_BIG_LINES);
-    NestingGuard nesting;
-    context->_private = &nesting;
-
-    bool parsing = true;
-    while (read > 0 && parsing) {
-        gaps.feed(QByteArrayView(buffer.data(), read));
-        xmlParseChunk(context.get(), buffer.data(), int(read), 0);
-        parsing = context->wellFormed && (context->nsWellFormed || !capture.hasError()) && !nesting.tooDeep;
-        read = file.read(buffer.data(), kChunkSize);
-    }
-    if (read < 0)
+    InputFeed feed;
+    feed.pending = QByteArrayView(head.data(), read);
+    feed.file = &file;
+    ParseError error = feed.gaps.begin(feed.pending);
+    if (!error.failed())
+        error = CheckFedInput(feed);
+    if (feed.failed)
         ThrowUnreadable(fileName);
-    if (parsing)
-        xmlParseChunk(context.get(), nullptr, 0, 1);
-    if (nesting.tooDeep) {
-        error = NestingError(context.get());
-        error.filepos = CharacterPosition(file, error.line, error.linepos);
-        return error;
-    }
-    if (!context->wellFormed || (!context->nsWellFormed && capture.hasError())) {
-        error = capture.error();
-        if (!error.failed()) {
-            error.errorCode = -1;
-            error.reason = QStringLiteral("Document is not well-formed");
-        }
-    } else {
-        error = gaps.finish();
-    }
     if (error.failed())
         error.filepos = CharacterPosition(file, error.line, error.linepos);
+    return error;
+}
+
+ParseError CheckBytesWellFormed(QByteArrayView bytes)
+{
+    InitialiseEngine();
+    InputFeed feed;
+    feed.pending = bytes;
+    ParseError error = feed.gaps.begin(bytes.first(qMin<qsizetype>(bytes.size(), kHeadSize)));
+    if (!error.failed())
+        error = CheckFedInput(feed);
+    if (error.failed())
+        error.filepos = CharacterPosition(bytes, error.line, error.linepos);
     return error;
 }

@@ -1,7 +1,9 @@
 #include "inputchecks.h"
 
-#include <QRegularExpression>
+#include "textpreparation.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstring>
@@ -9,14 +11,6 @@
 namespace {
 
 constexpr long kGapErrorCode = -2;
-
-QString DeclaredEncoding(const QString &head)
-{
-    static const QRegularExpression declaration(
-        QStringLiteral(R"(^<\?xml\s[^>]*?encoding\s*=\s*["']([A-Za-z][A-Za-z0-9._:-]*)["'])"));
-    const QRegularExpressionMatch match = declaration.match(head);
-    return match.hasMatch() ? match.captured(1) : QString();
-}
 
 bool IsUtf16Name(const QString &name)
 {
@@ -98,11 +92,12 @@ ParseError InputGapCheck::begin(QByteArrayView head)
 {
     QString decoded;
     const InputLayout input = DetectLayout(head, decoded);
-    layout_ = input.layout;
+    m_layout = input.layout;
     if (input.declaredEncoding.isEmpty() || MarkAllows(input))
         return {};
-    ParseError error = GapError("Encoding declaration contradicts the byte order mark", 1,
-                                long(decoded.indexOf(u"encoding")) + 1);
+    qsizetype attributeStart = -1;
+    DeclaredEncoding(decoded, &attributeStart);
+    ParseError error = GapError("Encoding declaration contradicts the byte order mark", 1, long(attributeStart) + 1);
     error.srcText = decoded.section(u'\n', 0, 0).trimmed();
     return error;
 }
@@ -112,63 +107,102 @@ void InputGapCheck::feed(QByteArrayView chunk)
     const char *data = chunk.data();
     const qsizetype size = chunk.size();
     if (!isUtf16()) {
-        if (nulOffset_ < 0) {
+        if (m_nulOffset < 0) {
             const char *nul = static_cast<const char *>(std::memchr(data, 0, size_t(size)));
             const char *countEnd = nul != nullptr ? nul : data + size;
-            lineFeeds_ += std::count(data, countEnd, '\n');
+            m_lineFeeds += std::count(data, countEnd, '\n');
             if (const void *last = memrchr(data, '\n', size_t(countEnd - data)))
-                lineStart_ = total_ + (static_cast<const char *>(last) - data) + 1;
+                m_lineStart = m_total + (static_cast<const char *>(last) - data) + 1;
             if (nul != nullptr)
-                nulOffset_ = total_ + (nul - data);
+                m_nulOffset = m_total + (nul - data);
         }
     } else {
         // Walk whole code units; a unit may straddle two chunks.
         qsizetype i = 0;
-        if (pendingByte_ >= 0 && size > 0) {
-            feedUnit(uchar(pendingByte_), uchar(data[0]), total_ - 1);
-            pendingByte_ = -1;
+        if (m_pendingByte >= 0 && size > 0) {
+            feedUnit(uchar(m_pendingByte), uchar(data[0]), m_total - 1);
+            m_pendingByte = -1;
             i = 1;
         }
-        for (; i + 1 < size && nulOffset_ < 0; i += 2)
-            feedUnit(uchar(data[i]), uchar(data[i + 1]), total_ + i);
-        if (i < size && nulOffset_ < 0)
-            pendingByte_ = uchar(data[i]);
+        for (; i + 1 < size && m_nulOffset < 0; i += 2)
+            feedUnit(uchar(data[i]), uchar(data[i + 1]), m_total + i);
+        if (i < size && m_nulOffset < 0)
+            m_pendingByte = uchar(data[i]);
     }
-    total_ += size;
+    m_total += size;
 }
 
 void InputGapCheck::feedUnit(uchar first, uchar second, long long offset)
 {
-    const uchar low = layout_ == ByteLayout::Utf16Le ? first : second;
-    const uchar high = layout_ == ByteLayout::Utf16Le ? second : first;
-    if (high != 0 || nulOffset_ >= 0)
+    const uchar low = m_layout == ByteLayout::Utf16Le ? first : second;
+    const uchar high = m_layout == ByteLayout::Utf16Le ? second : first;
+    if (high != 0 || m_nulOffset >= 0)
         return;
     if (low == 0) {
-        nulOffset_ = offset;
+        m_nulOffset = offset;
     } else if (low == '\n') {
-        ++lineFeeds_;
-        lineStart_ = offset + 2;
+        ++m_lineFeeds;
+        m_lineStart = offset + 2;
     }
 }
 
 ParseError InputGapCheck::finish() const
 {
-    if (nulOffset_ >= 0) {
+    if (m_nulOffset >= 0) {
         const long long bytesPerChar = isUtf16() ? 2 : 1;
-        return GapError("Char 0x0 out of allowed range", long(lineFeeds_ + 1),
-                        long((nulOffset_ - lineStart_) / bytesPerChar + 1));
+        return GapError("Char 0x0 out of allowed range", long(m_lineFeeds + 1),
+                        long((m_nulOffset - m_lineStart) / bytesPerChar + 1));
     }
-    if (isUtf16() && total_ % 2 != 0)
-        return GapError("Input ends in the middle of a UTF-16 character", long(lineFeeds_ + 1), 0);
+    if (isUtf16() && m_total % 2 != 0)
+        return GapError("Input ends in the middle of a UTF-16 character", long(m_lineFeeds + 1), 0);
     return {};
 }
 
 ParseError InputGapCheck::finishWhole(QByteArrayView input)
 {
     if (!isUtf16() && std::memchr(input.data(), 0, size_t(input.size())) == nullptr) {
-        total_ += input.size();
+        m_total += input.size();
         return {};
     }
     feed(input);
     return finish();
+}
+
+CharacterPositionCounter::CharacterPositionCounter(const InputLayout &input, long line)
+    : m_layout(input.layout), m_skip(input.markSize), m_line(line),
+      m_countable(line > 0 && input.layout != ByteLayout::OtherEncoding)
+{
+}
+
+void CharacterPositionCounter::feed(QByteArrayView chunk)
+{
+    const qsizetype skipped = qMin(m_skip, chunk.size());
+    m_skip -= skipped;
+    chunk = chunk.sliced(skipped);
+    const bool utf16 = m_layout == ByteLayout::Utf16Le || m_layout == ByteLayout::Utf16Be;
+    const qsizetype unitSize = utf16 ? 2 : 1;
+    const qsizetype lowByte = m_layout == ByteLayout::Utf16Be ? 1 : 0;
+    const char *data = chunk.data();
+    for (qsizetype i = 0; i + unitSize <= chunk.size() && wantsMore(); i += unitSize) {
+        const uchar low = uchar(data[i + lowByte]);
+        const bool isLineFeed = low == '\n' && (!utf16 || data[i + 1 - lowByte] == 0);
+        if (m_layout != ByteLayout::Utf8 || (low & 0xC0) != 0x80) // UTF-8 continuation bytes are no characters
+            ++m_characters;
+        if (isLineFeed)
+            ++m_currentLine;
+    }
+}
+
+long CharacterPositionCounter::position(long column) const
+{
+    if (!m_countable || column <= 0 || m_currentLine != m_line)
+        return 0;
+    return long(m_characters + column);
+}
+
+long CharacterPosition(QByteArrayView input, long line, long column)
+{
+    CharacterPositionCounter counter(DetectInputLayout(input.first(qMin<qsizetype>(input.size(), 512))), line);
+    counter.feed(input);
+    return counter.position(column);
 }

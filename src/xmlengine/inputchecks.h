@@ -19,6 +19,33 @@ struct InputLayout
 // encoding declaration.
 InputLayout DetectInputLayout(QByteArrayView head);
 
+// Finds the 1-based character position of a line and column in an input fed in order, in
+// chunks: characters are counted in the input's own layout after its mark (a UTF-8 sequence
+// or a UTF-16 unit counts once). Chunks of a UTF-16 input must hold whole units.
+class CharacterPositionCounter
+{
+public:
+    CharacterPositionCounter(const InputLayout &input, long line);
+    // True while the counter needs more of the input to reach the line.
+    bool wantsMore() const { return m_countable && m_currentLine < m_line; }
+    // Feeds the next chunk; the first chunk starts at the input's first byte (its mark included).
+    void feed(QByteArrayView chunk);
+    // The position of the column in the line; 0 when the line was not reached or the input's
+    // encoding is one whose characters are not counted.
+    long position(long column) const;
+
+private:
+    ByteLayout m_layout;
+    qsizetype m_skip;          // bytes of the mark still to pass
+    long m_line;
+    long m_currentLine = 1;
+    long long m_characters = 0;
+    bool m_countable;
+};
+
+// The character position of line and column in a whole input held in memory.
+long CharacterPosition(QByteArrayView input, long line, long column);
+
 // Catches three broken inputs libxml2 accepts: NUL characters (libxml2 takes them for the
 // end of the input, so anything after the root element goes unread), a UTF-16 input with an
 // odd number of bytes, and a byte-order mark that contradicts the encoding declaration.
@@ -39,12 +66,12 @@ public:
 
 private:
     void feedUnit(uchar first, uchar second, long long offset);
-    bool isUtf16() const { return layout_ == ByteLayout::Utf16Le || layout_ == ByteLayout::Utf16Be; }
+    bool isUtf16() const { return m_layout == ByteLayout::Utf16Le || m_layout == ByteLayout::Utf16Be; }
 
-    ByteLayout layout_ = ByteLayout::Utf8;
-    long long total_ = 0;        // bytes fed so far
-    long long lineFeeds_ = 0;    // line feeds before the first NUL (or in all, when none)
-    long long lineStart_ = 0;    // offset of the byte after the last line feed counted
-    long long nulOffset_ = -1;   // offset of the first NUL character
-    int pendingByte_ = -1;       // first byte of a code unit split between chunks
+    ByteLayout m_layout = ByteLayout::Utf8;
+    long long m_total = 0;        // bytes fed so far
+    long long m_lineFeeds = 0;    // line feeds before the first NUL (or in all, when none)
+    long long m_lineStart = 0;    // offset of the byte after the last line feed counted
+    long long m_nulOffset = -1;   // offset of the first NUL character
+    int m_pendingByte = -1;       // first byte of a code unit split between chunks
 };

@@ -3,8 +3,13 @@
 #include "engine.h"
 #include "engineerror.h"
 #include "errorcapture.h"
+#include "inputchecks.h"
 
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 #include <libxml/xmlschemas.h>
+
+#include <climits>
 
 namespace {
 
@@ -18,12 +23,19 @@ QString CompileErrorMessage(const ParseError &error)
 
 } // namespace
 
+bool IsSchemaDocument(const EngineDocument &document)
+{
+    const xmlNode *root = document.hasDocument() ? xmlDocGetRootElement(document.doc()) : nullptr;
+    return root != nullptr && root->ns != nullptr && xmlStrEqual(root->name, BAD_CAST "schema")
+        && xmlStrEqual(root->ns->href, BAD_CAST "http://www.w3.org/2001/XMLSchema");
+}
+
 SchemaCache::SchemaCache() = default;
 
 SchemaCache::~SchemaCache()
 {
-    if (schema_ != nullptr)
-        xmlSchemaFree(schema_);
+    if (m_schema != nullptr)
+        xmlSchemaFree(m_schema);
 }
 
 void SchemaCache::add(const QString &, const EngineDocument &schemaDocument)
@@ -42,8 +54,30 @@ void SchemaCache::add(const QString &, const EngineDocument &schemaDocument)
         throw EngineError(capture.hasError() ? CompileErrorMessage(capture.error())
                                              : QStringLiteral("Das Schema kann nicht übersetzt werden."));
     }
-    if (schema_ != nullptr)
-        xmlSchemaFree(schema_);
-    schema_ = compiled;
-    document_ = schemaDocument.handle();
+    if (m_schema != nullptr)
+        xmlSchemaFree(m_schema);
+    m_schema = compiled;
+    m_document = schemaDocument.handle();
+}
+
+bool SchemaCache::acceptsWhileStreaming(QByteArrayView bytes) const
+{
+    InitialiseEngine();
+    if (m_schema == nullptr || bytes.isEmpty() || bytes.size() > INT_MAX)
+        return false;
+    InputGapCheck gaps;
+    if (gaps.begin(bytes.first(qMin<qsizetype>(bytes.size(), 512))).failed() || gaps.finishWhole(bytes).failed())
+        return false;
+    ErrorCapture capture; // keeps the parser's and the validator's messages off the terminal
+    std::unique_ptr<xmlSchemaValidCtxt, decltype(&xmlSchemaFreeValidCtxt)> validation(
+        xmlSchemaNewValidCtxt(m_schema), xmlSchemaFreeValidCtxt);
+    if (!validation)
+        return false;
+    xmlSchemaSetValidStructuredErrors(validation.get(), &ErrorCapture::handle, &capture);
+    // A static buffer: the parser reads the bytes where they are. The validator frees it.
+    xmlParserInputBufferPtr input = xmlParserInputBufferCreateStatic(bytes.data(), int(bytes.size()), XML_CHAR_ENCODING_NONE);
+    if (input == nullptr)
+        return false;
+    return xmlSchemaValidateStream(validation.get(), input, XML_CHAR_ENCODING_NONE, nullptr, nullptr) >= 0
+        && !capture.hasError();
 }

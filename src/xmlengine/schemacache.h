@@ -6,6 +6,10 @@
 
 struct _xmlSchema;
 
+// True when the document's root element is the schema element of XML Schema: a document that
+// could be compiled as a schema at all.
+bool IsSchemaDocument(const EngineDocument &document);
+
 // A compiled XML schema that documents validate against.
 class SchemaCache
 {
@@ -15,15 +19,19 @@ public:
     SchemaCache(const SchemaCache &) = delete;
     SchemaCache &operator=(const SchemaCache &) = delete;
 
-    bool validateOnLoad = true;
-
     // Compiles the schema document; includes and imports resolve against its url, offline.
     // Throws EngineError with the first compile error. The namespace is the schema's own.
     void add(const QString &namespaceURI, const EngineDocument &schemaDocument);
 
-    _xmlSchema *schema() const { return schema_; }
+    _xmlSchema *schema() const { return m_schema; }
+
+    // True when the bytes are well-formed and satisfy the schema, checked while they stream
+    // through the parser and the validator, without a tree. False for anything else, and then
+    // without a report: a caller that needs one takes the tree road, whose report names the
+    // offending node's path.
+    bool acceptsWhileStreaming(QByteArrayView bytes) const;
 
 private:
-    XmlDocHandle document_; // the schema refers into its source document
-    _xmlSchema *schema_ = nullptr;
+    XmlDocHandle m_document; // the schema refers into its source document
+    _xmlSchema *m_schema = nullptr;
 };

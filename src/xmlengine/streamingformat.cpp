@@ -2,6 +2,7 @@
 
 #include "engine.h"
 #include "errorcapture.h"
+#include "textpreparation.h"
 
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
@@ -16,6 +17,10 @@ namespace {
 // libxml2 hands character data over in pieces of this many characters when it copies it; a
 // run of blanks is judged exactly as the tree road judges it only when it arrives whole.
 constexpr int kWholeRunLimit = 300;
+
+// Laid-out text grows with the square of the nesting depth. Deeper than this the tree road takes
+// over: it refuses a document nested too deep before it lays anything out.
+constexpr size_t kDeepLayoutLimit = 1000;
 
 bool IsBlank(xmlChar c)
 {
@@ -38,53 +43,56 @@ struct OpenElement
 class LayoutWriter
 {
 public:
-    LayoutWriter(xmlParserCtxt *context, QByteArray unit, qsizetype expectedSize)
-        : context_(context), unit_(std::move(unit))
+    LayoutWriter(xmlParserCtxt *context, QByteArray unit, qsizetype expectedSize, QByteArrayView start)
+        : m_context(context), m_unit(std::move(unit))
     {
-        out_.reserve(expectedSize);
+        m_out.reserve(expectedSize);
+        m_out.append(start);
     }
 
-    bool aborted() const { return aborted_; }
-    const QByteArray &output() const { return out_; }
+    bool aborted() const { return m_aborted; }
+    const QByteArray &output() const { return m_out; }
 
     void startElement(const xmlChar *localName, const xmlChar *prefix, int namespaceCount, const xmlChar **namespaces,
                       int attributeCount, const xmlChar **attributes)
     {
         beginChild(false);
-        out_.append('<');
+        m_out.append('<');
         appendName(prefix, localName);
-        for (int i = 0; i < namespaceCount && !aborted_; ++i)
+        for (int i = 0; i < namespaceCount && !m_aborted; ++i)
             appendNamespace(namespaces[2 * i], namespaces[2 * i + 1]);
-        for (int i = 0; i < attributeCount && !aborted_; ++i) {
+        for (int i = 0; i < attributeCount && !m_aborted; ++i) {
             const xmlChar **attribute = attributes + 5 * i;
-            out_.append(' ');
+            m_out.append(' ');
             appendName(attribute[1], attribute[0]);
-            out_.append("=\"");
+            m_out.append("=\"");
             appendAttributeValue(attribute[3], attribute[4]);
-            out_.append('"');
+            m_out.append('"');
         }
-        open_.push_back({prefix, localName});
+        m_open.push_back({prefix, localName});
+        if (m_open.size() > kDeepLayoutLimit)
+            abort();
     }
 
     void endElement()
     {
-        const OpenElement element = open_.back();
-        open_.pop_back();
+        const OpenElement element = m_open.back();
+        m_open.pop_back();
         if (element.startTagOpen) {
-            out_.append("/>");
+            m_out.append("/>");
         } else {
-            out_.append("</");
+            m_out.append("</");
             appendName(element.prefix, element.localName);
-            out_.append('>');
+            m_out.append('>');
         }
         endChild();
     }
 
     void characters(const xmlChar *text, int length)
     {
-        if (open_.empty() || isIgnorableBlankRun(text, length))
+        if (m_open.empty() || (!comesFromCharacterReference(text) && isIgnorableBlankRun(text, length)))
             return;
-        OpenElement &parent = open_.back();
+        OpenElement &parent = m_open.back();
         const bool first = !parent.hasChildren;
         beginChild(true);
         parent.firstChildIsText |= first;
@@ -96,38 +104,38 @@ public:
     void cdata(const xmlChar *text, int length)
     {
         beginChild(false);
-        out_.append("<![CDATA[");
+        m_out.append("<![CDATA[");
         appendRaw(text, length);
-        out_.append("]]>");
+        m_out.append("]]>");
         endChild();
     }
 
     void comment(const xmlChar *text)
     {
         beginChild(false);
-        out_.append("<!--");
+        m_out.append("<!--");
         appendRaw(text);
-        out_.append("-->");
+        m_out.append("-->");
         endChild();
     }
 
     void processingInstruction(const xmlChar *target, const xmlChar *data)
     {
         beginChild(false);
-        out_.append("<?").append(reinterpret_cast<const char *>(target));
+        m_out.append("<?").append(reinterpret_cast<const char *>(target));
         if (data != nullptr) {
-            out_.append(' ');
+            m_out.append(' ');
             appendRaw(data);
         }
-        out_.append("?>");
+        m_out.append("?>");
         endChild();
     }
 
     // Something only the tree road lays out exactly: stop here.
     void abort()
     {
-        aborted_ = true;
-        xmlStopParser(context_);
+        m_aborted = true;
+        xmlStopParser(m_context);
     }
 
 private:
@@ -135,17 +143,17 @@ private:
     // is not text, starts the child's line.
     void beginChild(bool text)
     {
-        if (open_.empty())
+        if (m_open.empty())
             return;
-        OpenElement &parent = open_.back();
+        OpenElement &parent = m_open.back();
         if (parent.startTagOpen) {
-            out_.append('>');
+            m_out.append('>');
             parent.startTagOpen = false;
         }
         if (!text) {
             if (!parent.hasChildren)
-                out_.append(lineBreak(open_.size() - 1));
-            out_.append(unit_);
+                m_out.append(lineBreak(m_open.size() - 1));
+            m_out.append(m_unit);
             parent.lastChildIsText = false;
         }
         parent.hasChildren = true;
@@ -155,10 +163,26 @@ private:
     // top-level node just ends its line.
     void endChild()
     {
-        if (open_.empty())
-            out_.append("\r\n");
+        if (m_open.empty())
+            m_out.append("\r\n");
         else
-            out_.append(lineBreak(open_.size() - 1));
+            m_out.append(lineBreak(m_open.size() - 1));
+    }
+
+    // A character written as a reference is data, never layout: libxml2 hands it over from a
+    // buffer of its own once the parser stands behind the reference's ';'.
+    bool comesFromCharacterReference(const xmlChar *text) const
+    {
+        const xmlParserInput *input = m_context->input;
+        if (text >= input->base && text < input->end)
+            return false;
+        const xmlChar *cur = input->cur;
+        if (cur - input->base < 4 || cur[-1] != ';')
+            return false;
+        for (const xmlChar *c = cur - 2; c >= input->base && cur - c <= 12; --c)
+            if (*c == '&')
+                return c[1] == '#';
+        return false;
     }
 
     // The rule libxml2 applies when it leaves whitespace-only text out of the tree.
@@ -171,16 +195,16 @@ private:
             abort();
             return true;
         }
-        const OpenElement &parent = open_.back();
+        const OpenElement &parent = m_open.back();
         // What follows the run: libxml2 hands some runs over from its input buffer before it
         // moves past them, others from a copy after it has.
-        const xmlParserInput *input = context_->input;
+        const xmlParserInput *input = m_context->input;
         const bool inInput = text >= input->base && text + length <= input->end;
         const xmlChar *next = inInput ? text + length : input->cur;
         const bool atEnd = next >= input->end;
         // The parser never marks an element as holding text here (blanks and text reach the same
         // handler), so its xml:space state is all that shows.
-        if (context_->space == nullptr || *context_->space == 1)
+        if (m_context->space == nullptr || *m_context->space == 1)
             return false;
         if (atEnd || (*next != '<' && *next != 0x0D))
             return false;
@@ -198,16 +222,16 @@ private:
 
     const QByteArray &lineBreak(size_t depth)
     {
-        while (lineBreaks_.size() <= depth)
-            lineBreaks_.push_back("\r\n" + unit_.repeated(qsizetype(lineBreaks_.size())));
-        return lineBreaks_[depth];
+        while (m_lineBreaks.size() <= depth)
+            m_lineBreaks.push_back("\r\n" + m_unit.repeated(qsizetype(m_lineBreaks.size())));
+        return m_lineBreaks[depth];
     }
 
     void appendName(const xmlChar *prefix, const xmlChar *localName)
     {
         if (prefix != nullptr)
-            out_.append(reinterpret_cast<const char *>(prefix)).append(':');
-        out_.append(reinterpret_cast<const char *>(localName));
+            m_out.append(reinterpret_cast<const char *>(prefix)).append(':');
+        m_out.append(reinterpret_cast<const char *>(localName));
     }
 
     void appendNamespace(const xmlChar *prefix, const xmlChar *uri)
@@ -217,24 +241,29 @@ private:
             abort();
             return;
         }
-        out_.append(" xmlns");
+        m_out.append(" xmlns");
         if (prefix != nullptr)
-            out_.append(':').append(reinterpret_cast<const char *>(prefix));
-        out_.append("=\"").append(value).append('"');
+            m_out.append(':').append(reinterpret_cast<const char *>(prefix));
+        m_out.append("=\"").append(value).append('"');
     }
 
     void appendEscapedText(const xmlChar *text, int length)
     {
+        const xmlChar *run = text; // characters that need no escape are appended a run at a time
         for (const xmlChar *c = text, *end = text + length; c < end; ++c) {
+            const char *replacement;
             switch (*c) {
-            case '<': out_.append("&lt;"); break;
-            case '>': out_.append("&gt;"); break;
-            case '&': out_.append("&amp;"); break;
-            case '\r': out_.append("&#13;"); break;
-            case '\n': out_.append("\r\n"); break;
-            default: out_.append(char(*c));
+            case '<': replacement = "&lt;"; break;
+            case '>': replacement = "&gt;"; break;
+            case '&': replacement = "&amp;"; break;
+            case '\r': replacement = "&#13;"; break;
+            case '\n': replacement = "\r\n"; break;
+            default: continue;
             }
+            m_out.append(reinterpret_cast<const char *>(run), c - run).append(replacement);
+            run = c + 1;
         }
+        m_out.append(reinterpret_cast<const char *>(run), text + length - run);
     }
 
     // Appends markup content as it stands, line feeds as CR LF.
@@ -244,8 +273,8 @@ private:
         const char *end = begin + length;
         for (const char *lineFeed; (lineFeed = static_cast<const char *>(std::memchr(begin, '\n', size_t(end - begin))));
              begin = lineFeed + 1)
-            out_.append(begin, lineFeed - begin).append("\r\n");
-        out_.append(begin, end - begin);
+            m_out.append(begin, lineFeed - begin).append("\r\n");
+        m_out.append(begin, end - begin);
     }
 
     void appendRaw(const xmlChar *text)
@@ -264,26 +293,26 @@ private:
                     abort();
                     return;
                 }
-                out_.append("&amp;");
+                m_out.append("&amp;");
                 c += 4;
                 break;
-            case '<': out_.append("&lt;"); break;
-            case '>': out_.append("&gt;"); break;
-            case '"': out_.append("&quot;"); break;
-            case '\n': out_.append("&#10;"); break;
-            case '\r': out_.append("&#13;"); break;
-            case '\t': out_.append("&#9;"); break;
-            default: out_.append(char(*c));
+            case '<': m_out.append("&lt;"); break;
+            case '>': m_out.append("&gt;"); break;
+            case '"': m_out.append("&quot;"); break;
+            case '\n': m_out.append("&#10;"); break;
+            case '\r': m_out.append("&#13;"); break;
+            case '\t': m_out.append("&#9;"); break;
+            default: m_out.append(char(*c));
             }
         }
     }
 
-    xmlParserCtxt *context_;
-    QByteArray unit_;
-    QByteArray out_;
-    std::vector<OpenElement> open_;
-    std::vector<QByteArray> lineBreaks_;
-    bool aborted_ = false;
+    xmlParserCtxt *m_context;
+    QByteArray m_unit;
+    QByteArray m_out;
+    std::vector<OpenElement> m_open;
+    std::vector<QByteArray> m_lineBreaks;
+    bool m_aborted = false;
 };
 
 LayoutWriter &WriterOf(void *context)
@@ -338,7 +367,7 @@ bool FormatWhileParsing(const QString &text, const QString &indentUnit, QString 
     const xmlSAXHandler handler = LayoutHandler();
     std::memcpy(context->sax, &handler, sizeof handler);
     xmlSwitchToEncoding(context.get(), xmlFindCharEncodingHandler("UTF-8"));
-    LayoutWriter writer(context.get(), indentUnit.toUtf8(), utf8.size() + utf8.size() / 4);
+    LayoutWriter writer(context.get(), indentUnit.toUtf8(), utf8.size() + utf8.size() / 4, DeclarationLine(text).toUtf8());
     context->_private = &writer;
     xmlParseDocument(context.get());
     const bool wellFormed = context->wellFormed && (context->nsWellFormed || !capture.hasError());
@@ -346,4 +375,10 @@ bool FormatWhileParsing(const QString &text, const QString &indentUnit, QString 
         return false;
     formatted = QString::fromUtf8(writer.output());
     return true;
+}
+
+QString DeclarationLine(QStringView text)
+{
+    const QStringView declaration = XmlDeclarationOf(text);
+    return declaration.isEmpty() ? QString() : declaration.toString() + QStringLiteral("\r\n");
 }

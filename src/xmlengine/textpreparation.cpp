@@ -1,11 +1,14 @@
 #include "textpreparation.h"
 
-#include "engineerror.h"
+#include "files.h"
 #include "texttrim.h"
 #include "textcodec.h"
 
-#include <QFile>
+#include <QRegularExpression>
+#include <QStringEncoder>
 #include <QtEndian>
+
+#include <cstring>
 
 namespace {
 
@@ -30,6 +33,26 @@ bool DeclaresUtf16(QStringView text)
     return text.contains(u"utf-16", Qt::CaseInsensitive);
 }
 
+QString DeclaredEncoding(QStringView head, qsizetype *attributeStart)
+{
+    static const QRegularExpression declaration(
+        QStringLiteral(R"(^\x{FEFF}?<\?xml\s(?:[^>]*?\s)?(encoding)\s*=\s*(["'])([A-Za-z][A-Za-z0-9._-]*)\2)"));
+    const QRegularExpressionMatch match = declaration.match(head);
+    if (attributeStart != nullptr)
+        *attributeStart = match.hasMatch() ? match.capturedStart(1) : -1;
+    return match.hasMatch() ? match.captured(3) : QString();
+}
+
+QStringView XmlDeclarationOf(QStringView text)
+{
+    if (text.startsWith(QChar(kByteOrderMark)))
+        text = text.sliced(1);
+    if (!text.startsWith(u"<?xml") || text.size() < 6 || !QChar(text[5]).isSpace())
+        return {};
+    const qsizetype end = text.indexOf(u"?>");
+    return end < 0 ? QStringView() : text.first(end + 2);
+}
+
 QByteArray ToUtf16Image(QStringView text, char16_t mark)
 {
     QByteArray image(2 + text.size() * 2, Qt::Uninitialized);
@@ -40,20 +63,14 @@ QByteArray ToUtf16Image(QStringView text, char16_t mark)
 
 void SaveUtf16File(const QString &fileName, QStringView text, char16_t mark)
 {
-    QFile file(fileName);
-    const QByteArray image = ToUtf16Image(text, mark);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(image) != image.size() || !file.flush())
-        throw EngineError(QStringLiteral("Datei \"%1\" kann nicht erstellt werden.").arg(fileName));
+    WriteWholeFile(fileName, ToUtf16Image(text, mark));
 }
 
 QString LoadUtf16File(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EngineError(QStringLiteral("Datei \"%1\" kann nicht gelesen werden.").arg(fileName));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = ReadWholeFile(fileName);
     if (bytes.size() < 2)
-        throw EngineError(QStringLiteral("Datei \"%1\": Lesefehler, das Ende der Datei ist erreicht.").arg(fileName));
+        throw FileError(QStringLiteral("Datei \"%1\": Lesefehler, das Ende der Datei ist erreicht.").arg(DisplayFileName(fileName)));
     return Utf16LeAfterMark(bytes);
 }
 
@@ -62,8 +79,14 @@ QByteArray EncodeAsSaved(QStringView text)
     const QStringView window = text.left(kDeclarationWindow);
     if (DeclaresUtf16(window))
         return ToUtf16Image(text);
-    if (DeclaresUtf8(window))
-        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    if (DeclaresUtf8(window)) {
+        // Mark and text in one buffer: a large text is converted once and not copied again.
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        QByteArray bytes(3 + encoder.requiredSpace(text.size()), Qt::Uninitialized);
+        std::memcpy(bytes.data(), "\xEF\xBB\xBF", 3);
+        bytes.truncate(encoder.appendToBuffer(bytes.data() + 3, text) - bytes.constData());
+        return bytes;
+    }
     return EncodeWindows1252(text);
 }
 

@@ -15,15 +15,25 @@ bool DeclaresUtf8(QStringView text);
 // True when the text, in any letter case, contains "utf-16".
 bool DeclaresUtf16(QStringView text);
 
+// The encoding that the XML declaration at the start of the text names (a leading mark is
+// passed over), as written; empty without a declaration or without an encoding in it. Callers
+// pass the part of the text where the declaration may stand. attributeStart, when given,
+// receives the index of the attribute's name "encoding" in the text (-1 when there is none).
+QString DeclaredEncoding(QStringView head, qsizetype *attributeStart = nullptr);
+
+// The XML declaration at the start of the text as written, from "<?xml" to "?>" (a leading
+// mark is passed over); empty when the text has none.
+QStringView XmlDeclarationOf(QStringView text);
+
 // The mark followed by the text, as UTF-16 little-endian bytes.
 QByteArray ToUtf16Image(QStringView text, char16_t mark = kByteOrderMark);
 
 // Writes ToUtf16Image(text, mark) to the file, created or emptied first.
-// Throws EngineError when the file cannot be written.
+// Throws FileError when the file cannot be written.
 void SaveUtf16File(const QString &fileName, QStringView text, char16_t mark = kByteOrderMark);
 
 // Reads a file as UTF-16LE after discarding its first two bytes; an odd last byte is ignored.
-// Throws EngineError when the file cannot be read or is shorter than two bytes.
+// Throws FileError when the file cannot be read or is shorter than two bytes.
 QString LoadUtf16File(const QString &fileName);
 
 // The bytes that saving the text to a file writes: UTF-16 with mark for a UTF-16 declaration,

@@ -11,6 +11,8 @@ class EngineDocument;
 bool FormatParseError(const EngineDocument &document, const QString &prefix, QString &message);
 
 // True when the text loads into a fresh document binding (as the bytes saving it would write).
+// A text without a document type declaration is checked while it streams, with the same verdict
+// and report.
 bool CheckXmlText(const QString &text, QString &message);
 
 // True when the file is well-formed; checked while streaming, in bounded memory.

@@ -2,18 +2,16 @@
 
 #include "engineerror.h"
 #include "errorcapture.h"
+#include "files.h"
 #include "reports.h"
 #include "streamingformat.h"
 #include "textpreparation.h"
 #include "texttrim.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QUrl>
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <libxml/tree.h>
+#include <libxml/encoding.h>
 #include <libxml/xmlsave.h>
 
 #include <algorithm>
@@ -31,34 +29,33 @@ bool KeepsDeclaredEncoding(const QString &encoding)
     return kept.contains(encoding, Qt::CaseInsensitive);
 }
 
-// True when the declaration in the first characters names an encoding the string load cuts out.
-bool DeclaresForeignEncoding(const QString &text)
-{
-    static const QRegularExpression attribute(QStringLiteral(R"( encoding\s*=\s*(["'])([^"']*)\1)"));
-    const QRegularExpressionMatch match = attribute.match(QStringView(text).left(kDeclarationWindow));
-    return match.hasMatch() && !KeepsDeclaredEncoding(match.captured(2));
-}
-
 QString Utf8(const xmlChar *text)
 {
     return QString::fromUtf8(reinterpret_cast<const char *>(text));
 }
 
-using XmlBufferHandle = std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)>;
-
-// Serialises the document without its XML declaration, as UTF-8 with LF line ends.
-XmlBufferHandle SerialiseWithoutDeclaration(xmlDoc *doc)
+// Serialises the document in the encoding, with LF line ends. The XHTML rules of libxml2's
+// serialiser stay off: they would add a content-type meta element, lang beside xml:lang and id
+// beside a name, and a save writes the document's nodes, nothing else.
+QByteArray Serialise(xmlDoc *doc, const char *encoding, int options)
 {
-    XmlBufferHandle buffer(xmlBufferCreate(), xmlBufferFree);
-    xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer.get(), "UTF-8", XML_SAVE_NO_DECL);
+    QByteArray bytes;
+    const auto append = [](void *target, const char *data, int length) {
+        static_cast<QByteArray *>(target)->append(data, length);
+        return length;
+    };
+    xmlSaveCtxtPtr save = xmlSaveToIO(append, nullptr, &bytes, encoding, options | XML_SAVE_NO_XHTML);
+    if (save == nullptr)
+        throw EngineError(QStringLiteral("Die Kodierung %1 wird nicht unterstützt.").arg(QString::fromLatin1(encoding)));
     xmlSaveDoc(save, doc);
     xmlSaveClose(save);
-    return buffer;
+    return bytes;
 }
 
-QByteArrayView Content(const XmlBufferHandle &buffer)
+// The document without its XML declaration, as UTF-8.
+QByteArray SerialiseWithoutDeclaration(xmlDoc *doc)
 {
-    return QByteArrayView(reinterpret_cast<const char *>(xmlBufferContent(buffer.get())), xmlBufferLength(buffer.get()));
+    return Serialise(doc, "UTF-8", XML_SAVE_NO_DECL);
 }
 
 // The UTF-8 text decoded, with every LF turned into CR LF.
@@ -96,11 +93,13 @@ bool IsInlineContent(const xmlNode *node)
     return node->type == XML_TEXT_NODE || node->type == XML_ATTRIBUTE_NODE || node->type == XML_ENTITY_REF_NODE;
 }
 
-// The document no longer claims the encoding its text declared: it was loaded as Unicode.
-void ForgetDeclaredEncoding(xmlDoc *doc)
+// A text loaded as Unicode claims only an encoding that the string load keeps in its
+// declaration; a save then writes that encoding, UTF-8 otherwise.
+void SetEncodingKeptFromText(xmlDoc *doc, const QString &text)
 {
+    const QString declared = DeclaredEncoding(QStringView(text).left(kDeclarationWindow));
     xmlFree(const_cast<xmlChar *>(doc->encoding));
-    doc->encoding = nullptr;
+    doc->encoding = KeepsDeclaredEncoding(declared) ? xmlStrdup(BAD_CAST declared.toLatin1().constData()) : nullptr;
 }
 
 xmlNode *NewText(xmlDoc *doc, const QByteArray &text)
@@ -144,8 +143,22 @@ void AutoIndent(xmlDoc *doc, const QByteArray &unit)
 } // namespace
 
 EDOMParseError::EDOMParseError(const ParseError &error)
-    : std::runtime_error(LoadErrorText(error).toStdString()), error_(error), message_(LoadErrorText(error))
+    : std::runtime_error(LoadErrorText(error).toStdString()), m_error(error), m_message(LoadErrorText(error))
 {
+}
+
+bool LoadTextIntoBinding(TXMLDocument &binding, const QString &text, const QString &prefix, QString &message)
+{
+    try {
+        binding.setXmlText(text);
+        binding.setActive(true);
+        return true;
+    } catch (const EDOMParseError &error) {
+        message = prefix + error.message();
+    } catch (const std::exception &error) {
+        message = prefix + ExceptionMessage(error);
+    }
+    return false;
 }
 
 QString LoadErrorText(const ParseError &error)
@@ -155,20 +168,20 @@ QString LoadErrorText(const ParseError &error)
 
 int TXMLNode::nodeType() const
 {
-    if (node_ == nullptr)
+    if (m_node == nullptr)
         return 0;
-    switch (node_->type) {
+    switch (m_node->type) {
     case XML_DTD_NODE: return DocumentType;
     case XML_HTML_DOCUMENT_NODE: return Document;
-    default: return int(node_->type);
+    default: return int(m_node->type);
     }
 }
 
 QString TXMLNode::nodeName() const
 {
-    if (node_ == nullptr)
+    if (m_node == nullptr)
         return {};
-    switch (node_->type) {
+    switch (m_node->type) {
     case XML_TEXT_NODE: return QStringLiteral("#text");
     case XML_CDATA_SECTION_NODE: return QStringLiteral("#cdata-section");
     case XML_COMMENT_NODE: return QStringLiteral("#comment");
@@ -176,24 +189,24 @@ QString TXMLNode::nodeName() const
     case XML_HTML_DOCUMENT_NODE: return QStringLiteral("#document");
     case XML_ELEMENT_NODE:
     case XML_ATTRIBUTE_NODE:
-        if (node_->ns != nullptr && node_->ns->prefix != nullptr)
-            return Utf8(node_->ns->prefix) + ':' + Utf8(node_->name);
-        return Utf8(node_->name);
-    default: return Utf8(node_->name);
+        if (m_node->ns != nullptr && m_node->ns->prefix != nullptr)
+            return Utf8(m_node->ns->prefix) + ':' + Utf8(m_node->name);
+        return Utf8(m_node->name);
+    default: return Utf8(m_node->name);
     }
 }
 
 QVariant TXMLNode::nodeValue() const
 {
-    if (node_ == nullptr)
+    if (m_node == nullptr)
         return {};
-    switch (node_->type) {
+    switch (m_node->type) {
     case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:
     case XML_COMMENT_NODE:
     case XML_PI_NODE:
     case XML_ATTRIBUTE_NODE: {
-        xmlChar *content = xmlNodeGetContent(node_);
+        xmlChar *content = xmlNodeGetContent(m_node);
         const QString value = Utf8(content);
         xmlFree(content);
         return value;
@@ -204,14 +217,14 @@ QVariant TXMLNode::nodeValue() const
 
 TXMLNodeList TXMLNode::childNodes() const
 {
-    return TXMLNodeList(node_ != nullptr && node_->type != XML_ATTRIBUTE_NODE ? node_->children : nullptr);
+    return TXMLNodeList(m_node != nullptr && m_node->type != XML_ATTRIBUTE_NODE ? m_node->children : nullptr);
 }
 
 TXMLNodeList TXMLNode::attributeNodes() const
 {
-    if (node_ == nullptr || node_->type != XML_ELEMENT_NODE)
+    if (m_node == nullptr || m_node->type != XML_ELEMENT_NODE)
         return {};
-    return TXMLNodeList(reinterpret_cast<xmlNode *>(node_->properties));
+    return TXMLNodeList(reinterpret_cast<xmlNode *>(m_node->properties));
 }
 
 bool TXMLNode::hasChildNodes() const
@@ -221,25 +234,25 @@ bool TXMLNode::hasChildNodes() const
 
 TXMLNode TXMLNode::nextSibling() const
 {
-    return TXMLNode(node_ != nullptr ? node_->next : nullptr);
+    return TXMLNode(m_node != nullptr ? m_node->next : nullptr);
 }
 
 TXMLNode TXMLNode::previousSibling() const
 {
-    return TXMLNode(node_ != nullptr ? node_->prev : nullptr);
+    return TXMLNode(m_node != nullptr ? m_node->prev : nullptr);
 }
 
 int TXMLNodeList::count() const
 {
     int count = 0;
-    for (xmlNode *node = first_; node != nullptr; node = node->next)
+    for (xmlNode *node = m_first; node != nullptr; node = node->next)
         ++count;
     return count;
 }
 
 TXMLNode TXMLNodeList::item(int index) const
 {
-    xmlNode *node = first_;
+    xmlNode *node = m_first;
     for (; node != nullptr && index > 0; --index)
         node = node->next;
     return TXMLNode(index == 0 ? node : nullptr);
@@ -256,55 +269,56 @@ void TXMLDocument::setActive(bool active)
         activate();
         return;
     }
-    engine_ = EngineDocument();
-    if (!loadedFromLines_)
+    m_engine = EngineDocument();
+    if (!m_loadedFromLines)
         clearXml();
 }
 
 void TXMLDocument::activate()
 {
-    engine_ = EngineDocument();
-    engine_.resolveExternals = parseOptions_.testFlag(poResolveExternals);
-    engine_.validateOnParse = parseOptions_.testFlag(poValidateOnParse);
-    engine_.preserveWhiteSpace = parseOptions_.testFlag(poPreserveWhiteSpace);
-    if (!location_.isEmpty())
-        engine_.url = QUrl::fromLocalFile(QFileInfo(location_).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    m_engine = EngineDocument();
+    m_engine.async = m_parseOptions.testFlag(poAsyncLoad);
+    m_engine.resolveExternals = m_parseOptions.testFlag(poResolveExternals);
+    m_engine.validateOnParse = m_parseOptions.testFlag(poValidateOnParse);
+    m_engine.preserveWhiteSpace = m_parseOptions.testFlag(poPreserveWhiteSpace);
+    if (!m_location.isEmpty())
+        m_engine.url = QString::fromLatin1(FileUrl(m_location));
     loadPendingSource();
 }
 
 void TXMLDocument::loadPendingSource()
 {
-    loadedFromLines_ = false;
-    if (!lines_.isEmpty()) {
-        loadedFromLines_ = true;
-        if (!engine_.load(EncodeAsSaved(lines_))) {
-            ParseError error = engine_.parseError();
-            CompleteFromText(error, lines_);
+    m_loadedFromLines = false;
+    if (!m_lines.isEmpty()) {
+        m_loadedFromLines = true;
+        if (!m_engine.load(EncodeAsSaved(m_lines))) {
+            ParseError error = m_engine.parseError();
+            CompleteFromText(error, m_lines);
             failLoad(error);
         }
-    } else if (hasPendingText_) {
-        const QString text = std::exchange(pendingText_, QString());
-        hasPendingText_ = false;
-        if (!engine_.loadXML(text)) // a leading mark is skipped, the declared encoding ignored
-            failLoad(engine_.parseError());
-        if (DeclaresForeignEncoding(text))
-            ForgetDeclaredEncoding(engine_.doc());
-    } else if (hasPendingStream_) {
-        const QByteArray bytes = std::exchange(pendingStream_, QByteArray());
-        hasPendingStream_ = false;
-        if (!engine_.load(bytes))
-            failLoad(engine_.parseError());
-    } else if (!fileName_.isEmpty()) {
-        if (!engine_.loadFile(fileName_))
-            failLoad(engine_.parseError());
+    } else if (m_hasPendingText) {
+        const QString text = std::exchange(m_pendingText, QString());
+        m_hasPendingText = false;
+        if (!m_engine.loadXML(text)) // a leading mark is skipped, the declared encoding ignored
+            failLoad(m_engine.parseError());
+        SetEncodingKeptFromText(m_engine.doc(), text);
+    } else if (m_hasPendingStream) {
+        const QByteArray bytes = std::exchange(m_pendingStream, QByteArray());
+        m_hasPendingStream = false;
+        if (!m_engine.load(bytes))
+            failLoad(m_engine.parseError());
+    } else if (!m_fileName.isEmpty()) {
+        if (!m_engine.loadFile(m_fileName))
+            failLoad(m_engine.parseError());
     } else {
-        engine_.createEmpty();
+        m_engine.createEmpty();
     }
 }
 
-void TXMLDocument::failLoad(const ParseError &error)
+void TXMLDocument::failLoad(ParseError error)
 {
-    engine_ = EngineDocument();
+    // The error is often the engine document's own: it is taken by value before the document goes.
+    m_engine = EngineDocument();
     throw EDOMParseError(error);
 }
 
@@ -315,34 +329,34 @@ QStringList TXMLDocument::xml() const
 
 QString TXMLDocument::xmlText() const
 {
-    if (active() && !loadedFromLines_) // an active binding shows the engine's saved form
-        return WithCrLfLineEnds(Content(SerialiseWithoutDeclaration(engine_.doc())));
-    return JoinLinesCrLf(SplitLines(lines_));
+    if (active() && !m_loadedFromLines) // an active binding shows the engine's saved form
+        return WithCrLfLineEnds(SerialiseWithoutDeclaration(m_engine.doc()));
+    return JoinLinesCrLf(SplitLines(m_lines));
 }
 
 void TXMLDocument::setXmlText(const QString &text)
 {
-    lines_ = text;
+    m_lines = text;
 }
 
 void TXMLDocument::clearXml()
 {
-    lines_.clear();
+    m_lines.clear();
 }
 
 void TXMLDocument::loadFromXmlText(const QString &text)
 {
     replacePendingSource();
-    pendingText_ = text;
-    hasPendingText_ = true;
+    m_pendingText = text;
+    m_hasPendingText = true;
     setActive(true);
 }
 
 void TXMLDocument::loadFromStream(const QByteArray &bytes)
 {
     replacePendingSource();
-    pendingStream_ = bytes;
-    hasPendingStream_ = true;
+    m_pendingStream = bytes;
+    m_hasPendingStream = true;
     setActive(true);
 }
 
@@ -350,39 +364,42 @@ void TXMLDocument::replacePendingSource()
 {
     setActive(false);
     clearXml();
-    pendingText_.clear();
-    hasPendingText_ = false;
-    pendingStream_.clear();
-    hasPendingStream_ = false;
+    m_pendingText.clear();
+    m_hasPendingText = false;
+    m_pendingStream.clear();
+    m_hasPendingStream = false;
 }
 
 void TXMLDocument::saveToFile(const QString &fileName)
 {
     if (!active())
         throw EngineError(QStringLiteral("Kein aktives Dokument"));
-    const QString target = fileName.isEmpty() ? fileName_ : fileName;
-    xmlDoc *doc = engine_.doc();
-    const char *encoding = doc->encoding != nullptr ? reinterpret_cast<const char *>(doc->encoding) : "UTF-8";
-    ErrorCapture capture; // keeps libxml2's I/O messages off the terminal
-    if (target.isEmpty() || xmlSaveFormatFileEnc(QFile::encodeName(target).constData(), doc, encoding, 1) < 0)
-        throw EngineError(QStringLiteral("Datei \"%1\" kann nicht erstellt werden.").arg(target));
+    const QString target = fileName.isEmpty() ? m_fileName : fileName;
+    xmlDoc *doc = m_engine.doc();
+    const char *declared = doc->encoding != nullptr ? reinterpret_cast<const char *>(doc->encoding) : "UTF-8";
+    ErrorCapture capture; // keeps libxml2's messages off the terminal
+    // An encoding libxml2 cannot write is replaced by UTF-8, which the declaration then names.
+    xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(declared);
+    const char *encoding = handler != nullptr ? declared : "UTF-8";
+    xmlCharEncCloseFunc(handler);
+    WriteWholeFile(target, Serialise(doc, encoding, XML_SAVE_FORMAT));
 }
 
 bool TXMLDocument::isEmptyDoc() const
 {
-    return !active() || engine_.doc()->children == nullptr;
+    return !active() || m_engine.doc()->children == nullptr;
 }
 
 TXMLNode TXMLDocument::node() const
 {
-    return TXMLNode(active() ? reinterpret_cast<xmlNode *>(engine_.doc()) : nullptr);
+    return TXMLNode(active() ? reinterpret_cast<xmlNode *>(m_engine.doc()) : nullptr);
 }
 
 TXMLNode TXMLDocument::documentElement() const
 {
     if (!active())
         return {};
-    for (xmlNode *child = xmlGetLastChild(reinterpret_cast<xmlNode *>(engine_.doc())); child != nullptr; child = child->prev)
+    for (xmlNode *child = xmlGetLastChild(reinterpret_cast<xmlNode *>(m_engine.doc())); child != nullptr; child = child->prev)
         if (child->type == XML_ELEMENT_NODE)
             return TXMLNode(child);
     return {};
@@ -402,5 +419,5 @@ QString FormatXmlTextThroughTree(const QString &text)
     source.loadFromXmlText(text);
     xmlDoc *doc = source.engineDocument().doc();
     AutoIndent(doc, source.nodeIndentStr().toUtf8());
-    return WithCrLfLineEnds(Content(SerialiseWithoutDeclaration(doc)));
+    return DeclarationLine(text) + WithCrLfLineEnds(SerialiseWithoutDeclaration(doc));
 }

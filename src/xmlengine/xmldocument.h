@@ -19,12 +19,12 @@ class EDOMParseError : public std::runtime_error
 {
 public:
     explicit EDOMParseError(const ParseError &error);
-    const ParseError &parseError() const { return error_; }
-    const QString &message() const { return message_; }
+    const ParseError &parseError() const { return m_error; }
+    const QString &message() const { return m_message; }
 
 private:
-    ParseError error_;
-    QString message_;
+    ParseError m_error;
+    QString m_message;
 };
 
 class TXMLNodeList;
@@ -37,9 +37,9 @@ public:
                     ProcessingInstruction = 7, Comment = 8, Document = 9, DocumentType = 10 };
 
     TXMLNode() = default;
-    explicit TXMLNode(_xmlNode *node) : node_(node) {}
+    explicit TXMLNode(_xmlNode *node) : m_node(node) {}
 
-    bool isNull() const { return node_ == nullptr; }
+    bool isNull() const { return m_node == nullptr; }
     int nodeType() const;
     QString nodeName() const;
     // The node's value; null for a node that has none (an element, the document).
@@ -50,10 +50,10 @@ public:
     TXMLNode nextSibling() const;
     TXMLNode previousSibling() const;
     // The engine node itself.
-    _xmlNode *domNode() const { return node_; }
+    _xmlNode *domNode() const { return m_node; }
 
 private:
-    _xmlNode *node_ = nullptr;
+    _xmlNode *m_node = nullptr;
 };
 
 // The children (or the attributes) of a node, in document order.
@@ -61,14 +61,14 @@ class TXMLNodeList
 {
 public:
     TXMLNodeList() = default;
-    explicit TXMLNodeList(_xmlNode *first) : first_(first) {}
+    explicit TXMLNodeList(_xmlNode *first) : m_first(first) {}
 
     int count() const;
     TXMLNode item(int index) const;
-    TXMLNode first() const { return TXMLNode(first_); }
+    TXMLNode first() const { return TXMLNode(m_first); }
 
 private:
-    _xmlNode *first_ = nullptr;
+    _xmlNode *m_first = nullptr;
 };
 
 // The program's document object model over an engine document: loaded from text lines, a
@@ -88,18 +88,18 @@ public:
     TXMLDocument(const TXMLDocument &) = delete;
     TXMLDocument &operator=(const TXMLDocument &) = delete;
 
-    bool active() const { return engine_.hasDocument(); }
+    bool active() const { return m_engine.hasDocument(); }
     // true loads the pending source (throws EDOMParseError); false releases the document.
     void setActive(bool active);
 
-    QString fileName() const { return fileName_; }
-    void setFileName(const QString &fileName) { fileName_ = fileName; }
-    QString nodeIndentStr() const { return nodeIndentStr_; }
-    void setNodeIndentStr(const QString &unit) { nodeIndentStr_ = unit; }
-    TXMLDocOptions options() const { return options_; }
-    void setOptions(TXMLDocOptions options) { options_ = options; }
-    TParseOptions parseOptions() const { return parseOptions_; }
-    void setParseOptions(TParseOptions options) { parseOptions_ = options; }
+    QString fileName() const { return m_fileName; }
+    void setFileName(const QString &fileName) { m_fileName = fileName; }
+    QString nodeIndentStr() const { return m_nodeIndentStr; }
+    void setNodeIndentStr(const QString &unit) { m_nodeIndentStr = unit; }
+    TXMLDocOptions options() const { return m_options; }
+    void setOptions(TXMLDocOptions options) { m_options = options; }
+    TParseOptions parseOptions() const { return m_parseOptions; }
+    void setParseOptions(TParseOptions options) { m_parseOptions = options; }
 
     // The document as text lines.
     QStringList xml() const;
@@ -114,7 +114,8 @@ public:
     // Loads bytes, decoded by their byte-order mark and encoding declaration.
     void loadFromStream(const QByteArray &bytes);
     // Saves the document laid out with line breaks and indentation, in its declared encoding.
-    // Throws EngineError when the document is not active or the file cannot be written.
+    // Throws EngineError when the document is not active, FileError when the file cannot be
+    // written.
     void saveToFile(const QString &fileName = {});
 
     // True when there is no document or it has no child node.
@@ -126,41 +127,45 @@ public:
     TXMLNodeList childNodes() const { return node().childNodes(); }
 
     // The engine document behind the binding.
-    const EngineDocument &engineDocument() const { return engine_; }
-    EngineDocument &engineDocument() { return engine_; }
+    const EngineDocument &engineDocument() const { return m_engine; }
+    EngineDocument &engineDocument() { return m_engine; }
     // Location of the document's source; relative references (schema includes) resolve against it.
-    void setDocumentLocation(const QString &fileName) { location_ = fileName; }
+    void setDocumentLocation(const QString &fileName) { m_location = fileName; }
 
 private:
     void activate();
     void loadPendingSource();
     // Releases the document and forgets every pending source before a new one is set.
     void replacePendingSource();
-    [[noreturn]] void failLoad(const ParseError &error);
+    [[noreturn]] void failLoad(ParseError error);
 
-    EngineDocument engine_;
-    QString fileName_;
-    QString location_;
-    QString nodeIndentStr_ = QStringLiteral("  ");
-    TXMLDocOptions options_ = TXMLDocOptions(doNodeAutoCreate | doAttrNull | doAutoPrefix | doNamespaceDecl);
-    TParseOptions parseOptions_;
-    QString lines_;             // the XML lines, kept as one text
-    bool loadedFromLines_ = false;
-    QString pendingText_;
-    bool hasPendingText_ = false;
-    QByteArray pendingStream_;
-    bool hasPendingStream_ = false;
+    EngineDocument m_engine;
+    QString m_fileName;
+    QString m_location;
+    QString m_nodeIndentStr = QStringLiteral("  ");
+    TXMLDocOptions m_options = TXMLDocOptions(doNodeAutoCreate | doAttrNull | doAutoPrefix | doNamespaceDecl);
+    TParseOptions m_parseOptions;
+    QString m_lines;             // the XML lines, kept as one text
+    bool m_loadedFromLines = false;
+    QString m_pendingText;
+    bool m_hasPendingText = false;
+    QByteArray m_pendingStream;
+    bool m_hasPendingStream = false;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TXMLDocument::TXMLDocOptions)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TXMLDocument::TParseOptions)
 
+// Loads the text into the binding as its lines, that is as the bytes saving the text would
+// write. On failure returns false with the prefix and the load error text as the message.
+bool LoadTextIntoBinding(TXMLDocument &binding, const QString &text, const QString &prefix, QString &message);
+
 // The German load error text of a parse error: "ParserFehler:", the line and reason, then
 // line, column and position; trimmed.
 QString LoadErrorText(const ParseError &error);
 
-// The document of an XML text laid out with CR LF line breaks and two-blank indentation,
-// without an XML declaration. Throws EDOMParseError when the text is not well-formed.
+// The document of an XML text laid out with CR LF line breaks and two-blank indentation; its
+// XML declaration is kept as written. Throws EDOMParseError when the text is not well-formed.
 QString FormatXmlText(const QString &text);
 
 // The same layout made on the loaded tree: the road FormatXmlText takes when laying out while

@@ -92,7 +92,7 @@ TEST_P(DocumentationPageTest, IsValidCompleteAndLinked)
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemas, DocumentationPageTest,
-                         testing::Values("XMLSchema.xsd", "xhtml1-strict.xsd", "xmldsig-core-schema.xsd", "library.xsd",
+                         testing::Values("XMLSchema.xsd", "xhtml1-strict.xsd", "xmldsig-core-schema.xsd", "library.xsd", "annotations.xsd",
                                          "no-namespace.xsd", "redefine.xsd", "international.xsd", "deep-hierarchy.xsd",
                                          "broken-references.xsd"),
                          [](const testing::TestParamInfo<const char *> &info) {
@@ -110,5 +110,82 @@ TEST(DocumentationPage, DocumentThatIsNoSchemaStillGivesAValidPage)
     EXPECT_TRUE(report.valid) << Std(report.errors.join(u'\n'));
     EXPECT_THAT(Std(report.visibleText), HasSubstr("ERROR: "));
 }
+
+// The page of annotations.xsd, made once for the placement rows.
+const QByteArray &AnnotationsPage()
+{
+    static const QByteArray page = [] {
+        const QString schemaFile = FixturePath(QStringLiteral("schemas/annotations.xsd"));
+        TestFolder folder;
+        const QString pageFile = folder.path(QStringLiteral("page.html"));
+        QString message;
+        CreateSchemaDocumentation(JoinLinesCrLf(SplitLines(DecodeAsOpened(TestFolder::read(schemaFile)))),
+                                  LoadResourceText(QStringLiteral("documentation")), pageFile, message, schemaFile);
+        return TestFolder::read(pageFile);
+    }();
+    return page;
+}
+
+// The part of the page that belongs to one section: the schema's properties or a component.
+std::string Section(const QByteArray &page, const QByteArray &id)
+{
+    const QByteArray start = id == "properties" ? QByteArray("id=\"properties\"") : "class=\"component\" id=\"" + id + '"';
+    const qsizetype from = page.indexOf(start);
+    if (from < 0)
+        return {};
+    qsizetype to = page.size();
+    for (const char *next : {"class=\"component\"", "id=\"contents\"", "id=\"legend\""}) {
+        const qsizetype found = page.indexOf(next, from + start.size());
+        if (found >= 0)
+            to = qMin(to, found);
+    }
+    return page.mid(from, to - from).toStdString();
+}
+
+struct PlacementCase
+{
+    const char *name;
+    const char *section;
+    const char *text;
+    bool present;
+};
+
+void PrintTo(const PlacementCase &c, std::ostream *os) { *os << c.name; }
+
+class AnnotationPlacementTest : public testing::TestWithParam<PlacementCase> {};
+
+TEST_P(AnnotationPlacementTest, ShowsTheDocumentationWhereTheSchemaPutsIt)
+{
+    const std::string section = Section(AnnotationsPage(), GetParam().section);
+    ASSERT_FALSE(section.empty()) << "no section " << GetParam().section;
+    if (GetParam().present)
+        EXPECT_THAT(section, HasSubstr(GetParam().text));
+    else
+        EXPECT_THAT(section, testing::Not(HasSubstr(GetParam().text)));
+}
+
+const PlacementCase kPlacements[] = {
+    // The header keeps its lines; a blank line starts a new paragraph.
+    {"HeaderKeepsItsLines", "properties",
+     "<p>Document identifier: annotations-demo<br />Location: http://example.org/annotations/<br />Revision history:<br />"
+     "V1.0 (January, 2005):<br />Custom edition.\n</p><p>A second paragraph after a blank line.", true},
+    {"AnnotationBeforeAComponentIsNotTheSchemas", "properties", "The report type", false},
+    {"AnnotationBeforeAComponentGoesWithIt", "type_ReportType",
+     "<p>The report type: sections and their notes.\n</p><p>Its own annotation comes after the one placed before it.", true},
+    {"AnnotationAfterTheLastComponentGoesWithIt", "attributeGroup_Audit",
+     "<p>Who checked the report.\n</p><p>Closing remark on the audit group, after the last component.", true},
+    {"HeaderIsNotTheFirstComponents", "element_Report", "Document identifier", false},
+    // Attribute rows describe what the attribute's own annotation or its global declaration says.
+    {"OwnAttributeDocumentation", "type_ReportType", "Version of the report format.\n</td>", true},
+    {"ReferencedAttributeDocumentation", "type_ReportType", "When the report was issued.\n</td>", true},
+    {"ReferencedAttributeGroupDocumentation", "type_ReportType",
+     "Who checked the report. Closing remark on the audit group, after the last component.\n</td>", true},
+    // Nothing is borrowed for a reference into another namespace or for a declaration without any.
+    {"NoDocumentationForOtherReferences", "type_ReportType",
+     "<td rowspan=\"1\" colspan=\"1\">\n</td></tr><tr><td rowspan=\"1\" colspan=\"4\">All attributes of the attribute group", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(DocumentationPage, AnnotationPlacementTest, testing::ValuesIn(kPlacements),
+                         [](const testing::TestParamInfo<PlacementCase> &info) { return info.param.name; });
 
 } // namespace

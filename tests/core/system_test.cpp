@@ -6,6 +6,8 @@
 
 #include <QDate>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,6 +54,38 @@ TEST(Files, AppendLineToTextFileReportsFailureWithoutThrowing)
     TestFolder folder;
     EXPECT_FALSE(AppendLineToTextFile(folder.path(QStringLiteral("missing/log.txt")), QStringLiteral("x")));
     EXPECT_FALSE(AppendLineToTextFile(folder.path(QString()), QStringLiteral("x"))); // a folder
+}
+
+// A file name is bytes: every name comes back as the very bytes it was, also where they are
+// no UTF-8; messages show such a byte as its Windows-1252 character.
+TEST(Files, FileNamesKeepTheirBytes)
+{
+    const QByteArray names[] = {"plain.xml", "gr\xC3\xBC\xC3\x9F" "e.xml", "lat\xE4.xml", "\xC0\xAF", "\xED\xA0\x80",
+                                "cut\xE2\x82", "\xE0\x80\xAF", "\xF0\x9F\x98\x80.xml", "\xF0\x90\x82\x80", "\xFF\xFE", "a\xE4\xC3\xA4\xF4\x90\x80\x80"};
+    for (const QByteArray &name : names)
+        EXPECT_EQ(FileNameBytes(FileNameFromBytes(name)), name) << name.toHex().toStdString();
+    EXPECT_EQ(FileNameFromBytes("gr\xC3\xBC\xC3\x9F" "e.xml"), QString::fromUtf16(u"gr\u00FC\u00DFe.xml"));
+    EXPECT_EQ(DisplayFileName(FileNameFromBytes("lat\xE4\x80.xml")), QString::fromUtf16(u"lat\u00E4\u20AC.xml"));
+    EXPECT_EQ(DisplayFileName(QString::fromUtf16(u"\U0001F600")), QString::fromUtf16(u"\U0001F600")); // a real pair stays
+}
+
+TEST(Files, WholeFilesAreReadAndWrittenWithClearErrors)
+{
+    TestFolder folder;
+    const QString file = folder.path(FileNameFromBytes("\xE4.bin"));
+    WriteWholeFile(file, QByteArray("a\0b", 3));
+    EXPECT_EQ(ReadWholeFile(file), QByteArray("a\0b", 3));
+    EXPECT_TRUE(IsRegularFile(file));
+    EXPECT_FALSE(IsRegularFile(folder.path(QString())));
+    try {
+        ReadWholeFile(folder.path(FileNameFromBytes("missing\xE4")));
+        ADD_FAILURE() << "read a missing file";
+    } catch (const FileError &error) {
+        EXPECT_EQ(error.message(), "Die Datei \"" + folder.path(QString::fromUtf16(u"missing\u00E4")) + "\" kann nicht gelesen werden.");
+    }
+    EXPECT_THROW(ReadWholeFile(folder.path(QString())), FileError);
+    EXPECT_THROW(WriteWholeFile(folder.path(QStringLiteral("no/such/file")), "x"), FileError);
+    ::unlink(FileNameBytes(file).constData()); // the folder's own clean-up cannot reach the name
 }
 
 TEST(Files, MissingResourceThrows)

@@ -1,4 +1,4 @@
-#include "engineerror.h"
+#include "files.h"
 #include "testfiles.h"
 #include "textpreparation.h"
 
@@ -36,8 +36,8 @@ TEST(Utf16Files, LoadIgnoresTheFirstTwoBytesAndAnOddLastByte)
     TestFolder folder;
     EXPECT_EQ(LoadUtf16File(folder.write(QStringLiteral("odd"), QByteArray("xxa\0b\0c", 7))), QStringLiteral("ab"));
     EXPECT_EQ(LoadUtf16File(folder.write(QStringLiteral("mark"), "\xFF\xFE")), QString());
-    EXPECT_THROW(LoadUtf16File(folder.write(QStringLiteral("short"), "x")), EngineError);
-    EXPECT_THROW(SaveUtf16File(folder.path(QStringLiteral("no/such/dir.xml")), u"x"), EngineError);
+    EXPECT_THROW(LoadUtf16File(folder.write(QStringLiteral("short"), "x")), FileError);
+    EXPECT_THROW(SaveUtf16File(folder.path(QStringLiteral("no/such/dir.xml")), u"x"), FileError);
 }
 
 TEST(EncodeAsSaved, FollowsTheDeclarationInTheFirstFiftyCharacters)

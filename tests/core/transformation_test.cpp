@@ -61,8 +61,16 @@ TEST(TransformXml, DocumentThatIsNoStylesheetGivesAClearMessage)
 {
     QString result;
     QString message;
-    EXPECT_FALSE(TransformXml(QStringLiteral("<a/>"), QStringLiteral("<html><body/></html>"), result, message));
-    EXPECT_FALSE(message.isEmpty());
+    for (const char *noStylesheet : {"<html><body/></html>", "<xsl:template xmlns:xsl='http://www.w3.org/1999/XSL/Transform'/>",
+                                     "<stylesheet version='1.0'/>"}) {
+        EXPECT_FALSE(TransformXml(QStringLiteral("<a/>"), QString::fromLatin1(noStylesheet), result, message));
+        EXPECT_EQ(message, QStringLiteral("Das XSL ist kein XSLT-Stylesheet.")) << noStylesheet;
+    }
+    // A literal result element with xsl:version is a stylesheet of its own.
+    EXPECT_TRUE(TransformXml(QStringLiteral("<a>x</a>"),
+                             QStringLiteral("<p xsl:version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'><xsl:value-of select='a'/></p>"),
+                             result, message)) << Std(message);
+    EXPECT_THAT(Std(result), HasSubstr("<p>x</p>"));
 }
 
 TEST(TransformXml, EndlessRecursionEndsWithAnError)
@@ -90,40 +98,54 @@ TEST(TransformXml, StylesheetsCannotWriteFiles)
     EXPECT_FALSE(QFile::exists(target));
 }
 
-TEST(TransformXml, StylesheetsMayReadLocalDocuments)
+// What document() may read: local files yes; a FIFO (which would block for good) and the
+// network never, each refusal naming the address.
+struct DocumentReadCase
+{
+    const char *name;
+    QString (*address)(const TestFolder &folder); // the address document() is given
+    const char *result;                           // the result text it gives, or nullptr
+    const char *refusal;                          // what the refusal message names after the address
+};
+
+void PrintTo(const DocumentReadCase &c, std::ostream *os) { *os << c.name; }
+
+class DocumentReadTest : public testing::TestWithParam<DocumentReadCase> {};
+
+TEST_P(DocumentReadTest, ReadsOnlyWhatItMay)
 {
     TestFolder folder;
-    const QString local = folder.write(QStringLiteral("data.xml"), "<d>local</d>");
+    const DocumentReadCase &c = GetParam();
+    const QString address = c.address(folder);
+    ASSERT_FALSE(address.isEmpty());
     const QString reader = Stylesheet(QStringLiteral(
-        "<xsl:template match=\"/\"><r><xsl:value-of select=\"document('%1')/d\"/></r></xsl:template>").arg(local));
+        "<xsl:template match=\"/\"><r><xsl:value-of select=\"document('%1')/d\"/></r></xsl:template>").arg(address));
     QString result;
     QString message;
-    EXPECT_TRUE(TransformXml(QStringLiteral("<a/>"), reader, result, message)) << Std(message);
-    EXPECT_THAT(Std(result), HasSubstr("<r>local</r>"));
+    const bool transformed = TransformXml(QStringLiteral("<a/>"), reader, result, message);
+    if (c.result != nullptr) {
+        EXPECT_TRUE(transformed) << Std(message);
+        EXPECT_THAT(Std(result), HasSubstr(c.result));
+    } else {
+        EXPECT_FALSE(transformed);
+        EXPECT_TRUE(result.isEmpty());
+        EXPECT_THAT(Std(message), HasSubstr(Std(address + QString::fromLatin1(c.refusal))));
+    }
 }
 
-TEST(TransformXml, ReadingAPipeEndsWithAnError)
-{
-    TestFolder folder;
-    const QString pipe = folder.path(QStringLiteral("pipe.xml"));
-    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    const QString reader = Stylesheet(QStringLiteral(
-        "<xsl:template match=\"/\"><r><xsl:value-of select=\"document('%1')/d\"/></r></xsl:template>").arg(pipe));
-    QString result;
-    QString message;
-    TransformXml(QStringLiteral("<a/>"), reader, result, message);
-    EXPECT_THAT(Std(result), testing::Not(HasSubstr("<r>x")));
-}
+const DocumentReadCase kDocumentReads[] = {
+    {"LocalFile", [](const TestFolder &folder) { return folder.write(QStringLiteral("data.xml"), "<d>local</d>"); },
+     "<r>local</r>", nullptr},
+    {"Pipe", [](const TestFolder &folder) {
+         const QString pipe = folder.path(QStringLiteral("pipe.xml"));
+         return mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0 ? pipe : QString();
+     },
+     nullptr, " refused"},
+    {"Network", [](const TestFolder &) { return QStringLiteral("http://127.0.0.1:9/x.xml"); }, nullptr, " refused"},
+};
 
-TEST(TransformXml, StylesheetsCannotReadFromTheNetwork)
-{
-    const QString reader = Stylesheet(QStringLiteral(
-        "<xsl:template match=\"/\"><r><xsl:value-of select=\"count(document('http://127.0.0.1:9/x.xml'))\"/></r></xsl:template>"));
-    QString result;
-    QString message;
-    EXPECT_FALSE(TransformXml(QStringLiteral("<a/>"), reader, result, message));
-    EXPECT_THAT(Std(message), HasSubstr("http://127.0.0.1:9/x.xml"));
-}
+INSTANTIATE_TEST_SUITE_P(TransformXml, DocumentReadTest, testing::ValuesIn(kDocumentReads),
+                         [](const testing::TestParamInfo<DocumentReadCase> &info) { return info.param.name; });
 
 TEST(CreateSchemaDocumentation, WritesThePageInTheOutputEncoding)
 {

@@ -2,6 +2,7 @@
 #include "testfiles.h"
 #include "textpreparation.h"
 #include "validation.h"
+#include "xmldocument.h"
 
 #include <QFile>
 
@@ -75,6 +76,11 @@ TEST_P(BrokenTextTest, IsNotWellFormed)
     EXPECT_FALSE(CheckXmlText(QString::fromUtf8(GetParam().text), message));
     EXPECT_THAT(Std(message), StartsWith("ParserFehler:\r\n"));
     EXPECT_THAT(Std(message), HasSubstr(GetParam().reasonPart));
+    // The check streams the text; the binding's own load must give the very same report.
+    TXMLDocument binding;
+    QString loadMessage;
+    EXPECT_FALSE(LoadTextIntoBinding(binding, QString::fromUtf8(GetParam().text), {}, loadMessage));
+    EXPECT_EQ(message, loadMessage);
 }
 
 const BrokenTextCase kBrokenTexts[] = {
@@ -89,6 +95,8 @@ const BrokenTextCase kBrokenTexts[] = {
     {"TextAfterRoot", "<a/>b", "Extra content"},
     {"UndefinedEntity", "<a>&x;</a>", "Entity 'x' not defined"},
     {"NulInsideAfterRoot", "<a/>\x01", "Extra content"},
+    {"MismatchAfterUmlautsAndLines", "<?xml version='1.0' encoding='UTF-8'?>\n<a>\u00E4\n<b>\u00F6</c></a>", "mismatch"},
+    {"UnclosedNesting", "<a><a><a>", "Premature end of data"},
 };
 
 INSTANTIATE_TEST_SUITE_P(CheckXmlText, BrokenTextTest, testing::ValuesIn(kBrokenTexts),
@@ -102,15 +110,58 @@ TEST(CheckXmlText, NulCharactersAfterTheRootAreNotWellFormed)
     EXPECT_FALSE(CheckXmlText(QString::fromUtf16(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>") + QChar(0), message));
 }
 
-TEST(CheckXmlText, ColumnsCountCharactersWhateverTheEncoding)
+// Line, column and character position of an error are counted in characters of the text as
+// the user reads it, whatever encoding the document is saved in: umlauts on the lines before
+// the error must count once each, whether they take one byte (Windows-1252), two (UTF-8) or
+// one UTF-16 unit.
+struct PositionCase
 {
-    // The end tag's '>' is the 9th character of the line in every case.
-    for (const char16_t *text : {u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<b>aa</c>",
-                                 u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<b>\u00E4\u00E4</c>",
-                                 u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<b>\u00E4\u0142</c>",
-                                 u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<b>\u00E4\u00FC</c>"})
-        EXPECT_THAT(Std(CheckText(QString::fromUtf16(text))), HasSubstr("\r\nZeile:2, Position:10, FilePos:"));
+    const char *name;
+    const char16_t *text;
+    QByteArray (*fileBytes)(QStringView text);
+    const char *place;
+};
+
+void PrintTo(const PositionCase &c, std::ostream *os) { *os << c.name; }
+
+QByteArray Utf8Bytes(QStringView text) { return text.toUtf8(); }
+QByteArray Utf8BytesWithMark(QStringView text) { return "\xEF\xBB\xBF" + text.toUtf8(); }
+QByteArray Utf16Bytes(QStringView text) { return ToUtf16Image(text); }
+QByteArray Windows1252Bytes(QStringView text) { return EncodeAsSaved(text); }
+
+const PositionCase kPositionCases[] = {
+    {"Utf8Ascii", u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!--aou-->\n<b>aa</c>", Utf8Bytes,
+     "\r\nZeile:3, Position:10, FilePos:60"},
+    {"Utf8Umlauts", u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!--\u00E4\u00F6\u00FC-->\n<b>\u00E4\u00E4</c>", Utf8Bytes,
+     "\r\nZeile:3, Position:10, FilePos:60"},
+    {"Utf8UmlautsAfterMark", u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!--\u00E4\u00F6\u00FC-->\n<b>\u00E4\u00E4</c>",
+     Utf8BytesWithMark, "\r\nZeile:3, Position:10, FilePos:60"},
+    {"Utf16", u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<!--\u00E4\u0142\u20AC-->\n<b>\u00E4\u0142</c>", Utf16Bytes,
+     "\r\nZeile:3, Position:10, FilePos:61"},
+    {"Windows1252", u"<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<!--\u00E4\u00F6\u20AC-->\n<b>\u00E4\u00FC</c>",
+     Windows1252Bytes, "\r\nZeile:3, Position:10, FilePos:67"},
+    {"Latin1", u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!--\u00B0\u00A7\u00E4-->\n<b>\u00E4\u00FC</c>",
+     Windows1252Bytes, "\r\nZeile:3, Position:10, FilePos:65"},
+};
+
+class PositionTest : public testing::TestWithParam<PositionCase> {};
+
+TEST_P(PositionTest, CountsCharactersInTextChecks)
+{
+    EXPECT_THAT(Std(CheckText(QString::fromUtf16(GetParam().text))), EndsWith(GetParam().place));
 }
+
+TEST_P(PositionTest, CountsCharactersInFileChecks)
+{
+    TestFolder folder;
+    QString message;
+    EXPECT_FALSE(CheckXmlFile(folder.write(QStringLiteral("f.xml"), GetParam().fileBytes(QString::fromUtf16(GetParam().text))),
+                              message));
+    EXPECT_THAT(Std(message), EndsWith(GetParam().place));
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, PositionTest, testing::ValuesIn(kPositionCases),
+                         [](const testing::TestParamInfo<PositionCase> &info) { return info.param.name; });
 
 TEST(CheckXmlText, LineNumbersStayRightPastTheSixteenBitLimit)
 {
@@ -165,29 +216,86 @@ TEST(ValidateXmlText, ExternalEntitiesAreNeverRead)
     EXPECT_TRUE(ValidateXmlText(text, message)) << Std(message);
 }
 
-TEST(ValidateXmlText, EntityExpansionBombEndsWithAnError)
+// --- limits and errors inside entities, the same on the text, file and format roads ----------
+
+// The message each road gives for a document: ValidateXmlText on its text, CheckXmlFile on its
+// bytes in a file, FormatXmlText's load error. Empty for a document that passes. (The layout of
+// a document that passes is left out: ten thousand levels laid out are a hundred million blanks.)
+struct RoadMessages
 {
-    QString text = QStringLiteral("<!DOCTYPE a [<!ENTITY x0 \"ha\">");
-    for (int i = 1; i < 30; ++i)
-        text += QStringLiteral("<!ENTITY x%1 \"&x%2;&x%2;&x%2;&x%2;&x%2;&x%2;&x%2;&x%2;&x%2;&x%2;\">").arg(i).arg(i - 1);
-    text += QStringLiteral("]><a>&x29;</a>");
-    QString message;
-    EXPECT_FALSE(ValidateXmlText(text, message));
-    EXPECT_THAT(Std(message), StartsWith("ParserFehler:"));
+    QString text;
+    QString file;
+    QString format;
+};
+
+RoadMessages MessagesOfAllRoads(const QByteArray &document)
+{
+    RoadMessages messages;
+    ValidateXmlText(QString::fromUtf8(document), messages.text);
+    TestFolder folder;
+    CheckXmlFile(folder.write(QStringLiteral("d.xml"), document), messages.file);
+    if (messages.text.isEmpty())
+        return messages;
+    try {
+        FormatXmlText(QString::fromUtf8(document));
+    } catch (const EDOMParseError &error) {
+        messages.format = error.message();
+    }
+    return messages;
 }
 
-TEST(ValidateXmlText, DeepButOrdinaryNestingPasses)
+// Ten entities, each ten times the one before: far beyond libxml2's amplification limit.
+QByteArray EntityExpansionBomb()
 {
-    QString message;
-    EXPECT_TRUE(ValidateXmlText(QString::fromLatin1(NestedDocument(5000)), message)) << Std(message);
+    QByteArray document = "<!DOCTYPE a [\n<!ENTITY x0 \"ha\">\n";
+    for (int i = 1; i < 10; ++i)
+        document += "<!ENTITY x" + QByteArray::number(i) + " \"" + ("&x" + QByteArray::number(i - 1) + ";").repeated(10) + "\">\n";
+    return document + "]>\n<a>\n  <b>&x9;</b>\n</a>";
 }
 
-TEST(ValidateXmlText, ExtremeNestingEndsWithAnError)
+struct RoadCase
 {
-    QString message;
-    EXPECT_FALSE(ValidateXmlText(QString::fromLatin1(NestedDocument(100000)), message));
-    EXPECT_THAT(Std(message), HasSubstr("depth"));
+    const char *name;
+    QByteArray document;
+    const char *reason;    // nullptr: the document passes
+    const char *place;     // the last line of the report
+};
+
+void PrintTo(const RoadCase &c, std::ostream *os) { *os << c.name; }
+
+class SameOnEveryRoadTest : public testing::TestWithParam<RoadCase> {};
+
+TEST_P(SameOnEveryRoadTest, GivesOneVerdictAndPlace)
+{
+    const RoadCase &c = GetParam();
+    const RoadMessages messages = MessagesOfAllRoads(c.document);
+    for (const QString &message : {messages.text, messages.file, messages.format}) {
+        if (c.reason == nullptr) {
+            EXPECT_EQ(message, QString());
+            continue;
+        }
+        EXPECT_THAT(Std(message), StartsWith("ParserFehler:\r\n"));
+        EXPECT_THAT(Std(message), HasSubstr(std::string(" ") + c.reason + "\r\n"));
+        EXPECT_THAT(Std(message), EndsWith(std::string("\r\n") + c.place));
+    }
 }
+
+const RoadCase kRoadCases[] = {
+    {"TenThousandLevels", NestedDocument(10000), nullptr, nullptr},
+    {"OneLevelTooDeep", NestedDocument(10001), "Excessive depth in document: more than 10000 levels",
+     "Zeile:1, Position:30001, FilePos:30001"},
+    {"FarTooDeep", NestedDocument(100000), "Excessive depth in document: more than 10000 levels",
+     "Zeile:1, Position:30001, FilePos:30001"},
+    {"TooDeepAfterLineBreaks", "<r>\n" + NestedDocument(10000), "Excessive depth in document: more than 10000 levels",
+     "Zeile:2, Position:29998, FilePos:30002"},
+    // An error in an entity's replacement text is placed where the reference stands.
+    {"EntityExpansionBomb", EntityExpansionBomb(), "Detected an entity reference loop", "Zeile:14, Position:6, FilePos:549"},
+    {"UndefinedEntityInsideAnEntity", "<!DOCTYPE a [<!ENTITY e \"x&u;\">]>\n<a>\n <b> &e;</b></a>", "Entity 'u' not defined",
+     "Zeile:3, Position:6, FilePos:44"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Roads, SameOnEveryRoadTest, testing::ValuesIn(kRoadCases),
+                         [](const testing::TestParamInfo<RoadCase> &info) { return info.param.name; });
 
 // --- ValidateXmlAgainstSchema ------------------------------------------------------------------
 
@@ -209,6 +317,32 @@ TEST(ValidateXmlAgainstSchema, ValidDocumentPasses)
     EXPECT_TRUE(message.isEmpty());
 }
 
+// Valid documents are decided while they stream, the others on the tree; both must give the
+// verdict the validator gives, identity constraints and white space included.
+TEST(ValidateXmlAgainstSchema, StreamingAndTreeAgree)
+{
+    const QString schema = QStringLiteral(
+        "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='lib'><xs:complexType><xs:sequence>"
+        "<xs:element name='book' maxOccurs='unbounded'><xs:complexType><xs:simpleContent><xs:extension base='xs:string'>"
+        "<xs:attribute name='id' type='xs:ID' use='required'/></xs:extension></xs:simpleContent></xs:complexType></xs:element>"
+        "<xs:element name='loan' minOccurs='0' maxOccurs='unbounded'><xs:complexType>"
+        "<xs:attribute name='book' type='xs:string' use='required'/></xs:complexType></xs:element>"
+        "</xs:sequence></xs:complexType>"
+        "<xs:key name='bookKey'><xs:selector xpath='book'/><xs:field xpath='@id'/></xs:key>"
+        "<xs:keyref name='loanRef' refer='bookKey'><xs:selector xpath='loan'/><xs:field xpath='@book'/></xs:keyref>"
+        "</xs:element></xs:schema>");
+    QString message;
+    EXPECT_TRUE(ValidateXmlAgainstSchema(QStringLiteral("<lib>\r\n  <book id='a'> A </book>\r\n  <loan book='a'/>\r\n</lib>"),
+                                         schema, message)) << Std(message);
+    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<lib>\r\n<book id='a'>A</book>\r\n<loan book='b'/>\r\n</lib>"),
+                                          schema, message));
+    EXPECT_THAT(Std(message), StartsWith("Validierungsfehler: Element 'loan': No match found for key-sequence ['b'] of keyref"));
+    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<lib><book id='a'>A</book><book id='a'>B</book></lib>"), schema, message));
+    EXPECT_THAT(Std(message), StartsWith("Validierungsfehler: "));
+    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<lib><book id='a'>A</book>text</lib>"), schema, message));
+    EXPECT_THAT(Std(message), StartsWith("Validierungsfehler: Element 'lib': Character content other than whitespace is not allowed"));
+}
+
 TEST(ValidateXmlAgainstSchema, ViolationGivesTheSchemaViolationReport)
 {
     QString message;
@@ -218,35 +352,50 @@ TEST(ValidateXmlAgainstSchema, ViolationGivesTheSchemaViolationReport)
                                       "\r\nIn: /order/item[2]\r\n<item>zwei</item>\r\nZeile: 3"));
 }
 
-TEST(ValidateXmlAgainstSchema, EachBrokenDocumentCarriesOnePrefix)
+// What schema validation refuses before it validates, and with which message. A message
+// ending in "*" is matched by its beginning; every refusal carries at most one prefix.
+struct SchemaRefusalCase
 {
+    const char *name;
+    const char *xml;
+    const char *xsd;
+    const char *message;
+};
+
+void PrintTo(const SchemaRefusalCase &c, std::ostream *os) { *os << c.name; }
+
+class SchemaRefusalTest : public testing::TestWithParam<SchemaRefusalCase> {};
+
+TEST_P(SchemaRefusalTest, GivesItsMessage)
+{
+    const SchemaRefusalCase &c = GetParam();
     QString message;
-    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<order>"), kSchema, message));
-    EXPECT_THAT(Std(message), StartsWith("XML - ParserFehler:\r\n"));
-    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<order>"), QString(), message));
-    EXPECT_THAT(Std(message), StartsWith("XML - ParserFehler:\r\n"));
-    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<order/>"), QStringLiteral("<xs:schema>"), message));
-    EXPECT_THAT(Std(message), StartsWith("XSD - ParserFehler:\r\n"));
-    EXPECT_EQ(message.count(QStringLiteral(" - ")), 1);
+    EXPECT_FALSE(ValidateXmlAgainstSchema(QString::fromUtf8(c.xml), c.xsd != nullptr ? QString::fromUtf8(c.xsd) : kSchema, message));
+    const QString expected = QString::fromUtf8(c.message);
+    if (expected.endsWith(u'*'))
+        EXPECT_THAT(Std(message), StartsWith(Std(expected.chopped(1))));
+    else
+        EXPECT_EQ(message, expected);
+    EXPECT_LE(message.count(QStringLiteral(" - ")), 1);
 }
 
-TEST(ValidateXmlAgainstSchema, EmptySchemaIsRefusedAfterTheDocumentChecks)
-{
-    QString message;
-    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<order/>"), QString(), message));
-    EXPECT_EQ(message, QStringLiteral("Ein leeres XSD bedarf keiner Validierung."));
-    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<order/>"), QStringLiteral(" <x/>"), message));
-    EXPECT_EQ(message, QStringLiteral("Vor der Deklaration des XDS sind keine Leerzeichen zulässig."));
-}
+const SchemaRefusalCase kSchemaRefusals[] = {
+    {"BrokenDocument", "<order>", nullptr, "XML - ParserFehler:\r\n*"},
+    {"BrokenDocumentAndEmptySchema", "<order>", "", "XML - ParserFehler:\r\n*"},
+    {"BrokenSchema", "<order/>", "<xs:schema>", "XSD - ParserFehler:\r\n*"},
+    {"EmptySchema", "<order/>", "", "Ein leeres XSD bedarf keiner Validierung."},
+    {"SchemaWithLeadingBlank", "<order/>", " <x/>", "Vor der Deklaration des XDS sind keine Leerzeichen zulässig."},
+    {"SchemaThatDoesNotCompile", "<a/>",
+     "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"a\" type=\"nosuch\"/></xs:schema>",
+     "element decl. 'a', attribute 'type': The QName value 'nosuch' does not resolve to a(n) type definition.\r\nZeile: 1"},
+    {"PlainDocumentAsSchema", "<order/>", "<order/>", "Das XSD ist kein XML-Schema."},
+    {"SchemaElementOfAnotherNamespace", "<order/>", "<schema xmlns='urn:other'/>", "Das XSD ist kein XML-Schema."},
+    {"SchemaComponentAsSchema", "<order/>", "<xs:element xmlns:xs='http://www.w3.org/2001/XMLSchema'/>", "Das XSD ist kein XML-Schema."},
+    {"SchemaElementWithoutNamespace", "<order/>", "<schema/>", "Das XSD ist kein XML-Schema."},
+};
 
-TEST(ValidateXmlAgainstSchema, SchemaThatDoesNotCompileGivesItsError)
-{
-    QString message;
-    const QString broken = QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
-                                          "<xs:element name=\"a\" type=\"nosuch\"/></xs:schema>");
-    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<a/>"), broken, message));
-    EXPECT_THAT(Std(message), HasSubstr("nosuch"));
-}
+INSTANTIATE_TEST_SUITE_P(ValidateXmlAgainstSchema, SchemaRefusalTest, testing::ValuesIn(kSchemaRefusals),
+                         [](const testing::TestParamInfo<SchemaRefusalCase> &info) { return info.param.name; });
 
 TEST(ValidateXmlAgainstSchema, IncludesResolveAgainstTheSchemaFile)
 {
@@ -296,18 +445,6 @@ TEST(CheckXmlFile, ReportsParseErrorsOfFiles)
     EXPECT_THAT(Std(message), HasSubstr("Zeile:2, Position:"));
 }
 
-TEST(CheckXmlFile, PositionsCountCharactersOfTheDeclaredEncoding)
-{
-    TestFolder folder;
-    const QByteArray declaration = "<?xml version='1.0' encoding='ISO-8859-1'?>\n";
-    QString ascii;
-    QString latin1;
-    CheckXmlFile(folder.write(QStringLiteral("a.xml"), declaration + "<b>ab</c>"), ascii);
-    CheckXmlFile(folder.write(QStringLiteral("l.xml"), declaration + "<b>\xB0\xA7</c>"), latin1);
-    ASSERT_THAT(Std(ascii), HasSubstr("FilePos:"));
-    EXPECT_EQ(latin1.mid(latin1.indexOf(u"Zeile:")), ascii.mid(ascii.indexOf(u"Zeile:")));
-}
-
 struct BadFileCase
 {
     const char *name;
@@ -335,7 +472,6 @@ const BadFileCase kBadFiles[] = {
     {"TrailingNulUtf16", QByteArray("\xFF\xFE<\0a\0/\0>\0\0\0", 12), "ParserFehler:"},
     {"MarkContradictsDeclaration", "\xEF\xBB\xBF<?xml version='1.0' encoding='ISO-8859-1'?><a/>", "byte order mark"},
     {"Utf16MarkWithLatinDeclaration", ToUtf16Image(u"<?xml version='1.0' encoding='latin1'?><a/>"), "byte order mark"},
-    {"ExtremeNesting", NestedDocument(100000), "depth"},
     {"EntityExpansionBomb", "<!DOCTYPE a [<!ENTITY a \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\">"
                             "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
                             "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"

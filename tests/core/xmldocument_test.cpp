@@ -1,4 +1,5 @@
 #include "engineerror.h"
+#include "files.h"
 #include "streamingformat.h"
 #include "testfiles.h"
 #include "textpreparation.h"
@@ -55,20 +56,48 @@ TEST(TXMLDocument, NodeModelGivesTypesNamesAndValues)
     EXPECT_TRUE(children.item(4).isNull());
 }
 
-TEST(TXMLDocument, LoadErrorTextEndsWithLineColumnAndPosition)
+// Every source a binding loads from: lines, a Unicode text, a stream of bytes and FileName.
+struct LoadSource
 {
+    const char *name;
+    void (*load)(TXMLDocument &document, const QString &text, const TestFolder &folder);
+};
+
+void PrintTo(const LoadSource &source, std::ostream *os) { *os << source.name; }
+
+const LoadSource kLoadSources[] = {
+    {"Lines", [](TXMLDocument &document, const QString &text, const TestFolder &) {
+         document.setXmlText(text);
+         document.setActive(true);
+     }},
+    {"XmlText", [](TXMLDocument &document, const QString &text, const TestFolder &) { document.loadFromXmlText(text); }},
+    {"Stream", [](TXMLDocument &document, const QString &text, const TestFolder &) { document.loadFromStream(text.toUtf8()); }},
+    {"FileName", [](TXMLDocument &document, const QString &text, const TestFolder &folder) {
+         document.setFileName(folder.write(QStringLiteral("broken.xml"), text.toUtf8()));
+         document.setActive(true);
+     }},
+};
+
+class LoadErrorTest : public testing::TestWithParam<LoadSource> {};
+
+TEST_P(LoadErrorTest, TextEndsWithLineColumnAndPosition)
+{
+    TestFolder folder;
     TXMLDocument document;
-    document.setXmlText(QStringLiteral("<a>\r\n<b>\r\n<c/>\r\n</b>\r\n<d>  </e></a>"));
     try {
-        document.setActive(true);
+        GetParam().load(document, QStringLiteral("<a>\r\n<b>\r\n<c/>\r\n</b>\r\n<d>  </e></a>"), folder);
         FAIL() << "loaded a broken document";
     } catch (const EDOMParseError &error) {
         EXPECT_EQ(error.message(),
                   QStringLiteral("ParserFehler:\r\n<d>  </e></a> Opening and ending tag mismatch: d line 5 and e\r\nZeile:5, Position:10, FilePos:32"));
+        EXPECT_EQ(QString::fromUtf8(error.what()), error.message());
         EXPECT_EQ(error.parseError().line, 5);
     }
     EXPECT_FALSE(document.active());
 }
+
+INSTANTIATE_TEST_SUITE_P(TXMLDocument, LoadErrorTest, testing::ValuesIn(kLoadSources),
+                         [](const testing::TestParamInfo<LoadSource> &info) { return info.param.name; });
 
 TEST(TXMLDocument, StringLoadIgnoresTheDeclaredEncoding)
 {
@@ -87,16 +116,44 @@ TEST(TXMLDocument, StreamLoadDecodesByMarkAndDeclaration)
     EXPECT_THROW(document.loadFromStream("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xE4</a>"), EDOMParseError);
 }
 
-TEST(TXMLDocument, SavesLaidOutWithIndentation)
+struct SaveCase
+{
+    const char *name;
+    const char16_t *text;
+    QByteArray saved;
+};
+
+void PrintTo(const SaveCase &c, std::ostream *os) { *os << c.name; }
+
+class SaveTest : public testing::TestWithParam<SaveCase> {};
+
+TEST_P(SaveTest, WritesTheNodesLaidOut)
 {
     TestFolder folder;
     TXMLDocument document;
-    document.setXmlText(QStringLiteral("<a><b><c/></b><d>t</d></a>"));
-    document.setActive(true);
+    document.loadFromXmlText(QString::fromUtf16(GetParam().text));
     const QString file = folder.path(QStringLiteral("out.xml"));
     document.saveToFile(file);
-    EXPECT_EQ(TestFolder::read(file), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\n  <b>\n    <c/>\n  </b>\n  <d>t</d>\n</a>\n"));
+    EXPECT_EQ(TestFolder::read(file), GetParam().saved);
 }
+
+const SaveCase kSaveCases[] = {
+    {"Nested", u"<a><b><c/></b><d>t</d></a>",
+     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\n  <b>\n    <c/>\n  </b>\n  <d>t</d>\n</a>\n"},
+    {"DeclaredEncodingAndStandalone", u"<?xml version=\"1.0\" encoding=\"ISO-8859-15\" standalone=\"yes\"?><a>\u20AC</a>",
+     "<?xml version=\"1.0\" encoding=\"ISO-8859-15\" standalone=\"yes\"?>\n<a>\xA4</a>\n"},
+    {"XhtmlGetsNothingAdded",
+     u"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" \"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">"
+     u"<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"de\"><head><title>t</title></head>"
+     u"<body><p><a name=\"x\">y</a></p><p id=\"x\"></p></body></html>",
+     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+     "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" \"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n"
+     "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"de\">\n  <head>\n    <title>t</title>\n  </head>\n"
+     "  <body>\n    <p>\n      <a name=\"x\">y</a>\n    </p>\n    <p id=\"x\"/>\n  </body>\n</html>\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(TXMLDocument, SaveTest, testing::ValuesIn(kSaveCases),
+                         [](const testing::TestParamInfo<SaveCase> &info) { return info.param.name; });
 
 TEST(TXMLDocument, SaveNeedsAnActiveDocumentAndAWritableFile)
 {
@@ -105,7 +162,7 @@ TEST(TXMLDocument, SaveNeedsAnActiveDocumentAndAWritableFile)
     EXPECT_THROW(document.saveToFile(folder.path(QStringLiteral("x.xml"))), EngineError);
     document.setXmlText(QStringLiteral("<a/>"));
     document.setActive(true);
-    EXPECT_THROW(document.saveToFile(folder.path(QStringLiteral("no/such/x.xml"))), EngineError);
+    EXPECT_THROW(document.saveToFile(folder.path(QStringLiteral("no/such/x.xml"))), FileError);
 }
 
 TEST(TXMLDocument, ReleasingKeepsLinesThatWereTheSource)
@@ -121,30 +178,51 @@ TEST(TXMLDocument, ReleasingKeepsLinesThatWereTheSource)
     EXPECT_TRUE(document.xml().isEmpty());
 }
 
-TEST(FormatXmlText, LaysOutNestedElements)
+struct FormatCase
 {
-    EXPECT_EQ(FormatXmlText(QStringLiteral("<root><first><inner/></first><second/></root>")),
-              QStringLiteral("<root>\r\n  <first>\r\n    <inner/>\r\n  </first>\r\n  <second/>\r\n</root>\r\n"));
+    const char *name;
+    const char16_t *text;
+    const char16_t *formatted;
+};
+
+void PrintTo(const FormatCase &c, std::ostream *os) { *os << c.name; }
+
+class FormatTest : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatTest, GivesTheDocumentLaidOut)
+{
+    EXPECT_EQ(FormatXmlText(QString::fromUtf16(GetParam().text)), QString::fromUtf16(GetParam().formatted));
 }
 
-TEST(FormatXmlText, KeepsTextContentOnOneLineAndDropsTheDeclaration)
-{
-    EXPECT_EQ(FormatXmlText(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!--c-->\n<a>\n  <b>text</b>\n</a>")),
-              QStringLiteral("<!--c-->\r\n<a>\r\n  <b>text</b>\r\n</a>\r\n"));
-}
+const FormatCase kFormatCases[] = {
+    {"NestedElements", u"<root><first><inner/></first><second/></root>",
+     u"<root>\r\n  <first>\r\n    <inner/>\r\n  </first>\r\n  <second/>\r\n</root>\r\n"},
+    {"TextContentStaysOnOneLine", u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!--c-->\n<a>\n  <b>text</b>\n</a>",
+     u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!--c-->\r\n<a>\r\n  <b>text</b>\r\n</a>\r\n"},
+    // The text around a child element stays as written; the rule adds its layout text around the child.
+    {"MixedContent", u"<p>one <b>two</b> three &amp; four</p>", u"<p>one   <b>two</b>\r\n three &amp; four</p>\r\n"},
+    {"CDataSectionsOnLinesOfTheirOwn", u"<a><b/><![CDATA[x < y]]></a>", u"<a>\r\n  <b/>\r\n  <![CDATA[x < y]]>\r\n</a>\r\n"},
+    {"DeclarationKeptWhole", u"\uFEFF<?xml version='1.0' encoding=\"ISO-8859-15\"  standalone=\"yes\"?><a>\u20AC</a>",
+     u"<?xml version='1.0' encoding=\"ISO-8859-15\"  standalone=\"yes\"?>\r\n<a>\u20AC</a>\r\n"},
+    {"DeclarationBeforeDocumentType", u"<?xml version=\"1.0\" standalone=\"no\"?><!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>",
+     u"<?xml version=\"1.0\" standalone=\"no\"?>\r\n<!DOCTYPE a [\r\n<!ENTITY e \"x\">\r\n]>\r\n<a>&e;</a>\r\n"},
+    {"SpaceWrittenAsReference", u"<p><b>bold</b>&#x20;<i>italic</i></p>",
+     u"<p>\r\n  <b>bold</b>\r\n   <i>italic</i>\r\n</p>\r\n"},
+    {"BlanksWrittenAsReferences", u"<p><b/>&#32;<i/>&#9;<u/></p>", u"<p>\r\n  <b/>\r\n   <i/>\r\n\t  <u/>\r\n</p>\r\n"},
+    {"AdjacentCDataSectionsStaySeparate", u"<a><![CDATA[a]]><![CDATA[b]]><![CDATA[]]></a>",
+     u"<a>\r\n  <![CDATA[a]]>\r\n  <![CDATA[b]]>\r\n  <![CDATA[]]>\r\n</a>\r\n"},
+    // A save writes the document's nodes: no content type, lang or id of the XHTML rules.
+    {"XhtmlGetsNothingAdded",
+     u"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" \"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">"
+     u"<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"de\"><head><title>t</title></head>"
+     u"<body><p><a name=\"x\">y</a><br/></p><p></p></body></html>",
+     u"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" \"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\r\n"
+     u"<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"de\">\r\n  <head>\r\n    <title>t</title>\r\n  </head>\r\n"
+     u"  <body>\r\n    <p>\r\n      <a name=\"x\">y</a>\r\n      <br/>\r\n    </p>\r\n    <p/>\r\n  </body>\r\n</html>\r\n"},
+};
 
-TEST(FormatXmlText, KeepsMixedContentIntact)
-{
-    const QString formatted = FormatXmlText(QStringLiteral("<p>one <b>two</b> three &amp; four</p>"));
-    EXPECT_THAT(Std(formatted), HasSubstr("one "));
-    EXPECT_THAT(Std(formatted), HasSubstr(" three &amp; four"));
-}
-
-TEST(FormatXmlText, PutsCDataSectionsOnLinesOfTheirOwn)
-{
-    EXPECT_EQ(FormatXmlText(QStringLiteral("<a><b/><![CDATA[x < y]]></a>")),
-              QStringLiteral("<a>\r\n  <b/>\r\n  <![CDATA[x < y]]>\r\n</a>\r\n"));
-}
+INSTANTIATE_TEST_SUITE_P(FormatXmlText, FormatTest, testing::ValuesIn(kFormatCases),
+                         [](const testing::TestParamInfo<FormatCase> &info) { return info.param.name; });
 
 TEST(FormatXmlText, IndentsEveryLevelHoweverDeep)
 {
@@ -202,6 +280,9 @@ const LayoutCase kLayoutCases[] = {
     {"Umlauts", u"<\u00E4 \u00FC=\"\u00F6\"><\u00DF/>\u20AC</\u00E4>", true},
     {"LongBlankRun", u"<a><b/>                                                                                                                                                                                                                                                                                                                <c/></a>", false},
     {"DocumentType", u"<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;<b/></a>", false},
+    {"AdjacentCDataSections", u"<a><![CDATA[a]]><![CDATA[b]]><b/><![CDATA[]]><![CDATA[c]]></a>", true},
+    {"BlanksWrittenAsReferences", u"<p><b/>&#32;<i/>&#9;<c/>  &#x20;  <d/> &#10; <e/>&#xD;<f/></p>", true},
+    {"Declaration", u"<?xml version=\"1.0\" encoding='ISO-8859-1' standalone=\"yes\" ?>\r\n<a><b/></a>", true},
     {"LineBreaksInContent", u"<a><!--one\ntwo--><?pi x\ny?><![CDATA[p\r\nq]]><b>r\ns</b></a>", true},
 };
 
@@ -211,7 +292,13 @@ INSTANTIATE_TEST_SUITE_P(FormatXmlText, LayoutRoadsTest, testing::ValuesIn(kLayo
 TEST(FormatXmlText, SurvivesDeepDocumentsAndReportsBrokenOnes)
 {
     EXPECT_NO_THROW(FormatXmlText(QString::fromLatin1(NestedDocument(3000))));
-    EXPECT_THROW(FormatXmlText(QStringLiteral("<a>")), EDOMParseError);
+    try {
+        FormatXmlText(QStringLiteral("<a>\r\n<b></c></a>"));
+        ADD_FAILURE() << "formatted a broken document";
+    } catch (const EDOMParseError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("ParserFehler:\r\n<b></c></a> Opening and ending tag mismatch: b line 2 and c\r\n"
+                                                  "Zeile:2, Position:8, FilePos:13"));
+    }
     QString unused;
     EXPECT_FALSE(FormatWhileParsing(QStringLiteral("<a><b></a>"), QStringLiteral("  "), unused));
 }

@@ -142,7 +142,7 @@ private Q_SLOTS:
         QCOMPARE(statusBar()->panelText(1), QStringLiteral("Gesichert"));
         QVERIFY(!statusBar()->panelFont(1).italic());
         QCOMPARE(statusBar()->panelText(2), QStringLiteral("Zeile: 1 [1]  - Spalte: 1"));
-        QCOMPARE(statusBar()->panelText(6).size(), 16);
+        QCOMPARE(statusBar()->panelText(6).size(), DateTimePanelText(QDateTime::currentDateTime()).size());
         QCOMPARE(statusBar()->panelWidth(0), window()->frameGeometry().width() - 600);
         QTest::keyClick(xml, Qt::Key_End);
         QTest::keyClick(xml, Qt::Key_Return);

@@ -6,7 +6,7 @@ TestFolder::TestFolder() = default;
 
 QString TestFolder::path(const QString &name) const
 {
-    return dir_.filePath(name);
+    return m_dir.filePath(name);
 }
 
 QString TestFolder::write(const QString &name, const QByteArray &bytes) const

@@ -19,7 +19,7 @@ public:
     static QByteArray read(const QString &path);
 
 private:
-    QTemporaryDir dir_;
+    QTemporaryDir m_dir;
 };
 
 // Path of a file under tests/fixtures.

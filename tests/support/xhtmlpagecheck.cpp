@@ -55,17 +55,17 @@ class GenericErrorCapture
 {
 public:
     explicit GenericErrorCapture(QString &sink)
-        : previous_(xmlGenericError), previousContext_(xmlGenericErrorContext)
+        : m_previous(xmlGenericError), m_previousContext(xmlGenericErrorContext)
     {
         xmlSetGenericErrorFunc(&sink, &CollectGenericError);
     }
-    ~GenericErrorCapture() { xmlSetGenericErrorFunc(previousContext_, previous_); }
+    ~GenericErrorCapture() { xmlSetGenericErrorFunc(m_previousContext, m_previous); }
     GenericErrorCapture(const GenericErrorCapture &) = delete;
     GenericErrorCapture &operator=(const GenericErrorCapture &) = delete;
 
 private:
-    xmlGenericErrorFunc previous_;
-    void *previousContext_;
+    xmlGenericErrorFunc m_previous;
+    void *m_previousContext;
 };
 
 bool IsXhtml(const xmlNode *node, const char *localName)
