@@ -41,8 +41,11 @@ private Q_SLOTS:
         application->setExceptionHandler([window](const QString &message) { window->ApplicationException(message); });
         window->actionList().menuItem(QStringLiteral("mOptSicherheit"))->setChecked(false);
         window->editor(DocumentKind::Xml)->insert(QStringLiteral("<a/>"));
-        QList<DocumentKind> saved;
-        window->fileCommands().setSaveAsForTests([&saved](DocumentKind kind) { saved << kind; });
+        QStringList saveDialogs;
+        window->fileCommands().setFileDialog([&saveDialogs](QWidget *, FileDialogRequest &request) {
+            saveDialogs << request.title;
+            return false;
+        });
         fixture.answers = {true, true}; // the error message, then "save?"
 
         ThrowingObject faulty;
@@ -52,7 +55,7 @@ private Q_SLOTS:
         QCOMPARE(fixture.messages.size(), 2);
         QVERIFY(fixture.messages.first().endsWith(QStringLiteral("Fehler:\r\nZugriffsverletzung")));
         QCOMPARE(fixture.messages.at(1), QStringLiteral("Möchten Sie die Änderung des XML-Dokumentes speichern?"));
-        QCOMPARE(saved, QList<DocumentKind>{DocumentKind::Xml});
+        QCOMPARE(saveDialogs, QStringList{KindInfo(DocumentKind::Xml).saveDialogTitle});
         QVERIFY(!window->isVisible());
         application->setExceptionHandler({});
     }
@@ -68,8 +71,11 @@ private Q_SLOTS:
         // The safety question is off, yet a changed document is offered for saving.
         window->actionList().menuItem(QStringLiteral("mOptSicherheit"))->setChecked(false);
         window->editor(DocumentKind::Xsl)->insert(QStringLiteral("x"));
-        QList<DocumentKind> saved;
-        window->fileCommands().setSaveAsForTests([&saved](DocumentKind kind) { saved << kind; });
+        QStringList saveDialogs;
+        window->fileCommands().setFileDialog([&saveDialogs](QWidget *, FileDialogRequest &request) {
+            saveDialogs << request.title;
+            return false;
+        });
         fixture.answers = {true, true};
         QAction *goTo = window->actionList().action(QStringLiteral("actGeheZu"));
         QObject::connect(goTo, &QAction::triggered, window,
@@ -81,7 +87,7 @@ private Q_SLOTS:
         QVERIFY(fixture.messages.first().startsWith(QStringLiteral("Leider ist ein Fehler in der Anwendung aufgetreten.")));
         QVERIFY(fixture.messages.first().endsWith(QStringLiteral("Fehler:\r\nDatei gelöscht: Größe")));
         QCOMPARE(fixture.messages.at(1), QStringLiteral("Möchten Sie die Änderung des XSL-Dokumentes speichern?"));
-        QCOMPARE(saved, QList<DocumentKind>{DocumentKind::Xsl});
+        QCOMPARE(saveDialogs, QStringList{KindInfo(DocumentKind::Xsl).saveDialogTitle});
         QVERIFY(!window->isVisible());
         application->setExceptionHandler({});
     }
