@@ -7,6 +7,7 @@
 #include "workbenchactions.h"
 #include "zerkwebbrowser.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -50,6 +51,10 @@ void BrowserTab::showPlaceholder()
         m_placeholder = note;
     }
     m_placeholder->setObjectName(QStringLiteral("eWBPlaceholder"));
+    // A click takes the focus off the editors and brings the browser tab to the front, as a
+    // click into the page does.
+    m_placeholder->setFocusPolicy(Qt::ClickFocus);
+    m_placeholder->installEventFilter(this);
     m_placeholder->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_placeholder, &QWidget::customContextMenuRequested, this,
             [this, menu](const QPoint &position) { menu->popup(m_placeholder->mapToGlobal(position)); });
@@ -68,10 +73,20 @@ TZerkWebBrowser *BrowserTab::ensureBrowser()
     c.tabEWB->layout()->addWidget(c.eWB);
     delete m_placeholder;
     m_placeholder = nullptr;
-    connect(c.eWB, &TZerkWebBrowser::pagePressed, this, [this] {
-        QTabWidget *lower = m_context.controls.PCBottom;
-        m_context.tabs.setActiveTab(lower, 0);
-        m_context.tabs.PCChange(lower);
-    });
+    connect(c.eWB, &TZerkWebBrowser::pagePressed, this, &BrowserTab::bringToFront);
     return c.eWB;
+}
+
+void BrowserTab::bringToFront()
+{
+    QTabWidget *lower = m_context.controls.PCBottom;
+    m_context.tabs.setActiveTab(lower, 0);
+    m_context.tabs.PCChange(lower);
+}
+
+bool BrowserTab::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_placeholder && event->type() == QEvent::MouseButtonPress)
+        bringToFront();
+    return QObject::eventFilter(watched, event);
 }

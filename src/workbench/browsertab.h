@@ -41,8 +41,13 @@ public:
 
     BrowserCommands &commands() const { return *m_commands; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void showPlaceholder();
+    // A press into the view or its placeholder: the browser tab comes to the front.
+    void bringToFront();
 
     BrowserTabContext m_context;
     QWidget *m_placeholder = nullptr;

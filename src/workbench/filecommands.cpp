@@ -33,6 +33,12 @@ QString FolderPart(const QString &path)
     return separator < 0 ? QString() : path.left(separator + 1);
 }
 
+// The folder a dialog starts in: the remembered folder itself, or the folder part of a path.
+QString StartFolder(const QString &remembered)
+{
+    return QFileInfo(remembered).isDir() ? remembered : FolderPart(remembered);
+}
+
 bool IsExistingFolder(const QString &folder)
 {
     return !folder.isEmpty() && QFileInfo(folder).isDir();
@@ -155,7 +161,7 @@ void FileCommands::actOpenExecute()
     }
     WorkbenchDocuments &documents = m_context.documents;
     const DocumentKindInfo &info = KindInfo(*kind);
-    FileDialogRequest request{true, info.defaultExtension, info.dialogFilter, FolderPart(documents.OpenPath()),
+    FileDialogRequest request{true, info.defaultExtension, info.dialogFilter, StartFolder(documents.OpenPath()),
                               info.openDialogTitle, QString()};
     if (!m_fileDialog(m_context.dialogParent, request))
         return;
@@ -185,7 +191,7 @@ bool FileCommands::saveDocumentAs(DocumentKind kind)
 {
     WorkbenchDocuments &documents = m_context.documents;
     const DocumentKindInfo &info = KindInfo(kind);
-    FileDialogRequest request{false, info.defaultExtension, info.dialogFilter, FolderPart(documents.SavePath()),
+    FileDialogRequest request{false, info.defaultExtension, info.dialogFilter, StartFolder(documents.SavePath()),
                               info.saveDialogTitle, documents.FileName(kind)};
     bool failed = false;
     if (m_fileDialog(m_context.dialogParent, request)) {
@@ -258,7 +264,7 @@ void FileCommands::SynEditDropFiles(const QStringList &fileNames)
 void FileCommands::actEWBSaveExecute()
 {
     FileDialogRequest request{false, QStringLiteral(".html"), QStringLiteral("HTML-Dateien|*.html;*htm"),
-                              FolderPart(m_context.documents.SavePath()), QString(), QString(), true};
+                              StartFolder(m_context.documents.SavePath()), QString(), QString(), true};
     if (m_fileDialog(m_context.dialogParent, request))
         actSaveAccept(request.fileName);
 }
