@@ -40,7 +40,9 @@ void PageScheme::registerScheme()
     registered = true;
     QWebEngineUrlScheme scheme(kScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::SecureScheme);
+    // Not a local scheme: such pages may load nothing from the network (a stylesheet or an
+    // image on a web server).
+    scheme.setFlags({});
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 

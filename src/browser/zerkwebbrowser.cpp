@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QChildEvent>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QEventLoop>
@@ -32,6 +33,9 @@ namespace {
 
 // How long a print may take before it counts as failed.
 constexpr int kPrintWaitMs = 120000;
+// The engine prints onto a printer as pictures of the pages (a PDF file keeps its text); this
+// sharpness reads well and keeps a page's picture small enough to be quick.
+constexpr int kPrintDotsPerInch = 300;
 
 bool IsExternalAddress(const QUrl &url)
 {
@@ -149,13 +153,14 @@ TZerkWebBrowser::TZerkWebBrowser(QWidget *parent)
     setPage(new BrowserPage(PageScheme::browserProfile(), this));
     connect(page(), &QWebEnginePage::loadStarted, this, [this] { m_loading = true; });
     connect(page(), &QWebEnginePage::loadFinished, this, [this] { m_loading = false; });
+    QCoreApplication::instance()->installEventFilter(this);
     // A page script's window.close() arrives as windowCloseRequested, which is left unanswered:
     // the view stays where it is.
 }
 
 bool TZerkWebBrowser::WaitUntilComplete()
 {
-    return WaitForSignal(page(), &QWebEnginePage::loadFinished, [this] { return !m_loading; }, kCompletionWaitMs);
+    return WaitForSignal(page(), &QWebEnginePage::loadFinished, [this] { return !m_loading; }, m_completionWaitMs);
 }
 
 void TZerkWebBrowser::WriteDocumentText(const QString &html)
@@ -320,7 +325,8 @@ void TZerkWebBrowser::PrintDocument()
         reportPrintOutcome(printImpossibleText());
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter printer;
+    printer.setResolution(kPrintDotsPerInch);
     const bool confirmed = m_printDialog ? m_printDialog(printer) : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
     if (!confirmed)
         reportPrintOutcome(printCancelledText());
@@ -333,7 +339,8 @@ void TZerkWebBrowser::ShowPrintPreview(int showState)
     if (!m_hasDocument)
         return;
     WaitUntilComplete();
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter printer;
+    printer.setResolution(kPrintDotsPerInch);
     QPrintPreviewDialog preview(&printer, this);
     preview.setObjectName(QStringLiteral("ewbPrintPreview"));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) { printOnto(*target); });
@@ -353,8 +360,7 @@ void TZerkWebBrowser::contextMenuEvent(QContextMenuEvent *event)
     event->accept();
 }
 
-// The page draws into a child widget the engine creates; its keys and mouse presses are
-// watched there.
+// The page draws into a child widget the engine creates; its mouse presses are watched there.
 void TZerkWebBrowser::childEvent(QChildEvent *event)
 {
     if (event->type() == QEvent::ChildAdded && event->child()->isWidgetType())
@@ -373,24 +379,30 @@ bool TZerkWebBrowser::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        Q_EMIT pagePressed();
+        if (watched->isWidgetType() && static_cast<QWidget *>(watched)->parentWidget() == this)
+            Q_EMIT pagePressed();
         break;
-    case QEvent::ShortcutOverride: {
-        // Taking the override keeps the window's shortcuts off the key: a swallowed key then
-        // goes nowhere, and Ctrl+F goes to the page.
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        // The page's surface hands its keys to an item of its own scene, so they are watched
+        // application-wide while the surface has the focus.
+        const QWidget *surface = focusProxy();
+        if (!surface || !surface->hasFocus())
+            break;
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (isSwallowedKey(key) || ((key->modifiers() & Qt::ControlModifier) && key->key() == Qt::Key_F
-                                    && !(key->modifiers() & Qt::ShiftModifier))) {
+        const bool ctrlF = (key->modifiers() & Qt::ControlModifier) && !(key->modifiers() & Qt::ShiftModifier)
+                        && key->key() == Qt::Key_F;
+        if (event->type() == QEvent::ShortcutOverride && (isSwallowedKey(key) || ctrlF)) {
+            // Taking the override keeps the window's shortcuts off the key: a swallowed key
+            // then goes nowhere, and Ctrl+F goes to the page.
             event->accept();
             return true;
         }
-        break;
-    }
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-        if (isSwallowedKey(static_cast<QKeyEvent *>(event)))
+        if (event->type() != QEvent::ShortcutOverride && isSwallowedKey(key))
             return true;
         break;
+    }
     default:
         break;
     }

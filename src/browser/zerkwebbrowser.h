@@ -77,6 +77,8 @@ public:
     static QString printCancelledText() { return QStringLiteral("Abbruch durch Benutzer."); }
     static QString printFailedText() { return QStringLiteral("Fehler!!!"); }
 
+    // Tests shorten the wait for a page that never completes.
+    void setCompletionWaitForTests(int milliseconds) { m_completionWaitMs = milliseconds; }
     // Tests answer the print dialog and take the outcome's text instead of the box.
     void setPrintDialogForTests(std::function<bool(QPrinter &)> dialog) { m_printDialog = std::move(dialog); }
     void setPrintOutcomeForTests(std::function<void(const QString &)> outcome) { m_printOutcome = std::move(outcome); }
@@ -100,6 +102,7 @@ private:
     bool isSwallowedKey(const QKeyEvent *event) const;
     void reportPrintOutcome(const QString &text);
 
+    int m_completionWaitMs = kCompletionWaitMs;
     bool m_hasDocument = false;
     bool m_loading = false;
     QString m_documentFolder;
