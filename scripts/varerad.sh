@@ -16,7 +16,7 @@ packages=(
   libxml2-utils xsltproc time
   xml-core w3c-sgml-lib
   locales
-  poppler-utils
+  poppler-utils chromium
 )
 
 install_missing_packages() {

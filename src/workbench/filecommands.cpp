@@ -263,6 +263,10 @@ void FileCommands::SynEditDropFiles(const QStringList &fileNames)
 
 void FileCommands::actEWBSaveExecute()
 {
+    // Without a page there is nothing to save, so no file name is asked for.
+    const TZerkWebBrowser *browser = m_context.browserTab.browser();
+    if (!browser || !browser->hasDocument())
+        return;
     FileDialogRequest request{false, QStringLiteral(".html"), QStringLiteral("HTML-Dateien|*.html;*htm"),
                               StartFolder(m_context.documents.SavePath()), QString(), QString(), true};
     if (m_fileDialog(m_context.dialogParent, request))
@@ -272,16 +276,17 @@ void FileCommands::actEWBSaveExecute()
 void FileCommands::actSaveAccept(const QString &fileName)
 {
     TZerkWebBrowser *browser = m_context.browserTab.browser();
+    if (!browser || !browser->hasDocument())
+        return;
     QString reason;
     int status = 1;
     {
         const WaitCursor waitCursor;
-        status = browser ? browser->SaveDocumentToFile(fileName, &reason) : 1;
+        status = browser->SaveDocumentToFile(fileName, &reason);
     }
     if (status != 0)
         m_context.messages.ShowErrorMessage(
-            QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2.")
-                .arg(fileName, reason.isEmpty() ? QStringLiteral("Die Browseransicht zeigt keine Seite") : reason));
+            QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2.").arg(fileName, reason));
     if (const QString folder = FolderPart(fileName); IsExistingFolder(folder))
         m_context.documents.setSavePath(folder);
 }

@@ -25,6 +25,15 @@ public:
     }
 };
 
+// The save dialogs that come up are cancelled; their titles are kept.
+void RecordSaveDialogs(TVareRADForm *window, QStringList &titles)
+{
+    window->fileCommands().setFileDialog([&titles](QWidget *, FileDialogRequest &request) {
+        titles << request.title;
+        return false;
+    });
+}
+
 } // namespace
 
 class ExceptionHookTest : public QObject
@@ -42,10 +51,7 @@ private Q_SLOTS:
         window->actionList().menuItem(QStringLiteral("mOptSicherheit"))->setChecked(false);
         window->editor(DocumentKind::Xml)->insert(QStringLiteral("<a/>"));
         QStringList saveDialogs;
-        window->fileCommands().setFileDialog([&saveDialogs](QWidget *, FileDialogRequest &request) {
-            saveDialogs << request.title;
-            return false;
-        });
+        RecordSaveDialogs(window, saveDialogs);
         fixture.answers = {true, true}; // the error message, then "save?"
 
         ThrowingObject faulty;
@@ -72,10 +78,7 @@ private Q_SLOTS:
         window->actionList().menuItem(QStringLiteral("mOptSicherheit"))->setChecked(false);
         window->editor(DocumentKind::Xsl)->insert(QStringLiteral("x"));
         QStringList saveDialogs;
-        window->fileCommands().setFileDialog([&saveDialogs](QWidget *, FileDialogRequest &request) {
-            saveDialogs << request.title;
-            return false;
-        });
+        RecordSaveDialogs(window, saveDialogs);
         fixture.answers = {true, true};
         QAction *goTo = window->actionList().action(QStringLiteral("actGeheZu"));
         QObject::connect(goTo, &QAction::triggered, window,

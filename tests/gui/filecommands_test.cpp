@@ -529,6 +529,17 @@ private Q_SLOTS:
             QCOMPARE(QDir(inner).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"a.xml"});
     }
 
+    // Before the browser shows a page there is nothing to save: no dialog, no message.
+    void browserSaveWithoutAPageAsksNothing()
+    {
+        createWindowAndCommands();
+        commands->actEWBSaveExecute();
+        commands->actSaveAccept(QDir::temp().filePath(QStringLiteral("nie.html")));
+        QVERIFY(dialogs.isEmpty());
+        QVERIFY(sink.errors.isEmpty());
+        QVERIFY(!QFile::exists(QDir::temp().filePath(QStringLiteral("nie.html"))));
+    }
+
     // Saving through a symbolic link writes the file it points to and keeps the link and the
     // file's permissions.
     void saveKeepsLinkAndPermissions()
