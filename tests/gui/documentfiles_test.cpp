@@ -163,6 +163,9 @@ private Q_SLOTS:
         QTest::newRow("8-bit read, declared UTF-8")
             << QByteArray("<a>\xFC</a>") << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
             << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xC3\xBC</a>\r\n");
+        // Plain ASCII is no sign of UTF-8: the file stays 8-bit when an umlaut comes in.
+        QTest::newRow("ASCII read, umlaut typed") << QByteArray("<a/>") << QStringLiteral("ü")
+                                                  << QByteArray("\xFC<a/>\r\n");
     }
     void aChangedDeclarationDecidesAnew()
     {
