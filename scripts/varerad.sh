@@ -20,6 +20,7 @@ packages=(
   locales
   python3
   xvfb
+  poppler-utils chromium
 )
 # Only the tests need these: the package checks.
 test_packages=(

@@ -1,10 +1,119 @@
 #include "zerkwebbrowser.h"
 
+#include "fileaccess.h"
+#include "pagescheme.h"
+#include "textcodec.h"
+#include "windowutils.h"
+
+#include <QAbstractButton>
 #include <QChildEvent>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
 
+#include <memory>
 #include <unistd.h>
+
+namespace {
+
+// How long a print may take before it counts as failed.
+constexpr int kPrintWaitMs = 120000;
+// The engine prints onto a printer as pictures of the pages (a PDF file keeps its text); this
+// sharpness reads well and keeps a page's picture small enough to be quick.
+constexpr int kPrintDotsPerInch = 300;
+
+bool IsExternalAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == u"http" || scheme == u"https" || scheme == u"mailto";
+}
+
+// A page opened for a link that wants a new window: its address goes to the desktop, and the
+// page goes away.
+class ExternalLinkPage : public QWebEnginePage
+{
+public:
+    ExternalLinkPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override
+    {
+        if (IsExternalAddress(url))
+            QDesktopServices::openUrl(url);
+        deleteLater();
+        return false;
+    }
+};
+
+// The view's page: a link to the web or to a mail address opens in the desktop's program;
+// nothing else takes the view to such an address.
+class BrowserPage : public QWebEnginePage
+{
+public:
+    BrowserPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        if (!isMainFrame || !IsExternalAddress(url))
+            return true;
+        if (type == NavigationTypeLinkClicked)
+            QDesktopServices::openUrl(url);
+        return false;
+    }
+
+    QWebEnginePage *createWindow(WebWindowType) override { return new ExternalLinkPage(profile(), this); }
+};
+
+// Handles events until `done` holds, the time is up or the sender goes away; true when `done`
+// holds. The sender's signal is when `done` is looked at again.
+template <typename Sender, typename Signal>
+bool WaitForSignal(Sender *sender, Signal signal, const std::function<bool()> &done, int milliseconds)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    const QPointer<QObject> alive(sender);
+    QEventLoop loop;
+    QObject::connect(sender, signal, &loop, [&loop] { loop.quit(); });
+    QObject::connect(sender, &QObject::destroyed, &loop, &QEventLoop::quit);
+    while (alive && !done() && !deadline.hasExpired()) {
+        QTimer::singleShot(deadline.remainingTime(), &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
+
+QString WithCrLf(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    return text.replace(u'\n', QLatin1String("\r\n"));
+}
+
+// The encoding the page's source declares, in lower case; empty when it declares none.
+QString DeclaredCharset(const QString &html)
+{
+    static const QRegularExpression charset(QStringLiteral(R"(<meta\b[^>]*\bcharset\s*=\s*["']?\s*([A-Za-z0-9._:-]+))"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const qsizetype headEnd = html.indexOf(QLatin1String("</head"), 0, Qt::CaseInsensitive);
+    const QRegularExpressionMatch match = charset.match(headEnd < 0 ? html : html.left(headEnd));
+    return match.hasMatch() ? match.captured(1).toLower() : QString();
+}
+
+} // namespace
 
 bool BrowserEngineCanStart()
 {
@@ -16,9 +125,24 @@ bool BrowserEngineCanStart()
 
 QString BrowserEngineRefusalText()
 {
-    return QStringLiteral("Die Browseransicht steht unter dem Benutzerkonto root nicht zur Verfügung: "
-                          "Der Browser startet dort nur ohne seine Schutzumgebung (Sandbox).\r\n"
-                          "Starten Sie das Programm bitte unter Ihrem eigenen Benutzerkonto.");
+    return QStringLiteral(
+        "Die Browseransicht steht unter dem Benutzerkonto root nicht zur Verfügung: "
+        "Der Browser startet dort nur ohne seine Schutzumgebung (Sandbox), und das Programm schaltet sie "
+        "nicht von sich aus ab.\r\n\r\n"
+        "Starten Sie das Programm bitte unter Ihrem eigenen Benutzerkonto, oder schalten Sie die "
+        "Schutzumgebung bewusst ab, indem Sie es mit der Umgebungsvariablen\r\n"
+        "QTWEBENGINE_DISABLE_SANDBOX=1\r\n"
+        "starten (zum Beispiel: QTWEBENGINE_DISABLE_SANDBOX=1 varerad).\r\n\r\n"
+        "Alle anderen Funktionen stehen auch ohne die Browseransicht zur Verfügung.");
+}
+
+void ShowPrintOutcome(const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Bestätigung"), text, QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.setObjectName(QStringLiteral("printOutcome"));
+    QTimer::singleShot(0, &box, [&box] { CentreOnScreen(&box); });
+    box.exec();
 }
 
 TZerkWebBrowser::TZerkWebBrowser(QWidget *parent)
@@ -26,17 +150,212 @@ TZerkWebBrowser::TZerkWebBrowser(QWidget *parent)
 {
     setObjectName(QStringLiteral("eWB"));
     setFocusPolicy(Qt::ClickFocus);
+    setPage(new BrowserPage(PageScheme::browserProfile(), this));
+    connect(page(), &QWebEnginePage::loadStarted, this, [this] { m_loading = true; });
+    connect(page(), &QWebEnginePage::loadFinished, this, [this] { m_loading = false; });
+    QCoreApplication::instance()->installEventFilter(this);
+    // A page script's window.close() arrives as windowCloseRequested, which is left unanswered:
+    // the view stays where it is.
+}
+
+bool TZerkWebBrowser::WaitUntilComplete()
+{
+    return WaitForSignal(page(), &QWebEnginePage::loadFinished, [this] { return !m_loading; }, m_completionWaitMs);
 }
 
 void TZerkWebBrowser::WriteDocumentText(const QString &html)
 {
-    setHtml(html);
     m_hasDocument = true;
+    m_loading = true;
+    setUrl(PageScheme::instance()->publish(html, m_documentFolder));
+}
+
+int TZerkWebBrowser::LoadDocumentFromLines(const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += line + QLatin1String("\r\n");
+    WriteDocumentText(text);
+    return 0;
+}
+
+QVariant TZerkWebBrowser::runScript(const QString &script)
+{
+    // The answer may come after the wait gave up; it then finds no loop to end.
+    struct Answer
+    {
+        bool arrived = false;
+        QVariant value;
+        QPointer<QEventLoop> loop;
+    };
+    const auto answer = std::make_shared<Answer>();
+    page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [answer](const QVariant &value) {
+        answer->arrived = true;
+        answer->value = value;
+        if (answer->loop)
+            answer->loop->quit();
+    });
+    if (!answer->arrived) {
+        QEventLoop loop;
+        answer->loop = &loop;
+        QTimer::singleShot(kCompletionWaitMs, &loop, &QEventLoop::quit);
+        connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return answer->arrived ? answer->value : QVariant();
+}
+
+QString TZerkWebBrowser::serialisedDocument()
+{
+    return runScript(QStringLiteral(R"((function () {
+        var d = document, t = d.doctype, s = '';
+        if (t) {
+            s = '<!DOCTYPE ' + t.name;
+            if (t.publicId) s += ' PUBLIC "' + t.publicId + '"';
+            else if (t.systemId) s += ' SYSTEM';
+            if (t.systemId) s += ' "' + t.systemId + '"';
+            s += '>\n';
+        }
+        return d.documentElement ? s + d.documentElement.outerHTML : s;
+    })())")).toString();
+}
+
+int TZerkWebBrowser::SaveDocumentToLines(QStringList &lines)
+{
+    WaitUntilComplete();
+    if (!m_hasDocument)
+        return 1;
+    const QVariant source = serialisedDocument();
+    if (source.isNull())
+        return 1;
+    lines = source.toString().split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    return 0;
+}
+
+QString TZerkWebBrowser::GetDocumentSource()
+{
+    WaitUntilComplete();
+    return m_hasDocument ? WithCrLf(serialisedDocument()) : QString();
+}
+
+QString TZerkWebBrowser::GetPageText()
+{
+    WaitUntilComplete();
+    if (!m_hasDocument)
+        return QString();
+    const QVariant text = runScript(QStringLiteral("document.documentElement ? document.documentElement.innerText : ''"));
+    return text.isNull() ? QString() : WithCrLf(text.toString()) + QLatin1String("\r\n");
+}
+
+int TZerkWebBrowser::SaveDocumentToFile(const QString &fileName, QString *reason)
+{
+    WaitUntilComplete();
+    if (!m_hasDocument)
+        return 1;
+    const QVariant serialised = serialisedDocument();
+    if (serialised.isNull()) {
+        if (reason)
+            *reason = QStringLiteral("Die Seite hat nicht rechtzeitig geantwortet");
+        return 1;
+    }
+    const QString source = WithCrLf(serialised.toString());
+    const QByteArray bytes = DeclaredCharset(source) == u"utf-8" ? source.toUtf8() : EncodeWindows1252(source);
+    QString failure;
+    const bool written = ReplaceFileContent(fileName, [&bytes](const ByteWriter &write) { return write(bytes); }, failure);
+    if (!written && reason)
+        *reason = failure;
+    return written ? 0 : 1;
+}
+
+bool TZerkWebBrowser::FindText(const QString &text, bool forward)
+{
+    WaitUntilComplete();
+    if (!m_hasDocument || text.isEmpty())
+        return false;
+    // The text travels as a JSON string, so no character of it can end the script early.
+    const QString argument = QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact));
+    const QVariant found = runScript(QStringLiteral(R"((function (t, forward) {
+        if (!window.find(t, false, !forward, false, false, false, false)) return false;
+        var s = window.getSelection();
+        if (s.rangeCount) {
+            var top = s.getRangeAt(0).getBoundingClientRect().top;
+            window.scrollBy(0, Math.trunc(top - window.innerHeight / 2));
+        }
+        return true;
+    })(%1[0], %2))").arg(argument, forward ? QStringLiteral("true") : QStringLiteral("false")));
+    return found.toBool();
+}
+
+bool TZerkWebBrowser::printOnto(QPrinter &printer)
+{
+    bool finished = false;
+    bool success = false;
+    const auto onFinished = [&](bool ok) {
+        finished = true;
+        success = ok;
+    };
+    QMetaObject::Connection connection;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        connection = connect(page(), &QWebEnginePage::pdfPrintingFinished, this,
+                             [&](const QString &, bool ok) { onFinished(ok); });
+        page()->printToPdf(printer.outputFileName(), printer.pageLayout(), printer.pageRanges());
+        WaitForSignal(page(), &QWebEnginePage::pdfPrintingFinished, [&] { return finished; }, kPrintWaitMs);
+    } else {
+        connection = connect(this, &QWebEngineView::printFinished, this, onFinished);
+        print(&printer);
+        WaitForSignal(this, &QWebEngineView::printFinished, [&] { return finished; }, kPrintWaitMs);
+    }
+    disconnect(connection);
+    return finished && success;
+}
+
+void TZerkWebBrowser::reportPrintOutcome(const QString &text)
+{
+    if (m_printOutcome)
+        m_printOutcome(text);
+    else
+        ShowPrintOutcome(text);
+}
+
+void TZerkWebBrowser::PrintDocument()
+{
+    if (!m_hasDocument)
+        return;
+    if (!WaitUntilComplete()) {
+        reportPrintOutcome(printImpossibleText());
+        return;
+    }
+    QPrinter printer;
+    printer.setResolution(kPrintDotsPerInch);
+    const bool confirmed = m_printDialog ? m_printDialog(printer) : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
+    if (!confirmed)
+        reportPrintOutcome(printCancelledText());
+    else if (!printOnto(printer))
+        reportPrintOutcome(printFailedText());
+}
+
+void TZerkWebBrowser::ShowPrintPreview(int showState)
+{
+    if (!m_hasDocument)
+        return;
+    WaitUntilComplete();
+    QPrinter printer;
+    printer.setResolution(kPrintDotsPerInch);
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setObjectName(QStringLiteral("ewbPrintPreview"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) { printOnto(*target); });
+    if (showState == 3)
+        preview.setWindowState(Qt::WindowMaximized);
+    preview.exec();
 }
 
 void TZerkWebBrowser::contextMenuEvent(QContextMenuEvent *event)
 {
-    if (m_popupMenu)
+    if (ContextMenue) {
+        QWebEngineView::contextMenuEvent(event);
+        return;
+    }
+    if (m_popupMenu && !m_popupMenu->actions().isEmpty())
         m_popupMenu->popup(event->globalPos());
     event->accept();
 }
@@ -49,9 +368,43 @@ void TZerkWebBrowser::childEvent(QChildEvent *event)
     QWebEngineView::childEvent(event);
 }
 
+bool TZerkWebBrowser::isSwallowedKey(const QKeyEvent *event) const
+{
+    if (!(event->modifiers() & Qt::ControlModifier))
+        return false;
+    return (DisableCtrlN && event->key() == Qt::Key_N) || (DisableCtrlF && event->key() == Qt::Key_F);
+}
+
 bool TZerkWebBrowser::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress)
-        Q_EMIT pagePressed();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (watched->isWidgetType() && static_cast<QWidget *>(watched)->parentWidget() == this)
+            Q_EMIT pagePressed();
+        break;
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        // The page's surface hands its keys to an item of its own scene, so they are watched
+        // application-wide while the surface has the focus.
+        const QWidget *surface = focusProxy();
+        if (!surface || !surface->hasFocus())
+            break;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool ctrlF = (key->modifiers() & Qt::ControlModifier) && !(key->modifiers() & Qt::ShiftModifier)
+                        && key->key() == Qt::Key_F;
+        if (event->type() == QEvent::ShortcutOverride && (isSwallowedKey(key) || ctrlF)) {
+            // Taking the override keeps the window's shortcuts off the key: a swallowed key
+            // then goes nowhere, and Ctrl+F goes to the page.
+            event->accept();
+            return true;
+        }
+        if (event->type() != QEvent::ShortcutOverride && isSwallowedKey(key))
+            return true;
+        break;
+    }
+    default:
+        break;
+    }
     return QWebEngineView::eventFilter(watched, event);
 }

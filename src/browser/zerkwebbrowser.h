@@ -1,32 +1,87 @@
 #pragma once
 
+#include <QStringList>
 #include <QWebEngineView>
 
+#include <functional>
+
 class QMenu;
+class QPrinter;
 
 // False when the browser engine would refuse to start: under the root account its sandbox
 // cannot run, and the program never switches the sandbox off by itself.
 bool BrowserEngineCanStart();
 
-// Why the browser view is missing, when the engine cannot start.
+// Why the browser view is missing when the engine cannot start, and what the user can do.
 QString BrowserEngineRefusalText();
 
-// The browser view eWB: a page viewer fed from the editors rather than from the web.
+// The browser view eWB: a page viewer fed from the editors rather than from the web. Pages
+// come from memory through the program's own scheme; links to the web and to mail addresses
+// open in the desktop's programs. The view answers the page as its host: a right click shows
+// the view's menu, Ctrl+N does nothing, and a page script cannot close the view.
+//
+// Operations that need the finished page wait for it at most kCompletionWaitMs while the
+// window keeps handling events, and then go on with what the page holds. Status results are
+// 0 for success and 1 when nothing was done.
 class TZerkWebBrowser : public QWebEngineView
 {
     Q_OBJECT
 
 public:
+    // How long an operation waits for the page to become complete.
+    static constexpr int kCompletionWaitMs = 10000;
+
     explicit TZerkWebBrowser(QWidget *parent = nullptr);
 
-    // True once a page was given to the view (its document object exists).
-    bool hasDocument() const { return m_hasDocument; }
+    // Swallow Ctrl+N inside the page (default true) and Ctrl+F (default false).
+    bool DisableCtrlN = true;
+    bool DisableCtrlF = false;
+    // True: a right click shows the engine's own menu instead of the view's.
+    bool ContextMenue = false;
 
     // The menu shown on a right click instead of the browser's own.
     void setPopupMenu(QMenu *menu) { m_popupMenu = menu; }
 
+    // True once a page was given to the view (its document exists).
+    bool hasDocument() const { return m_hasDocument; }
+    // True while the current page has not finished loading.
+    bool isLoading() const { return m_loading; }
+    // The folder in which relative references of the pages given next resolve; empty for none.
+    void setDocumentFolder(const QString &folder) { m_documentFolder = folder; }
+
     // Shows the HTML text as the current page.
     void WriteDocumentText(const QString &html);
+    // Shows the lines, each ended by CR LF, as the current page; status.
+    int LoadDocumentFromLines(const QStringList &lines);
+    // The page as the browser writes it (its document, serialised), split into lines; status.
+    int SaveDocumentToLines(QStringList &lines);
+    // The visible text of the page followed by CR LF; empty without a document.
+    QString GetPageText();
+    // The page as the browser writes it, lines joined with CR LF; empty without a document.
+    QString GetDocumentSource();
+    // Writes the page as the browser writes it to the file, in the encoding the page declares
+    // (UTF-8, or Windows-1252 with character references); status, and the reason on failure.
+    int SaveDocumentToFile(const QString &fileName, QString *reason = nullptr);
+    // Selects the next (or, backward, the previous) occurrence of the text after the current
+    // selection, without regard to letter case, and scrolls it to the middle of the view.
+    bool FindText(const QString &text, bool forward);
+    // Asks for a printer with the system's print dialog and prints the page.
+    void PrintDocument();
+    // Opens the print preview of the page; show state 3 maximises it.
+    void ShowPrintPreview(int showState);
+    // Waits until the page is complete, at most kCompletionWaitMs; true when it is.
+    bool WaitUntilComplete();
+
+    // The outcomes of printing, each shown in a box captioned "Bestätigung".
+    static QString printImpossibleText() { return QStringLiteral("Druck nicht möglich!"); }
+    static QString printCancelledText() { return QStringLiteral("Abbruch durch Benutzer."); }
+    static QString printFailedText() { return QStringLiteral("Fehler!!!"); }
+
+    // Tests shorten the wait for a page that never completes.
+    void setCompletionWaitForTests(int milliseconds) { m_completionWaitMs = milliseconds; }
+    // Tests answer the print dialog and take the outcome's text instead of the box.
+    void setPrintDialogForTests(std::function<bool(QPrinter &)> dialog) { m_printDialog = std::move(dialog); }
+    void setPrintOutcomeForTests(std::function<void(const QString &)> outcome) { m_printOutcome = std::move(outcome); }
 
 Q_SIGNALS:
     // A mouse button was pressed inside the page.
@@ -38,6 +93,24 @@ protected:
     void childEvent(QChildEvent *event) override;
 
 private:
+    // Runs the script in the program's own script world and waits for its result; an invalid
+    // QVariant when the page did not answer in time.
+    QVariant runScript(const QString &script);
+    QString serialisedDocument();
+    // Prints onto the printer (a PDF file directly, to keep its text); true on success.
+    bool printOnto(QPrinter &printer);
+    bool isSwallowedKey(const QKeyEvent *event) const;
+    void reportPrintOutcome(const QString &text);
+
+    int m_completionWaitMs = kCompletionWaitMs;
     bool m_hasDocument = false;
+    bool m_loading = false;
+    QString m_documentFolder;
     QMenu *m_popupMenu = nullptr;
+    std::function<bool(QPrinter &)> m_printDialog;
+    std::function<void(const QString &)> m_printOutcome;
 };
+
+// Shows a print outcome in the confirmation box: caption "Bestätigung", one "OK" button,
+// centred on the screen.
+void ShowPrintOutcome(const QString &text);

@@ -1,5 +1,7 @@
 #include "files.h"
 
+#include "fileaccess.h"
+
 #include "texttrim.h"
 #include "textcodec.h"
 
@@ -147,11 +149,9 @@ bool OpenFile(QFile &file, const QString &fileName, QIODevice::OpenMode mode)
 
 QByteArray ReadWholeFile(const QString &fileName)
 {
-    QFile file;
-    if (!IsRegularFile(fileName) || !OpenFile(file, fileName, QIODevice::ReadOnly))
-        ThrowUnreadable(fileName);
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    QByteArray bytes;
+    QString reason;
+    if (!ReadRegularFile(fileName, bytes, reason))
         ThrowUnreadable(fileName);
     return bytes;
 }

@@ -258,6 +258,31 @@ void DocumentEditor::setTextUnchanged(const QString &text)
     moveTypingRoomToCaret();
 }
 
+// Going past QScintilla's setText spares a QString and a UTF-8 copy of the whole text, and
+// recording nothing spares the undo history's copy.
+bool DocumentEditor::setUtf8Unchanged(QByteArrayView utf8)
+{
+    SendScintilla(SCI_SETSTATUS, 0L);
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(utf8.size() + utf8.size() / TypingRoomShare + 1));
+    if (SendScintilla(SCI_GETSTATUS) != 0) {
+        SendScintilla(SCI_SETSTATUS, 0L);
+        return false;
+    }
+    const bool readOnly = isReadOnly();
+    setReadOnly(false);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    SendScintilla(SCI_CLEARALL);
+    markerDeleteAll();
+    updateTextAccessibility(utf8.size());
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+    markUnchanged();
+    SendScintilla(SCI_GOTOPOS, 0L);
+    moveTypingRoomToCaret();
+    setReadOnly(readOnly);
+    return true;
+}
+
 // The room for typing (the gap of Scintilla's gap buffer) lies behind a text just put in, and
 // the first keystroke anywhere else moves everything in between first: 26 ms at the start of a
 // document of 100 MiB. Moved to the caret while loading, it costs no keystroke. An insertion

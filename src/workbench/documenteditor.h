@@ -37,6 +37,10 @@ public:
     void setTemplateLines(const QStringList &lines);
     // Replaces the text, leaves nothing to undo and puts the caret at the start (a loaded file).
     void setTextUnchanged(const QString &text);
+    // The same for text in UTF-8, without a QString of the whole text. The room is taken first,
+    // while the old text is still there: false, with the editor as it was, when the memory
+    // does not hold the new text.
+    bool setUtf8Unchanged(QByteArrayView utf8);
     // Empties the undo history: the text counts as unchanged (after saving).
     void markUnchanged();
     // True while the editor is writable and its undo history is not empty ("changed").

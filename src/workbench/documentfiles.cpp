@@ -1,30 +1,55 @@
 #include "documentfiles.h"
 
 #include "documenteditor.h"
-#include "files.h"
-#include "textcodec.h"
-#include "textpreparation.h"
+#include "fileaccess.h"
+#include "waitcursor.h"
 
-#include <QSaveFile>
+#include <cerrno>
+#include <new>
 
-bool LoadDocumentFile(DocumentKind kind, const QString &path, DocumentEditor *editor)
+QByteArrayView EditorUtf8(DocumentEditor *editor)
 {
-    QByteArray bytes;
-    try { bytes = ReadWholeFile(path); } catch (const FileError &) { return false; }
-    const QString text = KindInfo(kind).encodingAwareFiles ? DecodeAsOpened(bytes) : DecodeWindows1252(bytes);
-    editor->clearCompletely();
-    editor->setTextUnchanged(text);
-    return true;
+    const auto *text = static_cast<const char *>(editor->SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    return QByteArrayView(text, editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
 }
 
-bool SaveDocumentFile(DocumentKind kind, const QString &path, DocumentEditor *editor)
+bool LoadFileIntoEditor(const QString &path, DocumentEditor *editor, DocumentKind kind, FileForm &form,
+                        QString &message)
 {
-    const QString text = editor->text();
-    const QByteArray bytes = KindInfo(kind).encodingAwareFiles ? EncodeAsSaved(text) : EncodeWindows1252(text);
-    // Written beside the target and renamed over it, so a failure never leaves half a file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    QString reason;
+    QByteArray bytes;
+    if (ReadRegularFile(path, bytes, reason)) {
+        try {
+            const DecodedDocument document = DecodeDocumentBytes(std::move(bytes), KindInfo(kind).encodingAwareFiles);
+            reason = document.refusal;
+            if (reason.isEmpty() && !editor->setUtf8Unchanged(document.utf8))
+                reason = SystemErrorText(ENOMEM);
+            if (reason.isEmpty())
+                form = document.form;
+        } catch (const std::bad_alloc &) {
+            reason = SystemErrorText(ENOMEM);
+        }
+    }
+    if (reason.isEmpty())
+        return true;
+    message = QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2.").arg(path, reason);
+    return false;
+}
+
+bool SaveEditorToFile(DocumentEditor *editor, const QString &path, DocumentKind kind, FileForm &form,
+                      QString &message)
+{
+    const WaitCursor waitCursor;
+    const QByteArrayView utf8 = EditorUtf8(editor);
+    const QString declarationWindow = DeclarationWindowOf(utf8);
+    const SaveForm saveForm = ChooseSaveForm(KindInfo(kind).encodingAwareFiles, form, declarationWindow);
+    QString reason;
+    const auto produce = [&](const ByteWriter &write) { return WriteSavedBytes(utf8, saveForm, write); };
+    if (!ReplaceFileContent(path, produce, reason)) {
+        message = QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2.").arg(path, reason);
         return false;
+    }
     editor->markUnchanged();
+    form = {true, saveForm.encoding, saveForm.byteOrderMark, ClassifyDeclaration(declarationWindow), saveForm.lineBreak};
     return true;
 }

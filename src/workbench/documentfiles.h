@@ -1,14 +1,24 @@
 #pragma once
 
+#include "documentbytes.h"
 #include "documentkinds.h"
 
 #include <QString>
 
 class DocumentEditor;
 
-// Reads a document file into its editor: XML, XSL and XSD by their mark and declaration,
-// HTML as 8-bit text. The editor ends with nothing to undo. False when the file cannot be read.
-bool LoadDocumentFile(DocumentKind kind, const QString &path, DocumentEditor *editor);
+// Reads the file into the editor as its kind reads files (see DecodeDocumentBytes), replacing
+// the whole text and leaving nothing to undo, and puts the form the file had into `form`.
+// False with the message for the user (the file and the reason) when the file cannot be read
+// or is no text; the editor, its undo history and `form` then stay as they were.
+bool LoadFileIntoEditor(const QString &path, DocumentEditor *editor, DocumentKind kind, FileForm &form,
+                        QString &message);
 
-// Writes the editor's text as the bytes the kind is saved as. False when writing failed.
-bool SaveDocumentFile(DocumentKind kind, const QString &path, DocumentEditor *editor);
+// Writes the editor's text in the form ChooseSaveForm gives for the form its file had, empties
+// the undo history and puts the form now written into `form`. False with the message for the
+// user when the file cannot be written; the file, the editor and `form` then stay as they were.
+bool SaveEditorToFile(DocumentEditor *editor, const QString &path, DocumentKind kind, FileForm &form,
+                      QString &message);
+
+// The editor's text as Scintilla holds it (UTF-8), without a copy. Valid until the text changes.
+QByteArrayView EditorUtf8(DocumentEditor *editor);

@@ -1,22 +1,92 @@
 #include "filecommands.h"
 
-#include "documentfiles.h"
+#include "browsertab.h"
 #include "documenteditor.h"
+#include "documentfiles.h"
 #include "documenttabs.h"
 #include "files.h"
 #include "messagesink.h"
 #include "programinfo.h"
+#include "waitcursor.h"
 #include "windowutils.h"
 #include "workbenchactions.h"
 #include "workbenchdocuments.h"
+#include "zerkwebbrowser.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QTabWidget>
+
+namespace {
+
+const QString kOpenNeedsTab = QStringLiteral(
+    "Für das Öffnen einer Datei muss ein entsprechendes Register aktiv sein (F9 Menü->Gehe zu ...)");
+const QString kSaveNeedsTab = QStringLiteral(
+    "Für das Speichern einer Datei muss ein entsprechendes Register aktiv sein (F9 Menü->Gehe zu ...)");
+
+// The folder part of a path, up to and with its last separator; empty for a bare name.
+QString FolderPart(const QString &path)
+{
+    const qsizetype separator = path.lastIndexOf(u'/');
+    return separator < 0 ? QString() : path.left(separator + 1);
+}
+
+// The folder a dialog starts in: the remembered folder itself, or the folder part of a path.
+QString StartFolder(const QString &remembered)
+{
+    return QFileInfo(remembered).isDir() ? remembered : FolderPart(remembered);
+}
+
+bool IsExistingFolder(const QString &folder)
+{
+    return !folder.isEmpty() && QFileInfo(folder).isDir();
+}
+
+QString NameWithoutFolder(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
+} // namespace
+
+bool ShowDesktopFileDialog(QWidget *owner, FileDialogRequest &request)
+{
+    if (!request.asksBeforeOverwrite)
+        return ShowFileDialog(owner, request.defaultExtension, request.filter, request.startFolder, request.title,
+                              request.fileName, request.openMode);
+    QFileDialog dialog(owner, request.title, request.startFolder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(FileDialogNameFilters(request.filter));
+    QString suffix = request.defaultExtension;
+    if (suffix.startsWith(u'.'))
+        suffix.remove(0, 1);
+    dialog.setDefaultSuffix(suffix);
+    dialog.setSizeGripEnabled(true);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    request.fileName = dialog.selectedFiles().constFirst();
+    return true;
+}
 
 FileCommands::FileCommands(FileCommandsContext context)
     : QObject(context.dialogParent)
     , m_context(context)
+    , m_fileDialog(ShowDesktopFileDialog)
 {
+    const auto onTrigger = [this](const char *actionName, void (FileCommands::*handler)()) {
+        connect(m_context.actions.action(QLatin1String(actionName)), &QAction::triggered, this, handler);
+    };
+    onTrigger("actOpen", &FileCommands::actOpenExecute);
+    onTrigger("actSaveAs", &FileCommands::actSaveAsExecute);
+    onTrigger("actCtrlSave", &FileCommands::actCtrlSaveExecute);
+    onTrigger("actCtrlLoad", &FileCommands::actCtrlLoadExecute);
+    onTrigger("actEWBSave", &FileCommands::actEWBSaveExecute);
+    for (DocumentKind kind : AllDocumentKinds)
+        connect(m_context.documents.editor(kind), &DocumentEditor::filesDropped, this, &FileCommands::SynEditDropFiles);
 }
 
 std::optional<DocumentKind> FileCommands::OpenCommandLineFile(const QString &fileName)
@@ -38,10 +108,187 @@ void FileCommands::OpenFileByExtension(const QString &path)
                                             + QStringLiteral("\r\nAufruf: VareRAD \"dateiname.xml/xsl/xsd/htm/html\""));
         return;
     }
-    m_context.documents.setFileName(kind, path);
-    if (!LoadDocumentFile(kind, path, m_context.documents.editor(kind)))
-        m_context.messages.ShowErrorMessage(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(path));
+    QString message;
+    if (loadDocument(kind, path, message))
+        m_context.documents.setFileName(kind, path);
+    else
+        m_context.messages.ShowErrorMessage(message);
     m_context.tabs.setActiveTab(m_context.tabs.pageControlOf(kind), KindInfo(kind).tabIndex);
+}
+
+std::optional<DocumentKind> FileCommands::focusedKind() const
+{
+    const QWidget *focused = m_context.dialogParent->focusWidget();
+    if (!focused || !focused->isVisible())
+        return std::nullopt;
+    return m_context.documents.kindOf(focused);
+}
+
+bool FileCommands::loadDocument(DocumentKind kind, const QString &path, QString &message)
+{
+    FileForm form;
+    if (!LoadFileIntoEditor(path, m_context.documents.editor(kind), kind, form, message))
+        return false;
+    m_context.documents.setFileForm(kind, form);
+    return true;
+}
+
+bool FileCommands::saveDocument(DocumentKind kind, const QString &path)
+{
+    WorkbenchDocuments &documents = m_context.documents;
+    FileForm form = documents.fileForm(kind);
+    QString message;
+    if (!SaveEditorToFile(documents.editor(kind), path, kind, form, message)) {
+        m_context.messages.ShowErrorMessage(message);
+        return false;
+    }
+    documents.setFileForm(kind, form);
+    return true;
+}
+
+bool FileCommands::isUnnamed(DocumentKind kind) const
+{
+    return NameWithoutFolder(m_context.documents.FileName(kind)).startsWith(QLatin1String("noname"));
+}
+
+void FileCommands::actOpenExecute()
+{
+    m_context.tabs.GetActiveControl();
+    const std::optional<DocumentKind> kind = focusedKind();
+    if (!kind) {
+        m_context.messages.ShowStatusMessage(kOpenNeedsTab, 1);
+        return;
+    }
+    WorkbenchDocuments &documents = m_context.documents;
+    const DocumentKindInfo &info = KindInfo(*kind);
+    FileDialogRequest request{true, info.defaultExtension, info.dialogFilter, StartFolder(documents.OpenPath()),
+                              info.openDialogTitle, QString()};
+    if (!m_fileDialog(m_context.dialogParent, request))
+        return;
+    QString message;
+    if (loadDocument(*kind, request.fileName, message)) {
+        documents.setFileName(*kind, request.fileName);
+        m_context.tabs.setActiveTab(m_context.tabs.pageControlOf(*kind), info.tabIndex);
+        if (CanTakeFocusNow(documents.editor(*kind)))
+            documents.editor(*kind)->setFocus(Qt::OtherFocusReason);
+    } else {
+        m_context.messages.ShowErrorMessage(message);
+    }
+    if (const QString folder = FolderPart(request.fileName); IsExistingFolder(folder))
+        documents.setOpenPath(folder);
+}
+
+void FileCommands::actSaveAsExecute()
+{
+    m_context.tabs.GetActiveControl();
+    if (const std::optional<DocumentKind> kind = focusedKind())
+        saveDocumentAs(*kind);
+    else
+        m_context.messages.ShowStatusMessage(kSaveNeedsTab, 1);
+}
+
+bool FileCommands::saveDocumentAs(DocumentKind kind)
+{
+    WorkbenchDocuments &documents = m_context.documents;
+    const DocumentKindInfo &info = KindInfo(kind);
+    FileDialogRequest request{false, info.defaultExtension, info.dialogFilter, StartFolder(documents.SavePath()),
+                              info.saveDialogTitle, documents.FileName(kind)};
+    bool failed = false;
+    if (m_fileDialog(m_context.dialogParent, request)) {
+        const QString &path = request.fileName;
+        const bool refused = QFileInfo::exists(path)
+            && !m_context.messages.AskQuestion(
+                QStringLiteral("Datei \"%1\" ist schon vorhanden. Überschreiben?").arg(NameWithoutFolder(path)));
+        if (!refused) {
+            failed = !saveDocument(kind, path);
+            if (!failed)
+                documents.setFileName(kind, path);
+        }
+    }
+    // A cancelled dialog ends with the proposed name, whose folder counts as well.
+    if (const QString folder = FolderPart(request.fileName); IsExistingFolder(folder))
+        documents.setSavePath(folder);
+    return !failed;
+}
+
+void FileCommands::actCtrlSaveExecute()
+{
+    m_context.tabs.GetActiveControl();
+    const std::optional<DocumentKind> kind = focusedKind();
+    if (!kind) {
+        m_context.messages.ShowStatusMessage(kSaveNeedsTab, 1);
+        return;
+    }
+    if (isUnnamed(*kind)) {
+        m_context.messages.ShowStatusMessage(QStringLiteral("Verwenden Sie bitte die Aktion \"Speichern unter\" bzw. \"F3\"!"), 1);
+        return;
+    }
+    const QString path = m_context.documents.FileName(*kind);
+    if (saveDocument(*kind, path))
+        m_context.messages.ShowStatusMessage(QStringLiteral("Datei \"%1\" gespeichert.").arg(NameWithoutFolder(path)), 1);
+}
+
+void FileCommands::actCtrlLoadExecute()
+{
+    m_context.tabs.GetActiveControl();
+    const std::optional<DocumentKind> kind = focusedKind();
+    if (!kind)
+        return;
+    if (isUnnamed(*kind)) {
+        m_context.messages.ShowStatusMessage(
+            QStringLiteral("Es konnte keine Datei neu geladen werden, da im aktiven Register keine Datei geöfnnet wurde."), 1);
+        return;
+    }
+    const QString path = m_context.documents.FileName(*kind);
+    QString message;
+    if (loadDocument(*kind, path, message))
+        m_context.messages.ShowStatusMessage(QStringLiteral("Datei \"%1\" neu geladen.").arg(NameWithoutFolder(path)), 1);
+    else
+        m_context.messages.ShowErrorMessage(message);
+}
+
+void FileCommands::SynEditDropFiles(const QStringList &fileNames)
+{
+    const std::optional<DocumentKind> kind = focusedKind();
+    if (fileNames.size() != 1 || !kind)
+        return;
+    const QString &path = fileNames.constFirst();
+    const QString extension = u'.' + QFileInfo(path).suffix().toLower();
+    if (!KindInfo(*kind).acceptedExtensions.contains(extension))
+        return;
+    QString message;
+    if (!loadDocument(*kind, path, message))
+        m_context.messages.ShowStatusMessage(QStringLiteral("Fehler beim Laden der Datei \"%1\".").arg(NameWithoutFolder(path)), 2);
+}
+
+void FileCommands::actEWBSaveExecute()
+{
+    // Without a page there is nothing to save, so no file name is asked for.
+    const TZerkWebBrowser *browser = m_context.browserTab.browser();
+    if (!browser || !browser->hasDocument())
+        return;
+    FileDialogRequest request{false, QStringLiteral(".html"), QStringLiteral("HTML-Dateien|*.html;*htm"),
+                              StartFolder(m_context.documents.SavePath()), QString(), QString(), true};
+    if (m_fileDialog(m_context.dialogParent, request))
+        actSaveAccept(request.fileName);
+}
+
+void FileCommands::actSaveAccept(const QString &fileName)
+{
+    TZerkWebBrowser *browser = m_context.browserTab.browser();
+    if (!browser || !browser->hasDocument())
+        return;
+    QString reason;
+    int status = 1;
+    {
+        const WaitCursor waitCursor;
+        status = browser->SaveDocumentToFile(fileName, &reason);
+    }
+    if (status != 0)
+        m_context.messages.ShowErrorMessage(
+            QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2.").arg(fileName, reason));
+    if (const QString folder = FolderPart(fileName); IsExistingFolder(folder))
+        m_context.documents.setSavePath(folder);
 }
 
 bool FileCommands::FormCloseQuery(bool afterException)
@@ -50,6 +297,7 @@ bool FileCommands::FormCloseQuery(bool afterException)
     if (!safetyOn && !afterException)
         return true;
     bool anyChanged = false;
+    bool saveFailed = false;
     for (DocumentKind kind : AllDocumentKinds) {
         if (!m_context.documents.editor(kind)->hasSomethingToUndo())
             continue;
@@ -57,30 +305,13 @@ bool FileCommands::FormCloseQuery(bool afterException)
         if (m_context.messages.AskQuestion(KindInfo(kind).closeQueryQuestion)) {
             m_context.tabs.GehZuRegisteClick(kind);
             m_context.tabs.setRememberedControl(m_context.documents.editor(kind));
-            saveDocumentAs(kind);
+            saveFailed = !saveDocumentAs(kind) || saveFailed;
         }
     }
+    // A document the user wanted saved and that could not be written keeps the window open.
+    if (saveFailed)
+        return false;
     if (anyChanged || !safetyOn)
         return true;
     return m_context.messages.AskQuestion(QStringLiteral("%1 beenden?").arg(ProgramName()));
-}
-
-void FileCommands::saveDocumentAs(DocumentKind kind)
-{
-    if (m_saveAsForTests) {
-        m_saveAsForTests(kind);
-        return;
-    }
-    WorkbenchDocuments &documents = m_context.documents;
-    const DocumentKindInfo &info = KindInfo(kind);
-    QString fileName = QFileInfo(documents.FileName(kind)).fileName();
-    if (!ShowFileDialog(m_context.dialogParent, info.defaultExtension, info.dialogFilter, documents.SavePath(),
-                        info.saveDialogTitle, fileName, false))
-        return;
-    if (SaveDocumentFile(kind, fileName, documents.editor(kind))) {
-        documents.setFileName(kind, fileName);
-        documents.setSavePath(AddTrailingBackslash(QFileInfo(fileName).absolutePath()));
-    } else {
-        m_context.messages.ShowErrorMessage(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.").arg(fileName));
-    }
 }

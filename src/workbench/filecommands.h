@@ -8,11 +8,31 @@
 #include <functional>
 #include <optional>
 
+class BrowserTab;
 class DocumentTabs;
 class MessageSink;
 class QWidget;
 class WorkbenchActions;
 class WorkbenchDocuments;
+
+// One question for a file name: what the dialog shows, and the name it ends with.
+struct FileDialogRequest
+{
+    bool openMode = true;
+    QString defaultExtension;
+    QString filter;      // "description|pattern" pairs
+    QString startFolder;
+    QString title;
+    QString fileName;    // proposed; the chosen path once confirmed
+    bool asksBeforeOverwrite = false;
+};
+
+// Shows a file dialog; true when the user confirmed a file name.
+using FileDialogFunction = std::function<bool(QWidget *owner, FileDialogRequest &request)>;
+
+// The dialogs of the desktop: ShowFileDialog, or the system's save dialog that itself asks
+// before overwriting.
+bool ShowDesktopFileDialog(QWidget *owner, FileDialogRequest &request);
 
 // Everything the file commands may touch, and nothing else.
 struct FileCommandsContext
@@ -22,10 +42,13 @@ struct FileCommandsContext
     DocumentTabs &tabs;
     WorkbenchActions &actions;
     MessageSink &messages;
+    BrowserTab &browserTab;
 };
 
-// Documents in and out of the editors: the file named on the command line, saving under a
-// new name, and the close query that offers changed documents for saving.
+// Documents in and out of the editors: open, save as, save, reload, a file dropped on an
+// editor, the file named on the command line, saving the browser view, and the close query
+// that offers changed documents for saving. A file that cannot be read or written is reported
+// and changes nothing: the editor's text, its undo history and its file name stay.
 class FileCommands : public QObject
 {
     Q_OBJECT
@@ -39,17 +62,42 @@ public:
     // Opens the file in the tab its extension belongs to, or says that no tab takes it.
     void OpenFileByExtension(const QString &path);
 
+    // F2: asks for a file and loads it into the focused editor.
+    void actOpenExecute();
+    // F3: asks for a file name and saves the focused editor's document under it.
+    void actSaveAsExecute();
+    // Ctrl+F3: saves the focused editor's document under its file name.
+    void actCtrlSaveExecute();
+    // Ctrl+F2: reads the focused editor's file again, discarding changes.
+    void actCtrlLoadExecute();
+    // Files dropped from the desktop: exactly one, of the focused editor's kind, is loaded
+    // into the focused editor; its file name stays.
+    void SynEditDropFiles(const QStringList &fileNames);
+    // "HTML-Datei speichern unter..." of the browser's menu: asks for a file name, then saves.
+    void actEWBSaveExecute();
+    // Saves the page the browser shows to the file.
+    void actSaveAccept(const QString &fileName);
+
     // The close query: save questions for changed documents, or whether to end. After an
     // exception the window closes whatever the answers, so changed documents are offered for
-    // saving even with the safety question switched off. Returns whether the window may close.
+    // saving even with the safety question switched off. A document that was to be saved and
+    // could not be written keeps the window open. Returns whether the window may close.
     bool FormCloseQuery(bool afterException);
 
-    // Asks for a file name and saves the kind's document under it.
-    void saveDocumentAs(DocumentKind kind);
-    // Tests answer Save as themselves; the window's own form asks for a file name.
-    void setSaveAsForTests(std::function<void(DocumentKind)> saveAs) { m_saveAsForTests = std::move(saveAs); }
+    // Asks for a file name and saves the kind's document under it; false when writing failed
+    // (a cancelled dialog or a refused overwrite is no failure).
+    bool saveDocumentAs(DocumentKind kind);
+
+    // Replaces the desktop's file dialogs (tests answer them).
+    void setFileDialog(FileDialogFunction dialog) { m_fileDialog = std::move(dialog); }
 
 private:
+    // The kind of the window's focused control when that is a visible editor.
+    std::optional<DocumentKind> focusedKind() const;
+    bool loadDocument(DocumentKind kind, const QString &path, QString &message);
+    bool saveDocument(DocumentKind kind, const QString &path);
+    bool isUnnamed(DocumentKind kind) const;
+
     FileCommandsContext m_context;
-    std::function<void(DocumentKind)> m_saveAsForTests;
+    FileDialogFunction m_fileDialog;
 };

@@ -101,9 +101,9 @@ void TVareRADForm::createFeatures()
     m_headerMenu = new HeaderMenu({this, m_controls, *m_actions, *m_tabs});
     m_settings = std::make_unique<SettingsKeeper>(
         SettingsKeeperContext{this, *m_layout, *m_documents, *m_actions, *m_options, *m_headerMenu, *m_messages});
-    m_fileCommands = new FileCommands({this, *m_documents, *m_tabs, *m_actions, *m_messages});
+    m_browserTab = new BrowserTab({this, m_controls, *m_tabs, *m_actions, *m_messages});
+    m_fileCommands = new FileCommands({this, *m_documents, *m_tabs, *m_actions, *m_messages, *m_browserTab});
     m_clipboard = new ClipboardCommands({this, *m_documents, *m_actions, *m_statusKeys});
-    m_browserTab = new BrowserTab({this, m_controls, *m_tabs, m_actions->popupMenu(QStringLiteral("pmEWB"))});
 }
 
 void TVareRADForm::connectCommands()
@@ -157,8 +157,6 @@ void TVareRADForm::StartupMessage()
         m_statusKeys->setApplicationHint(QStringLiteral("Suche im Internet nach aktuellerer Version..."));
     m_statusKeys->setApplicationHint(QStringLiteral("Anwendung bereit"));
     m_startPhase = 2;
-    // The browser engine starts after the window has appeared, off the path to the first paint.
-    QTimer::singleShot(0, m_browserTab, [this] { m_browserTab->ensureBrowser(); });
 }
 
 bool TVareRADForm::event(QEvent *event)

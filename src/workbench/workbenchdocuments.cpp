@@ -27,5 +27,6 @@ void WorkbenchDocuments::fillTemplates()
         editor(kind)->clearCompletely();
         editor(kind)->setTemplateLines(KindInfo(kind).templateLines);
         m_fileNames[size_t(kind)] = KindInfo(kind).defaultFileName;
+        m_fileForms[size_t(kind)] = FileForm();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documentbytes.h"
 #include "documentkinds.h"
 
 #include <QString>
@@ -24,6 +25,10 @@ public:
     QString FileName(DocumentKind kind) const { return m_fileNames[size_t(kind)]; }
     void setFileName(DocumentKind kind, const QString &fileName) { m_fileNames[size_t(kind)] = fileName; }
 
+    // How the file that the kind's editor text came from looked; saving writes that form again.
+    FileForm fileForm(DocumentKind kind) const { return m_fileForms[size_t(kind)]; }
+    void setFileForm(DocumentKind kind, const FileForm &form) { m_fileForms[size_t(kind)] = form; }
+
     QString OpenPath() const { return m_openPath; }
     QString SavePath() const { return m_savePath; }
     void setOpenPath(const QString &folder) { m_openPath = folder; }
@@ -37,6 +42,7 @@ public:
 private:
     std::array<DocumentEditor *, 4> m_editors;
     std::array<QString, 4> m_fileNames;
+    std::array<FileForm, 4> m_fileForms;
     QString m_programFolder;
     QString m_openPath;
     QString m_savePath;

@@ -1,7 +1,8 @@
 // Documents through the real load and save: the bytes on disk, the text in the editor, and the
-// bytes written back, per kind and declaration.
+// bytes written back, per kind, encoding, mark, declaration and line break.
 #include "documenteditor.h"
 #include "documentfiles.h"
+#include "textcodec.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -29,6 +30,11 @@ bool WriteAll(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+EditorHighlighter HighlighterOf(DocumentKind kind)
+{
+    return KindInfo(kind).htmlHighlighter ? EditorHighlighter::Html : EditorHighlighter::Xml;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(DocumentKind)
@@ -38,23 +44,49 @@ class DocumentFilesTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // A file opened and saved unchanged keeps its bytes.
+    // A file opened and saved unchanged keeps its bytes. The XML family shows its lines without
+    // a break after the last one and writes CR LF after every line.
     void loadShowsTheTextAndSaveWritesTheSameBytes_data()
     {
         QTest::addColumn<DocumentKind>("kind");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
-        const QString utf16Text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<a>ä€✓</a>\r\n");
-        QTest::newRow("XML, UTF-16 with mark") << DocumentKind::Xml << Utf16Image(utf16Text) << utf16Text;
-        const QString utf8Text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>ä€✓</a>\r\n");
+        const QString utf16Text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<a>ä€✓</a>");
+        QTest::newRow("XML, UTF-16 with mark") << DocumentKind::Xml << Utf16Image(utf16Text + "\r\n") << utf16Text;
+        QTest::newRow("XML, UTF-16 with mark under a UTF-8 declaration")
+            << DocumentKind::Xml << Utf16Image(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>ä</a>\r\n"))
+            << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>ä</a>");
+        const QString utf8Text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>ä€✓</a>");
         QTest::newRow("XSD, UTF-8 with mark and declaration")
-            << DocumentKind::Xsd << QByteArray("\xEF\xBB\xBF") + utf8Text.toUtf8() << utf8Text;
+            << DocumentKind::Xsd << QByteArray("\xEF\xBB\xBF") + utf8Text.toUtf8() + "\r\n" << utf8Text;
+        QTest::newRow("XSD, UTF-8 declaration without mark")
+            << DocumentKind::Xsd << utf8Text.toUtf8() + "\r\n" << utf8Text;
         QTest::newRow("XSL, 8-bit with umlauts")
             << DocumentKind::Xsl
             << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>\xE4\xF6\x80</a>\r\n")
-            << QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>äö€</a>\r\n");
+            << QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>äö€</a>");
+        QTest::newRow("XML, UTF-8 mark without declaration")
+            << DocumentKind::Xml << QByteArray("\xEF\xBB\xBF<a>\xC3\xA4</a>\r\n") << QStringLiteral("<a>ä</a>");
+        QTest::newRow("XML, invalid UTF-8 under a UTF-8 declaration stays as it is")
+            << DocumentKind::Xml << QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<a>\xE4\xC3</a>\r\n")
+            << QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<a>\u00E4\u00C3</a>");
+        QTest::newRow("XML, UTF-8 without mark and encoding is UTF-8")
+            << DocumentKind::Xml << QByteArray("<?xml version=\"1.0\"?>\r\n<a>\xC3\xBC\xE2\x82\xAC</a>\r\n")
+            << QStringLiteral("<?xml version=\"1.0\"?>\r\n<a>ü€</a>");
+        QTest::newRow("XSL, UTF-8 without any declaration is UTF-8")
+            << DocumentKind::Xsl << QByteArray("<a>\xC3\xBC</a>\r\n") << QStringLiteral("<a>ü</a>");
+        QTest::newRow("XML, a named encoding outweighs valid UTF-8")
+            << DocumentKind::Xml << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>\xC3\xBC</a>\r\n")
+            << QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>Ã¼</a>");
+        QTest::newRow("XML, an empty line at the end") << DocumentKind::Xml << QByteArray("<a/>\r\n\r\n")
+                                                      << QStringLiteral("<a/>\r\n");
+        QTest::newRow("XML, empty file") << DocumentKind::Xml << QByteArray() << QString();
         QTest::newRow("HTML, 8-bit") << DocumentKind::Html << QByteArray("<p>Gr\xFC\xDF\x65</p>\r\n")
                                      << QStringLiteral("<p>Grüße</p>\r\n");
+        QTest::newRow("HTML, LF") << DocumentKind::Html << QByteArray("<p>\xE4</p>\n<p/>\n")
+                                  << QStringLiteral("<p>ä</p>\r\n<p/>\r\n");
+        QTest::newRow("HTML, CR") << DocumentKind::Html << QByteArray("<p>\xE4</p>\r<p/>")
+                                  << QStringLiteral("<p>ä</p>\r\n<p/>");
         QTest::newRow("HTML with a UTF-8 declaration stays 8-bit")
             << DocumentKind::Html << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><p>\xE4</p>")
             << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><p>ä</p>");
@@ -68,11 +100,13 @@ private Q_SLOTS:
         const QString opened = folder.filePath(QStringLiteral("opened"));
         const QString saved = folder.filePath(QStringLiteral("saved"));
         QVERIFY(WriteAll(opened, bytes));
-        DocumentEditor editor(KindInfo(kind).htmlHighlighter ? EditorHighlighter::Html : EditorHighlighter::Xml);
-        QVERIFY(LoadDocumentFile(kind, opened, &editor));
+        DocumentEditor editor(HighlighterOf(kind));
+        FileForm form;
+        QString message;
+        QVERIFY2(LoadFileIntoEditor(opened, &editor, kind, form, message), qPrintable(message));
         QCOMPARE(editor.text(), text);
         QVERIFY(!editor.hasSomethingToUndo());
-        QVERIFY(SaveDocumentFile(kind, saved, &editor));
+        QVERIFY2(SaveEditorToFile(&editor, saved, kind, form, message), qPrintable(message));
         QCOMPARE(ReadAll(saved), bytes);
     }
 
@@ -85,14 +119,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("UTF-8 declaration gets the mark")
             << DocumentKind::Xml << QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><a>ä</a>")
-            << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><a>\xC3\xA4</a>");
+            << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><a>\xC3\xA4</a>\r\n");
         QTest::newRow("UTF-16 declaration")
             << DocumentKind::Xsl << QStringLiteral("<?xml version='1.0' encoding='UTF-16'?><a/>")
-            << Utf16Image(QStringLiteral("<?xml version='1.0' encoding='UTF-16'?><a/>"));
+            << Utf16Image(QStringLiteral("<?xml version='1.0' encoding='UTF-16'?><a/>\r\n"));
         QTest::newRow("no declaration, outside the code page")
-            << DocumentKind::Xml << QStringLiteral("<a>ä☃</a>") << QByteArray("<a>\xE4&#9731;</a>");
-        QTest::newRow("HTML outside the code page") << DocumentKind::Html << QStringLiteral("<p>€☃</p>")
-                                                   << QByteArray("<p>\x80&#9731;</p>");
+            << DocumentKind::Xml << QStringLiteral("<a>ä☃</a>") << QByteArray("<a>\xE4&#9731;</a>\r\n");
+        QTest::newRow("lone line breaks become CR LF")
+            << DocumentKind::Xsd << QStringLiteral("<a>\n<b/>\r</a>") << QByteArray("<a>\r\n<b/>\r\n</a>\r\n");
+        QTest::newRow("HTML outside the code page, nothing after the last line")
+            << DocumentKind::Html << QStringLiteral("<p>€☃</p>\r\n<p/>") << QByteArray("<p>\x80&#9731;</p>\r\n<p/>");
     }
     void typedTextIsSavedAsItsDeclarationSays()
     {
@@ -101,23 +137,126 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QTemporaryDir folder;
         const QString saved = folder.filePath(QStringLiteral("saved"));
-        DocumentEditor editor(EditorHighlighter::Xml);
+        DocumentEditor editor(HighlighterOf(kind));
         editor.insert(text);
         QVERIFY(editor.hasSomethingToUndo());
-        QVERIFY(SaveDocumentFile(kind, saved, &editor));
+        FileForm form;
+        QString message;
+        QVERIFY2(SaveEditorToFile(&editor, saved, kind, form, message), qPrintable(message));
         QCOMPARE(ReadAll(saved), bytes);
         QVERIFY(!editor.hasSomethingToUndo());
     }
 
+    // The form a file was read in holds while the declaration names the same encoding; a
+    // changed declaration decides anew.
+    void aChangedDeclarationDecidesAnew_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("declaration");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("UTF-8 read, declared Latin-1")
+            << QByteArray("<a>\xC3\xBC</a>") << QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xFC</a>\r\n");
+        QTest::newRow("UTF-8 read, declared UTF-16")
+            << QByteArray("<a>\xC3\xBC</a>") << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>")
+            << Utf16Image(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>ü</a>\r\n"));
+        QTest::newRow("8-bit read, declared UTF-8")
+            << QByteArray("<a>\xFC</a>") << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
+            << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xC3\xBC</a>\r\n");
+        // Plain ASCII is no sign of UTF-8: the file stays 8-bit when an umlaut comes in.
+        QTest::newRow("ASCII read, umlaut typed") << QByteArray("<a/>") << QStringLiteral("ü")
+                                                  << QByteArray("\xFC<a/>\r\n");
+    }
+    void aChangedDeclarationDecidesAnew()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, declaration);
+        QFETCH(QByteArray, saved);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("a.xml"));
+        QVERIFY(WriteAll(path, bytes));
+        DocumentEditor editor(EditorHighlighter::Xml);
+        FileForm form;
+        QString message;
+        QVERIFY(LoadFileIntoEditor(path, &editor, DocumentKind::Xml, form, message));
+        editor.insertAt(declaration, 0, 0);
+        QVERIFY(SaveEditorToFile(&editor, path, DocumentKind::Xml, form, message));
+        QCOMPARE(ReadAll(path), saved);
+    }
+
+    // Large texts are converted in pieces: no piece boundary may split a character or a CR LF.
+    void piecesOfALargeTextJoinSeamlessly_data()
+    {
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<QString>("atBoundary");
+        const QPair<const char *, QString> boundaries[] = {
+            {"inside a two-byte character", QStringLiteral("ä")},
+            {"inside a four-byte character", QStringLiteral("😀")},
+            {"between CR and LF", QStringLiteral("\r\n")},
+        };
+        const QPair<const char *, FileEncoding> encodings[] = {
+            {"Windows-1252", FileEncoding::Windows1252}, {"UTF-16", FileEncoding::Utf16Le}, {"UTF-8", FileEncoding::Utf8}};
+        for (const auto &[encodingName, encoding] : encodings) {
+            for (const auto &[boundaryName, text] : boundaries)
+                QTest::addRow("%s, %s", encodingName, boundaryName) << int(encoding) << text;
+        }
+    }
+    void piecesOfALargeTextJoinSeamlessly()
+    {
+        QFETCH(int, encoding);
+        QFETCH(QString, atBoundary);
+        // The first piece ends in the middle of what stands at the boundary.
+        const QString text = QString(kDocumentPieceBytes - 1, u'a') + atBoundary + QStringLiteral("ö\nz\r");
+        const SaveForm form{FileEncoding(encoding), false, LineBreak::CrLf, true};
+        QString expected = text;
+        expected.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n').replace(u'\n', QLatin1String("\r\n"));
+        expected += QLatin1String("\r\n");
+        QByteArray expectedBytes;
+        if (form.encoding == FileEncoding::Windows1252)
+            expectedBytes = EncodeWindows1252(expected);
+        else if (form.encoding == FileEncoding::Utf8)
+            expectedBytes = expected.toUtf8();
+        else
+            expectedBytes = Utf16Image(expected).mid(2);
+        const QByteArray saved = SavedBytes(text.toUtf8(), form);
+        QCOMPARE(saved.size(), expectedBytes.size());
+        QCOMPARE(saved.right(40), expectedBytes.right(40));
+        QVERIFY(saved == expectedBytes);
+    }
+
+    void unreadableFileLeavesTheEditorAlone_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << QStringLiteral("missing.xml") << QByteArray() << QStringLiteral("Datei oder Verzeichnis nicht gefunden");
+        QTest::newRow("folder") << QString() << QByteArray() << QStringLiteral("Ist ein Verzeichnis");
+        QTest::newRow("binary") << QStringLiteral("binary.xml") << QByteArray("<a>\0</a>", 8)
+                                << QStringLiteral("Die Datei enthält Nullzeichen und ist keine Textdatei");
+        QTest::newRow("odd UTF-16") << QStringLiteral("odd.xml") << QByteArray("\xFF\xFE<\0a", 5)
+                                    << QStringLiteral("Die UTF-16-Datei hat eine ungerade Anzahl von Bytes");
+        QTest::newRow("UTF-16 with a lone surrogate") << QStringLiteral("surrogate.xml") << QByteArray("\xFF\xFE\x00\xD8<\0", 6)
+                                                      << QStringLiteral("Die UTF-16-Datei enthält ungültige Zeichen");
+    }
     void unreadableFileLeavesTheEditorAlone()
     {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
         QTemporaryDir folder;
+        const QString path = name.isEmpty() ? folder.path() : folder.filePath(name);
+        if (!bytes.isEmpty())
+            QVERIFY(WriteAll(path, bytes));
         DocumentEditor editor(EditorHighlighter::Xml);
         editor.insert(QStringLiteral("<a/>"));
-        QVERIFY(!LoadDocumentFile(DocumentKind::Xml, folder.filePath(QStringLiteral("missing.xml")), &editor));
-        QVERIFY(!LoadDocumentFile(DocumentKind::Xml, folder.path(), &editor));
+        const FileForm before{true, FileEncoding::Utf8, true, EncodingDeclaration::Utf8, LineBreak::CrLf};
+        FileForm form = before;
+        QString message;
+        QVERIFY(!LoadFileIntoEditor(path, &editor, DocumentKind::Xml, form, message));
+        QCOMPARE(message, QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2.").arg(path, reason));
         QCOMPARE(editor.text(), QStringLiteral("<a/>"));
         QVERIFY(editor.hasSomethingToUndo());
+        QCOMPARE(form, before);
     }
 };
 

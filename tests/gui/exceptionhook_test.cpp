@@ -30,6 +30,15 @@ private:
     QString m_reason;
 };
 
+// The save dialogs that come up are cancelled; their titles are kept.
+void RecordSaveDialogs(TVareRADForm *window, QStringList &titles)
+{
+    window->fileCommands().setFileDialog([&titles](QWidget *, FileDialogRequest &request) {
+        titles << request.title;
+        return false;
+    });
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(DocumentKind)
@@ -66,8 +75,8 @@ private Q_SLOTS:
         application->setExceptionHandler([window](const QString &message) { window->ApplicationException(message); });
         window->actionList().menuItem(QStringLiteral("mOptSicherheit"))->setChecked(false);
         window->editor(changed)->insert(QStringLiteral("<a/>"));
-        QList<DocumentKind> saved;
-        window->fileCommands().setSaveAsForTests([&saved](DocumentKind kind) { saved << kind; });
+        QStringList saveDialogs;
+        RecordSaveDialogs(window, saveDialogs);
         fixture.answers = {true, true}; // the error message, then "save?"
 
         ThrowingObject faulty(reason);
@@ -84,7 +93,7 @@ private Q_SLOTS:
         QCOMPARE(fixture.messages.first(), ApplicationExceptionText(reason).trimmed());
         QVERIFY(fixture.messages.first().startsWith(QStringLiteral("Leider ist ein Fehler in der Anwendung aufgetreten.")));
         QCOMPARE(fixture.messages.at(1), question);
-        QCOMPARE(saved, QList<DocumentKind>{changed});
+        QCOMPARE(saveDialogs, QStringList{KindInfo(changed).saveDialogTitle});
         QVERIFY(!window->isVisible());
         application->setExceptionHandler({});
     }

@@ -214,9 +214,10 @@ private Q_SLOTS:
             QCOMPARE(window()->documents().FileName(kind) != KindInfo(kind).defaultFileName, expected);
             QVERIFY(!window()->editor(kind)->hasSomethingToUndo());
         }
+        // The XML family's lines are joined with CR LF, whatever breaks the file had.
         if (opened == QLatin1String("xml"))
             QCOMPARE(window()->editor(DocumentKind::Xml)->text(),
-                     QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>ä</a>"));
+                     QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>ä</a>"));
         if (opened == QLatin1String("html"))
             QCOMPARE(window()->editor(DocumentKind::Html)->text(), QStringLiteral("<p>ä</p>"));
     }

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Times the workbench's file road and browser view next to reference tools on the same files,
+# and prints the figures, the ratios and the goals:
+#   open 100 MB (F2 until the text is painted)   vs  xmllint --noout          <= 2x, peak <= 4x size
+#   typing after the open                         vs  typing in a small text   constant
+#   save of that document                         vs  cp + the encoding alone  <= 2x
+#   memory of the idle window (all processes)                                 <= 100 MiB
+#   WriteDocumentText of a 10 MB page             vs  chromium --dump-dom      <= 1.5x
+#
+#   bench/files.sh [--build-dir DIR] [--runs N] [--no-build]
+#
+# Needs xmllint (libxml2-utils), GNU time (time) and chromium. Runs on the offscreen platform.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir=${VARERAD_BUILD_DIR:-$root/build}
+runs=3
+build=1
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build-dir) build_dir=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    --no-build) build=0; shift ;;
+    -h|--help) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 0 ;;
+    *) echo "unknown option: $1 (see --help)" >&2; exit 2 ;;
+  esac
+done
+for tool in xmllint chromium /usr/bin/time; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "$tool is missing: install the Debian packages libxml2-utils, chromium and time." >&2
+    exit 2
+  fi
+done
+if [ "$build" -eq 1 ]; then
+  [ -f "$build_dir/CMakeCache.txt" ] || cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$build_dir" --target varerad varerad_bench files_bench
+fi
+
+export QT_QPA_PLATFORM=offscreen
+# The engine refuses the root account with its sandbox on; only benchmarks and tests set this.
+export QTWEBENGINE_DISABLE_SANDBOX=1
+export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --no-first-run --disable-background-networking"
+export VARERAD_TEST_SHORT_WAITS=1
+work=$(mktemp -d "${TMPDIR:-/tmp}/varerad-files.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME=$work/config
+
+bench=$build_dir/bin/files_bench
+megabyte=$((1024 * 1024))
+"$build_dir/bin/varerad_bench" --generate=catalogue $((100 * megabyte)) "$work/catalogue-100mb.xml"
+python3 - "$work/page-10mb.html" <<'PY'
+import sys
+row = '<p>Zeile mit etwas Text, Umlauten äöü und dem Euro €.</p>\n'
+count = 10 * 1024 * 1024 // len(row.encode()) + 1
+page = '<!DOCTYPE html><html><head><meta charset="utf-8"><title>Seite</title></head><body>\n'
+open(sys.argv[1], 'w', encoding='utf-8').write(page + row * count + '<p id="ende">ENDE</p></body></html>\n')
+PY
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+value() { awk -v k="$1" '$1 == k { print $2 }' "$2"; }
+wall_ms() { local start end; start=$(date +%s%N); "$@" >/dev/null 2>&1; end=$(date +%s%N); echo $(( (end - start) / 1000000 )); }
+missed=()
+check() { # label ours reference goal
+  awk -v l="$1" -v o="$2" -v r="$3" -v g="$4" 'BEGIN {
+    printf "%-44s %10.1f %10.1f %6.2f  <= %-4s %s\n", l, o, r, o / r, g, (o / r <= g ? "met" : "MISSED") }'
+  awk -v o="$2" -v r="$3" -v g="$4" 'BEGIN { exit !(o / r > g) }' && missed+=("$1")
+  return 0
+}
+
+file=$work/catalogue-100mb.xml
+size_mib=$(awk -v b="$(stat -c %s "$file")" 'BEGIN { printf "%.1f", b / 1048576 }')
+xmllint --noout "$file"; cp "$file" "$work/copy.xml" # warm the file cache
+open_times=(); lint_times=(); save_times=(); cp_times=(); page_times=(); chromium_times=()
+for ((i = 0; i < runs; ++i)); do
+  "$bench" --op=open "$file" >"$work/open.txt" 2>/dev/null
+  open_times+=("$(value open_ms "$work/open.txt")")
+  lint_times+=("$(wall_ms xmllint --noout "$file")")
+  "$bench" --op=save "$file" "$work/saved.xml" >"$work/save.txt" 2>/dev/null
+  save_times+=("$(value save_ms "$work/save.txt")")
+  cp_times+=("$(wall_ms cp "$file" "$work/copy.xml")")
+  "$bench" --op=page "$work/page-10mb.html" >"$work/page.txt" 2>/dev/null
+  page_times+=("$(value page_ms "$work/page.txt")")
+  chromium_times+=("$(wall_ms chromium --headless --no-sandbox --disable-gpu --dump-dom "file://$work/page-10mb.html")")
+done
+open_ms=$(printf '%s\n' "${open_times[@]}" | median)
+lint_ms=$(printf '%s\n' "${lint_times[@]}" | median)
+save_ms=$(printf '%s\n' "${save_times[@]}" | median)
+cp_ms=$(printf '%s\n' "${cp_times[@]}" | median)
+encode_ms=$(value encode_only_ms "$work/save.txt")
+page_ms=$(printf '%s\n' "${page_times[@]}" | median)
+chromium_ms=$(printf '%s\n' "${chromium_times[@]}" | median)
+
+echo
+echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo); load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "Runs: $runs, medians; times in ms"
+printf '%-44s %10s %10s %6s  %s\n' "operation" "ours" "reference" "ratio" "goal"
+check "open ${size_mib} MiB, F2 road (vs xmllint --noout)" "$open_ms" "$lint_ms" 2
+check "save (vs cp + encoding $encode_ms ms)" "$save_ms" "$(awk -v a="$cp_ms" -v b="$encode_ms" 'BEGIN { print a + b }')" 2
+check "WriteDocumentText 10 MB (vs chromium --dump-dom)" "$page_ms" "$chromium_ms" 1.5
+echo
+peak=$(value peak_rss_mib "$work/open.txt")
+before=$(value rss_before_open_mib "$work/open.txt")
+awk -v p="$peak" -v b="$before" -v s="$size_mib" 'BEGIN {
+  printf "open: peak RSS %.0f MiB (window before the open %.0f MiB), %.2fx the file; goal <= 4x\n", p, b, p / s }'
+awk -v p="$peak" -v s="$size_mib" 'BEGIN { exit !(p / s > 4) }' && missed+=("open: peak memory")
+awk -v d="$(value peak_rss_during_save_mib "$work/save.txt")" -v b="$(value rss_before_save_mib "$work/save.txt")" 'BEGIN {
+  printf "save: RSS grows by %.1f MiB while writing (no second copy of the text)\n", d - b }'
+printf 'typing (median ms per key): end %s, middle %s, start %s of the opened file; %s in a small text\n' \
+  "$(value typing_end_ms "$work/open.txt")" "$(value typing_middle_ms "$work/open.txt")" \
+  "$(value typing_start_ms "$work/open.txt")" "$(value typing_small_ms "$work/open.txt")"
+rest=$(value tree_pss_at_rest_mib "$work/page.txt")
+printf 'memory, all processes (PSS): %s MiB at rest (goal <= 100), %s MiB once a page is shown\n' \
+  "$rest" "$(value tree_pss_with_page_mib "$work/page.txt")"
+awk -v r="$rest" 'BEGIN { exit !(r > 100) }' && missed+=("memory at rest")
+echo
+if [ ${#missed[@]} -eq 0 ]; then echo "All goals met."; else printf 'Goals missed:\n'; printf '  %s\n' "${missed[@]}"; fi

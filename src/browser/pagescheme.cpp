@@ -1,0 +1,115 @@
+#include "pagescheme.h"
+
+#include "fileaccess.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QMimeDatabase>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+
+namespace {
+
+const QByteArray kScheme = QByteArrayLiteral("varerad");
+const QString kHost = QStringLiteral("page");
+
+// Scripts of a page may show the files beside it but not read them: a request of a script
+// for an address of the scheme is blocked.
+class ScriptReadGuard : public QWebEngineUrlRequestInterceptor
+{
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        if (info.requestUrl().scheme().toLatin1() == kScheme
+            && info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeXhr)
+            info.block(true);
+    }
+};
+
+} // namespace
+
+void PageScheme::registerScheme()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    QWebEngineUrlScheme scheme(kScheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    // Not a local scheme: such pages may load nothing from the network (a stylesheet or an
+    // image on a web server).
+    scheme.setFlags({});
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+QWebEngineProfile *PageScheme::browserProfile()
+{
+    static QWebEngineProfile *profile = nullptr;
+    if (!profile) {
+        registerScheme();
+        profile = new QWebEngineProfile(QCoreApplication::instance());
+        auto *handler = new PageScheme(profile);
+        handler->setObjectName(QStringLiteral("pageScheme"));
+        profile->installUrlSchemeHandler(kScheme, handler);
+        profile->setUrlRequestInterceptor(new ScriptReadGuard(profile));
+    }
+    return profile;
+}
+
+PageScheme *PageScheme::instance()
+{
+    return browserProfile()->findChild<PageScheme *>(QStringLiteral("pageScheme"));
+}
+
+PageScheme::PageScheme(QObject *parent)
+    : QWebEngineUrlSchemeHandler(parent)
+{
+}
+
+QUrl PageScheme::publish(const QString &html, const QString &folder)
+{
+    m_page = html.toUtf8();
+    m_folder = folder;
+    while (m_folder.endsWith(u'/'))
+        m_folder.chop(1);
+    // A new address for every page, so that the view never shows an older one from its cache.
+    m_pagePath = m_folder + QStringLiteral("/.varerad-page-%1.html").arg(++m_pageNumber);
+    QUrl url;
+    url.setScheme(QString::fromLatin1(kScheme));
+    url.setHost(kHost);
+    url.setPath(m_pagePath);
+    return url;
+}
+
+void PageScheme::requestStarted(QWebEngineUrlRequestJob *job)
+{
+    const QUrl url = job->requestUrl();
+    const QString path = url.path(QUrl::FullyDecoded);
+    if (url.host() != kHost) {
+        job->fail(QWebEngineUrlRequestJob::UrlInvalid);
+        return;
+    }
+    auto *content = new QBuffer(job);
+    QByteArray type;
+    if (path == m_pagePath) {
+        // The charset of the reply outweighs a charset the page itself declares: the text
+        // is Unicode already, whatever encoding its file had.
+        content->setData(m_page);
+        type = QByteArrayLiteral("text/html;charset=utf-8");
+    } else {
+        QByteArray bytes;
+        QString reason;
+        if (m_folder.isEmpty() || !ReadRegularFile(path, bytes, reason)) {
+            delete content;
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        content->setData(bytes);
+        type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name().toLatin1();
+    }
+    job->reply(type, content);
+}

@@ -1,0 +1,290 @@
+#include "documentbytes.h"
+
+#include "textcodec.h"
+#include "textpreparation.h"
+
+#include <QtEndian>
+
+#include <cstring>
+
+namespace {
+
+const QByteArray kUtf8Mark("\xEF\xBB\xBF");
+const QByteArray kUtf16LeMark("\xFF\xFE");
+
+QByteArrayView BreakBytes(LineBreak lineBreak)
+{
+    switch (lineBreak) {
+    case LineBreak::Lf:
+        return "\n";
+    case LineBreak::Cr:
+        return "\r";
+    case LineBreak::CrLf:
+        break;
+    }
+    return "\r\n";
+}
+
+bool IsAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
+// True when every line break of the text already is the wanted one.
+bool HasOnlyBreak(QByteArrayView text, LineBreak lineBreak)
+{
+    const char *begin = text.data();
+    const char *end = begin + text.size();
+    const auto find = [end](const char *from, char c) {
+        return static_cast<const char *>(std::memchr(from, c, size_t(end - from)));
+    };
+    switch (lineBreak) {
+    case LineBreak::Lf:
+        return text.isEmpty() || !find(begin, '\r');
+    case LineBreak::Cr:
+        return text.isEmpty() || !find(begin, '\n');
+    case LineBreak::CrLf:
+        break;
+    }
+    for (const char *p = begin; p != end && (p = find(p, '\n')); ++p) {
+        if (p == begin || p[-1] != '\r')
+            return false;
+    }
+    for (const char *p = begin; p != end && (p = find(p, '\r')); ++p) {
+        if (p + 1 == end || p[1] != '\n')
+            return false;
+    }
+    return true;
+}
+
+// Appends the text with each CR LF, LF or CR replaced by the line break.
+void AppendWithBreaks(QByteArray &out, QByteArrayView text, QByteArrayView lineBreak)
+{
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        out.append(text.sliced(runStart, i - runStart)).append(lineBreak);
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        runStart = i + 1;
+    }
+    out.append(text.sliced(runStart));
+}
+
+QByteArray WithBreaks(QByteArray text, LineBreak lineBreak)
+{
+    if (HasOnlyBreak(text, lineBreak))
+        return text;
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 16);
+    AppendWithBreaks(out, text, BreakBytes(lineBreak));
+    return out;
+}
+
+LineBreak FirstLineBreak(QByteArrayView bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n')
+            return LineBreak::Lf;
+        if (bytes[i] == '\r')
+            return i + 1 < bytes.size() && bytes[i + 1] == '\n' ? LineBreak::CrLf : LineBreak::Cr;
+    }
+    return LineBreak::CrLf;
+}
+
+// Where the piece that begins at `start` ends: never inside a UTF-8 character, never between
+// the CR and the LF of one line break.
+qsizetype PieceEnd(QByteArrayView utf8, qsizetype start)
+{
+    qsizetype end = std::min(utf8.size(), start + kDocumentPieceBytes);
+    if (end == utf8.size())
+        return end;
+    while (end > start && (uchar(utf8[end]) & 0xC0) == 0x80)
+        --end;
+    if (end > start + 1 && utf8[end - 1] == '\r')
+        --end;
+    return end > start ? end : std::min(utf8.size(), start + kDocumentPieceBytes);
+}
+
+QByteArray Windows1252ToUtf8(QByteArray bytes)
+{
+    if (IsAscii(bytes))
+        return bytes;
+    QByteArray utf8;
+    utf8.reserve(bytes.size() + bytes.size() / 8);
+    for (qsizetype start = 0; start < bytes.size(); start += kDocumentPieceBytes)
+        utf8.append(DecodeWindows1252(QByteArrayView(bytes).sliced(start, std::min(kDocumentPieceBytes, bytes.size() - start))).toUtf8());
+    return utf8;
+}
+
+// UTF-16LE code units as UTF-8; false when a surrogate stands unpaired.
+bool Utf16LeToUtf8(QByteArrayView units, QByteArray &utf8)
+{
+    utf8.reserve(units.size() / 2);
+    const qsizetype count = units.size() / 2;
+    QString piece;
+    for (qsizetype start = 0; start < count;) {
+        qsizetype length = std::min(kDocumentPieceBytes, count - start);
+        piece.resize(length);
+        qFromLittleEndian<char16_t>(units.data() + 2 * start, length, piece.data());
+        if (start + length < count && piece.back().isHighSurrogate()) {
+            --length;
+            piece.chop(1);
+        }
+        if (!QStringView(piece).isValidUtf16())
+            return false;
+        utf8.append(piece.toUtf8());
+        start += length;
+    }
+    return true;
+}
+
+void DecodeXmlFamily(QByteArray bytes, DecodedDocument &result)
+{
+    FileForm &form = result.form;
+    if (bytes.startsWith(kUtf16LeMark)) {
+        if (bytes.size() % 2 != 0) {
+            result.refusal = QStringLiteral("Die UTF-16-Datei hat eine ungerade Anzahl von Bytes");
+            return;
+        }
+        form.encoding = FileEncoding::Utf16Le;
+        form.byteOrderMark = true;
+        if (!Utf16LeToUtf8(QByteArrayView(bytes).sliced(2), result.utf8)) {
+            result.refusal = QStringLiteral("Die UTF-16-Datei enthält ungültige Zeichen");
+            return;
+        }
+    } else {
+        const QString byteWindow = QString::fromLatin1(QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), kDeclarationWindow)));
+        const EncodingDeclaration declared = ClassifyDeclaration(byteWindow);
+        const bool mark = bytes.startsWith(kUtf8Mark);
+        const QByteArrayView body = QByteArrayView(bytes).sliced(mark ? kUtf8Mark.size() : 0);
+        const bool utf8 = (declared == EncodingDeclaration::Utf8
+                           || (declared == EncodingDeclaration::Absent && (mark || !IsAscii(body))))
+                       && body.isValidUtf8();
+        if (utf8) {
+            form.encoding = FileEncoding::Utf8;
+            form.byteOrderMark = mark;
+            if (mark)
+                bytes.remove(0, kUtf8Mark.size());
+            result.utf8 = std::move(bytes);
+        } else {
+            result.utf8 = Windows1252ToUtf8(std::move(bytes));
+        }
+    }
+    result.utf8 = WithBreaks(std::move(result.utf8), LineBreak::CrLf);
+    if (result.utf8.endsWith("\r\n"))
+        result.utf8.chop(2);
+    form.declaration = ClassifyDeclaration(DeclarationWindowOf(result.utf8));
+}
+
+QByteArray Encoded(QByteArrayView utf8, FileEncoding encoding)
+{
+    switch (encoding) {
+    case FileEncoding::Utf8:
+        return utf8.toByteArray();
+    case FileEncoding::Windows1252:
+        return EncodeWindows1252(QString::fromUtf8(utf8));
+    case FileEncoding::Utf16Le:
+        break;
+    }
+    const QString text = QString::fromUtf8(utf8);
+    QByteArray bytes(2 * text.size(), Qt::Uninitialized);
+    qToLittleEndian<char16_t>(text.utf16(), text.size(), bytes.data());
+    return bytes;
+}
+
+} // namespace
+
+QString DeclarationWindowOf(QByteArrayView utf8)
+{
+    // A character takes at most four bytes.
+    return QString::fromUtf8(utf8.first(std::min<qsizetype>(utf8.size(), 4 * kDeclarationWindow))).left(kDeclarationWindow);
+}
+
+EncodingDeclaration ClassifyDeclaration(QStringView declarationWindow)
+{
+    if (DeclaresUtf16(declarationWindow))
+        return EncodingDeclaration::Utf16;
+    if (DeclaresUtf8(declarationWindow))
+        return EncodingDeclaration::Utf8;
+    return DeclaredEncoding(declarationWindow).isEmpty() ? EncodingDeclaration::Absent : EncodingDeclaration::Other;
+}
+
+DecodedDocument DecodeDocumentBytes(QByteArray bytes, bool encodingAware)
+{
+    DecodedDocument result;
+    result.form.readFromFile = true;
+    if (encodingAware) {
+        DecodeXmlFamily(std::move(bytes), result);
+    } else {
+        result.form.lineBreak = FirstLineBreak(bytes);
+        result.utf8 = WithBreaks(Windows1252ToUtf8(std::move(bytes)), LineBreak::CrLf);
+    }
+    if (result.refusal.isEmpty() && result.utf8.contains('\0'))
+        result.refusal = QStringLiteral("Die Datei enthält Nullzeichen und ist keine Textdatei");
+    if (!result.refusal.isEmpty())
+        result.utf8.clear();
+    return result;
+}
+
+SaveForm ChooseSaveForm(bool encodingAware, const FileForm &read, QStringView declarationWindow)
+{
+    if (!encodingAware)
+        return {FileEncoding::Windows1252, false, read.lineBreak, false};
+    const EncodingDeclaration declared = ClassifyDeclaration(declarationWindow);
+    if (read.readFromFile && declared == read.declaration)
+        return {read.encoding, read.byteOrderMark, LineBreak::CrLf, true};
+    switch (declared) {
+    case EncodingDeclaration::Utf16:
+        return {FileEncoding::Utf16Le, true, LineBreak::CrLf, true};
+    case EncodingDeclaration::Utf8:
+        return {FileEncoding::Utf8, true, LineBreak::CrLf, true};
+    case EncodingDeclaration::Other:
+    case EncodingDeclaration::Absent:
+        break;
+    }
+    return {FileEncoding::Windows1252, false, LineBreak::CrLf, true};
+}
+
+bool WriteSavedBytes(QByteArrayView utf8, const SaveForm &form, const std::function<bool(QByteArrayView)> &write)
+{
+    if (form.byteOrderMark) {
+        const QByteArray &mark = form.encoding == FileEncoding::Utf16Le ? kUtf16LeMark : kUtf8Mark;
+        if (!write(mark))
+            return false;
+    }
+    const QByteArrayView lineBreak = BreakBytes(form.lineBreak);
+    for (qsizetype start = 0; start < utf8.size();) {
+        const qsizetype end = PieceEnd(utf8, start);
+        const QByteArrayView piece = utf8.sliced(start, end - start);
+        start = end;
+        const bool asItStands = HasOnlyBreak(piece, form.lineBreak);
+        if (asItStands && form.encoding == FileEncoding::Utf8) {
+            if (!write(piece))
+                return false;
+            continue;
+        }
+        QByteArray broken;
+        if (!asItStands) {
+            broken.reserve(piece.size() + piece.size() / 16);
+            AppendWithBreaks(broken, piece, lineBreak);
+        }
+        if (!write(Encoded(asItStands ? piece : QByteArrayView(broken), form.encoding)))
+            return false;
+    }
+    if (form.breakAfterLastLine && !utf8.isEmpty())
+        return write(Encoded(lineBreak, form.encoding));
+    return true;
+}
+
+QByteArray SavedBytes(QByteArrayView utf8, const SaveForm &form)
+{
+    QByteArray bytes;
+    WriteSavedBytes(utf8, form, [&bytes](QByteArrayView piece) {
+        bytes.append(piece);
+        return true;
+    });
+    return bytes;
+}

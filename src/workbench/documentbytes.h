@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+// The bytes of a document file and the editor's text in between. The editors hold UTF-8
+// (Scintilla's own form), so a document travels from its file into an editor and back without
+// ever being a QString as a whole; large files need that for speed and memory.
+
+// Large texts are converted and written in pieces of about this many bytes.
+inline constexpr qsizetype kDocumentPieceBytes = 1 << 20;
+
+// The encodings a document file is read and written in.
+enum class FileEncoding { Windows1252, Utf8, Utf16Le };
+
+// What the declaration window of a text says about its encoding.
+enum class EncodingDeclaration { Absent, Utf8, Utf16, Other };
+
+// Line breaks of the HTML document's file; the XML family always writes CR LF.
+enum class LineBreak { CrLf, Lf, Cr };
+
+// How a document's file looked when it was read. Saving writes the same form again as long as
+// the declaration names the same encoding; a document never read from a file has the default.
+struct FileForm
+{
+    bool readFromFile = false;
+    FileEncoding encoding = FileEncoding::Windows1252;
+    bool byteOrderMark = false;
+    EncodingDeclaration declaration = EncodingDeclaration::Absent;
+    LineBreak lineBreak = LineBreak::CrLf;
+
+    bool operator==(const FileForm &) const = default;
+};
+
+// The bytes a save writes: the encoding, whether a mark goes first, the line break put between
+// lines, and whether one also follows the last line.
+struct SaveForm
+{
+    FileEncoding encoding = FileEncoding::Windows1252;
+    bool byteOrderMark = false;
+    LineBreak lineBreak = LineBreak::CrLf;
+    bool breakAfterLastLine = false;
+
+    bool operator==(const SaveForm &) const = default;
+};
+
+// A file's bytes made ready for an editor: UTF-8 with CR LF between lines, and the form the
+// file had. A non-empty refusal says why the bytes cannot be edited as text.
+struct DecodedDocument
+{
+    QByteArray utf8;
+    FileForm form;
+    QString refusal;
+};
+
+// The declaration window of a UTF-8 text: its first 50 characters.
+QString DeclarationWindowOf(QByteArrayView utf8);
+
+// The encoding the declaration window (the first 50 characters) names: UTF-16 or UTF-8 where
+// the window contains "utf-16" or "utf-8" in any case, Other where the XML declaration names
+// another encoding, Absent otherwise.
+EncodingDeclaration ClassifyDeclaration(QStringView declarationWindow);
+
+// Reads a document file's bytes. The XML family (encodingAware) is taken as UTF-16 after the
+// mark FF FE; as UTF-8 under a UTF-8 declaration, after the UTF-8 mark without a declared
+// encoding, and without mark and declared encoding when the bytes are valid UTF-8 beyond
+// ASCII; as Windows-1252 otherwise, also when UTF-8 is declared but the bytes are not UTF-8.
+// Its lines are joined with CR LF and a break after the last line is dropped (saving writes it
+// again). The HTML document is Windows-1252 and keeps a break after its last line; its form
+// remembers the file's first line break. Text with a NUL character or an odd-sized UTF-16
+// file is refused.
+DecodedDocument DecodeDocumentBytes(QByteArray bytes, bool encodingAware);
+
+// How the editor's text is saved, given the form its file had and the text's declaration
+// window. The HTML document keeps its line break style; the XML family writes CR LF after every
+// line, in the form it was read in while the declaration still names the same encoding, and
+// otherwise as the declaration says: UTF-16 or UTF-8 with mark, Windows-1252 for the rest.
+SaveForm ChooseSaveForm(bool encodingAware, const FileForm &read, QStringView declarationWindow);
+
+// Writes the saved bytes of a UTF-8 text piece by piece, so that no second copy of a large
+// text is held; a character Windows-1252 lacks becomes a numeric character reference. Stops
+// and returns false as soon as `write` does.
+bool WriteSavedBytes(QByteArrayView utf8, const SaveForm &form, const std::function<bool(QByteArrayView)> &write);
+
+// The saved bytes in one piece.
+QByteArray SavedBytes(QByteArrayView utf8, const SaveForm &form);
