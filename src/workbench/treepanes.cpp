@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QPushButton>
+#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QThread>
 
@@ -146,8 +147,14 @@ void TreePanes::showPaneState(DocumentKind kind)
     QPushButton *button = m_context.controls.treeButtons[size_t(kind)];
     const bool open = isOpen(kind);
     button->setText(open ? QStringLiteral(">") : QStringLiteral("<"));
-    button->setStatusTip(ButtonHint(kind, open));
-    button->setToolTip(ButtonHint(kind, open));
+    const QString hint = ButtonHint(kind, open);
+    button->setStatusTip(hint);
+    button->setToolTip(hint);
+    // The pointer still rests on the button after the click: the shown hint follows at once.
+    if (button->underMouse()) {
+        QStatusTipEvent tip(hint);
+        QCoreApplication::sendEvent(button, &tip);
+    }
 }
 
 void TreePanes::BuildTreeView(const QString &text, XmlTreeView *view)

@@ -4,11 +4,12 @@
 
 namespace {
 
-// Character cells of a UTF-8 label: one per character, two for a character beyond U+0FFF.
+// Character cells of the shown part of a UTF-8 label: one per character, two for a character
+// beyond U+0FFF.
 qint64 LabelCells(QByteArrayView label)
 {
     qint64 cells = 0;
-    for (const char byte : label) {
+    for (const char byte : label.first(std::min<qsizetype>(label.size(), 4 * XmlTreeModel::MaximumShownLabel))) {
         const auto lead = static_cast<unsigned char>(byte);
         if (lead < 0x80 || (lead >= 0xC0 && lead < 0xE0))
             cells += 1;

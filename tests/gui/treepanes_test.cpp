@@ -2,6 +2,7 @@
 // refusals while a pane is open, and the way back from a node to its line.
 #include "documenteditor.h"
 #include "engineerror.h"
+#include "statusbarpanels.h"
 #include "treepanes.h"
 #include "workbenchfixture.h"
 #include "xmltreemodel.h"
@@ -155,6 +156,10 @@ private Q_SLOTS:
         for (int level = 0; level < 100000; ++level)
             deep += QStringLiteral("<e>");
         QTest::newRow("100000 levels") << deep << QStringLiteral("ParserFehler:");
+        QString bomb = QStringLiteral("<!DOCTYPE r [<!ENTITY l0 \"lol\">");
+        for (int level = 1; level <= 9; ++level)
+            bomb += QStringLiteral("<!ENTITY l%1 \"%2\">").arg(level).arg(QStringLiteral("&l%1;").arg(level - 1).repeated(10));
+        QTest::newRow("entity bomb") << bomb + QStringLiteral("]><r>&l9;</r>") << QStringLiteral("entity");
     }
 
     void textThatIsNoDocumentKeepsThePaneClosed()
@@ -257,6 +262,20 @@ private Q_SLOTS:
         QTest::keyClick(editor(DocumentKind::Xml), Qt::Key_End);
         QTest::keyClicks(editor(DocumentKind::Xml), QStringLiteral("z"));
         QCOMPARE(editor(DocumentKind::Xml)->text(), text + u'z');
+    }
+
+    // The pointer stays on the button after a click; the hint it shows names the next click.
+    void theShownHintFollowsTheClick()
+    {
+        fixture->createWindow();
+        editor(DocumentKind::Xml)->setText(QStringLiteral("<r/>"));
+        QPushButton *xml = button(DocumentKind::Xml);
+        QTest::mouseMove(xml);
+        QTRY_COMPARE(window()->controls().StatusBar->panelText(0), QStringLiteral(" XML - Baumansicht"));
+        QTest::mouseClick(xml, Qt::LeftButton);
+        QCOMPARE(window()->controls().StatusBar->panelText(0), QStringLiteral(" XML - Baumansicht schließen"));
+        QTest::mouseClick(xml, Qt::LeftButton);
+        QCOMPARE(window()->controls().StatusBar->panelText(0), QStringLiteral(" XML - Baumansicht"));
     }
 
     void onlyTheXmlTreeDragsNodes()
