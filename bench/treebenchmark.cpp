@@ -93,6 +93,7 @@ struct PaneRun
     qint64 heapBytes;
     qint64 peakBytes;
     int rows;
+    double closeSeconds; // closing with the last node picked: the caret goes to its line
 };
 
 PaneRun TimePane(TVareRADForm &window)
@@ -110,17 +111,19 @@ PaneRun TimePane(TVareRADForm &window)
     QCoreApplication::processEvents();
     view->viewport()->repaint();
     const double seconds = Seconds(timer);
-    const PaneRun run{seconds, HeapInUse() - heapBefore, (StatusKilobytes("VmHWM") - residentBefore) * 1024,
-                      view->treeModel()->rowCount()};
+    PaneRun run{seconds, HeapInUse() - heapBefore, (StatusKilobytes("VmHWM") - residentBefore) * 1024,
+                      view->treeModel()->rowCount(), 0};
     if (!window.treePanes().isOpen(DocumentKind::Xml) || run.rows < 2) {
         std::fprintf(stderr, "the tree pane did not open with the document\n");
         std::exit(1);
     }
+    // Closing leads the caret to the picked node's line: pick the last one, deep in the text.
+    view->setCurrentIndex(view->treeModel()->index(view->treeModel()->rowCount() - 1));
     QElapsedTimer closing;
     closing.start();
     button->click();
     QCoreApplication::processEvents();
-    std::fprintf(stderr, "close %.3f\n", Seconds(closing));
+    run.closeSeconds = Seconds(closing);
     return run;
 }
 
@@ -168,7 +171,7 @@ int main(int argc, char *argv[])
     QCoreApplication::processEvents();
 
     std::vector<double> ours, reference, validate, outline;
-    std::vector<double> heap, peak;
+    std::vector<double> heap, peak, closing;
     int rows = 0;
     TimePane(window);
     TimeXmllint(savedFile);
@@ -178,6 +181,7 @@ int main(int argc, char *argv[])
         heap.push_back(double(pane.heapBytes));
         peak.push_back(double(pane.peakBytes));
         rows = pane.rows;
+        closing.push_back(pane.closeSeconds);
         reference.push_back(TimeXmllint(savedFile));
         QElapsedTimer timer;
         timer.start();
@@ -200,6 +204,7 @@ int main(int argc, char *argv[])
                 Median(heap) / 1048576, "", memoryRatio, memoryRatio <= 10.0 ? "met" : "MISSED");
     std::printf("%-46s %9.1f %9s %7.2f\n", "peak resident rise while opening (MiB, x size)", Median(peak) / 1048576, "",
                 Median(peak) / size);
+    std::printf("closing with the last node picked (caret to its line): %.3f s\n", Median(closing));
     std::printf("parts, in-process: ValidateXmlText %.3f s, OutlineXmlText %.3f s\n", Median(validate), Median(outline));
     return ratio <= 4.0 && memoryRatio <= 10.0 ? 0 : 1;
 }

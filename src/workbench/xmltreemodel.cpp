@@ -82,7 +82,7 @@ bool XmlTreeModel::hasLaterSibling(qint32 node) const
     const qint32 parent = parentOf(node);
     const qint32 last = parent < 0 ? m_outline.topLevelCount() - 1
                                    : m_outline.node(parent).firstChild + m_outline.node(parent).childCount - 1;
-    return node < last;
+    return node <= last;
 }
 
 int XmlTreeModel::parentRow(int row) const
