@@ -5,6 +5,8 @@
 #include "gradientpanel.h"
 #include "statusbarpanels.h"
 #include "statusmessagestrip.h"
+#include "treepanelayout.h"
+#include "xmltreeview.h"
 #include "zerkwebbrowser.h"
 
 #include <QHBoxLayout>
@@ -19,6 +21,7 @@ namespace {
 
 constexpr int HeaderHeight = 25;
 constexpr int TreePanelWidth = 17;
+constexpr int TreeButtonWidth = 15;
 constexpr int SplitterMinimum = 100;
 
 QToolButton *NewToolButton(QWidget *parent, const QString &name, const QString &caption)
@@ -47,36 +50,51 @@ QWidget *BuildHeader(QWidget *window, FormControls &c)
     return header;
 }
 
+// A tree pane: the button at its left edge and the tree filling the rest.
+QWidget *BuildTreePane(FormControls &c, DocumentKind kind, QWidget *tab)
+{
+    const DocumentKindInfo &info = KindInfo(kind);
+    auto *panel = new QWidget(tab);
+    panel->setObjectName(QLatin1String(info.treePanelName));
+    panel->setStatusTip(QStringLiteral("Baumansicht"));
+    auto *panelLayout = new QHBoxLayout(panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->setSpacing(0);
+    auto *button = new QPushButton(QStringLiteral("<"), panel);
+    button->setObjectName(QLatin1String(info.treeButtonName));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFixedWidth(TreeButtonWidth);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    panelLayout->addWidget(button);
+    auto *tree = new XmlTreeView(panel);
+    tree->setObjectName(QLatin1String(info.treeViewName));
+    // Only the XML tree lets a node be dragged out (as a copy); no tree takes a drop.
+    if (kind == DocumentKind::Xml)
+        tree->setDragDropMode(QAbstractItemView::DragOnly);
+    panelLayout->addWidget(tree, 1);
+    c.treePanels[size_t(kind)] = panel;
+    c.treeButtons[size_t(kind)] = button;
+    c.treeViews[size_t(kind)] = tree;
+    return panel;
+}
+
 // A document tab: the editor, and at its right edge the narrow tree-pane strip.
 QWidget *BuildDocumentTab(FormControls &c, DocumentKind kind)
 {
     const DocumentKindInfo &info = KindInfo(kind);
     auto *tab = new QWidget;
     tab->setObjectName(QLatin1String(info.tabName));
-    auto *layout = new QHBoxLayout(tab);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     auto *editor = new DocumentEditor(info.htmlHighlighter ? EditorHighlighter::Html : EditorHighlighter::Xml, tab);
     editor->setObjectName(QLatin1String(info.editorName));
     editor->setStatusTip(info.editorHint);
-    layout->addWidget(editor, 1);
     c.editors[size_t(kind)] = editor;
     c.tabs[size_t(kind)] = tab;
     if (HasTreePane(kind)) {
-        auto *panel = new QWidget(tab);
-        panel->setObjectName(QLatin1String(info.treePanelName));
-        panel->setFixedWidth(TreePanelWidth);
-        auto *panelLayout = new QVBoxLayout(panel);
-        panelLayout->setContentsMargins(0, 0, 0, 0);
-        auto *button = new QPushButton(QStringLiteral("<"), panel);
-        button->setObjectName(QLatin1String(info.treeButtonName));
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setFixedWidth(TreePanelWidth);
-        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-        panelLayout->addWidget(button);
-        layout->addWidget(panel);
-        c.treePanels[size_t(kind)] = panel;
-        c.treeButtons[size_t(kind)] = button;
+        new TreePaneLayout(tab, editor, BuildTreePane(c, kind, tab), TreePanelWidth);
+    } else {
+        auto *layout = new QHBoxLayout(tab);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(editor, 1);
     }
     return tab;
 }

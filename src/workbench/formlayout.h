@@ -14,6 +14,7 @@ class QWidget;
 class StatusBarPanels;
 class StatusMessageStrip;
 class TZerkWebBrowser;
+class XmlTreeView;
 
 // Every control of the main window, by the name the commands know it by.
 struct FormControls
@@ -30,6 +31,7 @@ struct FormControls
     std::array<DocumentEditor *, 4> editors{};    // by DocumentKind
     std::array<QWidget *, 3> treePanels{};        // PanXML, PanXSL, PanXSD
     std::array<QPushButton *, 3> treeButtons{};   // btn_XML, btn_XSL, btn_xsd
+    std::array<XmlTreeView *, 3> treeViews{};     // tvXML, TVXSL, tvXSD
     TZerkWebBrowser *eWB = nullptr;
     QWidget *Pan_Schalter = nullptr;
     QToolButton *btn_spezialchars = nullptr;

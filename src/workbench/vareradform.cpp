@@ -12,6 +12,7 @@
 #include "programinfo.h"
 #include "settingskeeper.h"
 #include "statuskeys.h"
+#include "treepanes.h"
 #include "windowlayout.h"
 #include "windowmessagesink.h"
 #include "windowsettings.h"
@@ -104,6 +105,7 @@ void TVareRADForm::createFeatures()
     m_browserTab = new BrowserTab({this, m_controls, *m_tabs, *m_actions, *m_messages});
     m_fileCommands = new FileCommands({this, *m_documents, *m_tabs, *m_actions, *m_messages, *m_browserTab});
     m_clipboard = new ClipboardCommands({this, *m_documents, *m_actions, *m_statusKeys});
+    m_treePanes = new TreePanes({this, m_controls, *m_documents, *m_tabs, *m_messages});
 }
 
 void TVareRADForm::connectCommands()

@@ -19,6 +19,7 @@ class HeaderMenu;
 class MessageSink;
 class SettingsKeeper;
 class StatusKeys;
+class TreePanes;
 class WindowLayout;
 class WindowMessageSink;
 class WorkbenchActions;
@@ -55,6 +56,7 @@ public:
     SettingsKeeper &settings() const { return *m_settings; }
     FileCommands &fileCommands() const { return *m_fileCommands; }
     BrowserTab &browserTab() const { return *m_browserTab; }
+    TreePanes &treePanes() const { return *m_treePanes; }
 
 protected:
     bool event(QEvent *event) override;
@@ -82,6 +84,7 @@ private:
     FileCommands *m_fileCommands = nullptr;
     ClipboardCommands *m_clipboard = nullptr;
     BrowserTab *m_browserTab = nullptr;
+    TreePanes *m_treePanes = nullptr;
     int m_startPhase = 0;
     bool m_firstShowDone = false;
     bool m_closingAfterException = false;
