@@ -18,6 +18,7 @@
 #include "windowutils.h"
 #include "workbenchactions.h"
 #include "workbenchdocuments.h"
+#include "xmlcommands.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -104,6 +105,13 @@ void TVareRADForm::createFeatures()
     m_fileCommands = new FileCommands({this, *m_documents, *m_tabs, *m_actions, *m_messages});
     m_clipboard = new ClipboardCommands({this, *m_documents, *m_actions, *m_statusKeys});
     m_browserTab = new BrowserTab({this, m_controls, *m_tabs, m_actions->popupMenu(QStringLiteral("pmEWB"))});
+    // The tree panes answer whether a control's pane is open once they exist; until then none is.
+    const auto noTreeViewOpen = [](QWidget *, QString &message) {
+        message.clear();
+        return false;
+    };
+    m_xmlCommands = new XmlCommands(
+        {this, *m_documents, *m_tabs, *m_actions, *m_statusKeys, *m_messages, *m_browserTab, noTreeViewOpen});
 }
 
 void TVareRADForm::connectCommands()

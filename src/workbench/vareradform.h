@@ -23,6 +23,7 @@ class WindowLayout;
 class WindowMessageSink;
 class WorkbenchActions;
 class WorkbenchDocuments;
+class XmlCommands;
 
 // The workbench main window: four document editors, their tree panes, the browser view, the
 // status and function-key bars, menus and actions. The window owns the controls, creates one
@@ -55,6 +56,7 @@ public:
     SettingsKeeper &settings() const { return *m_settings; }
     FileCommands &fileCommands() const { return *m_fileCommands; }
     BrowserTab &browserTab() const { return *m_browserTab; }
+    XmlCommands &xmlCommands() const { return *m_xmlCommands; }
 
 protected:
     bool event(QEvent *event) override;
@@ -82,6 +84,7 @@ private:
     FileCommands *m_fileCommands = nullptr;
     ClipboardCommands *m_clipboard = nullptr;
     BrowserTab *m_browserTab = nullptr;
+    XmlCommands *m_xmlCommands = nullptr;
     int m_startPhase = 0;
     bool m_firstShowDone = false;
     bool m_closingAfterException = false;
