@@ -36,11 +36,11 @@ const QString kOrderSchema = QStringLiteral(
     "  </xs:sequence></xs:complexType></xs:element>\r\n"
     "</xs:schema>");
 
-QString Stylesheet(const QString &body)
+QString Stylesheet(const QString &body, const QString &attributes = {})
 {
     return QStringLiteral("<?xml version=\"1.0\"?>\r\n"
-                          "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\r\n"
-                          "%1\r\n</xsl:stylesheet>").arg(body);
+                          "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"%2>\r\n"
+                          "%1\r\n</xsl:stylesheet>").arg(body, attributes);
 }
 
 const QString kToPage = Stylesheet(QStringLiteral(
@@ -112,6 +112,10 @@ private:
             qFatal("cannot write the fixture %s", qPrintable(name));
         return file.fileName();
     }
+
+    QTemporaryDir m_files;
+    const QString m_unreadable = write(m_files, QStringLiteral("secret.txt"), "<<< not xml");
+    const QString m_written = m_files.filePath(QStringLiteral("written.txt"));
 
 private Q_SLOTS:
     // --- refusals and messages, one row per case ----------------------------------------
@@ -410,6 +414,80 @@ private Q_SLOTS:
         put(DocumentKind::Xsl, kToPage);
         run("actTransform");
         QCOMPARE(status().text, QStringLiteral("Transformation erfolgreich durchgeführt."));
+    }
+
+    // --- bad input --------------------------------------------------------------------
+
+    void badInputEndsWithOneClearMessage_data()
+    {
+        QTest::addColumn<DocumentKind>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("changesTheDocument");
+
+        QString deep = QStringLiteral("<?xml version=\"1.0\"?>\r\n\r\n");
+        for (int level = 0; level < 100000; ++level)
+            deep += QStringLiteral("<a>");
+        QString bomb = QStringLiteral("<?xml version=\"1.0\"?>\r\n<!DOCTYPE a [<!ENTITY x0 \"ha\">\r\n");
+        for (int i = 1; i < 30; ++i)
+            bomb += QStringLiteral("<!ENTITY x%1 \"&x%2;&x%2;&x%2;&x%2;&x%2;&x%2;&x%2;&x%2;&x%2;&x%2;\">\r\n").arg(i).arg(i - 1);
+        bomb += QStringLiteral("]>\r\n<a>&x29;</a>");
+        // Had the entity been read, its content would break the document.
+        const QString external = QStringLiteral(
+            "<?xml version=\"1.0\"?>\r\n<!DOCTYPE r [<!ENTITY p SYSTEM \"%1\"><!ENTITY n SYSTEM \"http://127.0.0.1:9/n\">]>\r\n"
+            "<r>&p;&n;</r>").arg(m_unreadable);
+        const QString blank = QStringLiteral("  \r\n \t \r\n  ");
+        const struct { const char *name; const QString &text; } documents[] = {
+            {"blank", blank}, {"100000 levels", deep}, {"entity bomb", bomb}, {"external entities", external}};
+        for (const auto &document : documents) {
+            for (const char *action : {"actValidate", "actFormatXML", "actTransform", "actValidateSchema"}) {
+                const bool formats = qstrcmp(action, "actFormatXML") == 0 && document.text == external;
+                QTest::addRow("%s, %s", document.name, action)
+                    << DocumentKind::Xml << document.text << QString::fromLatin1(action) << formats;
+            }
+            QTest::addRow("%s, actGetDoc", document.name) << DocumentKind::Xsd << document.text << QStringLiteral("actGetDoc") << false;
+        }
+        const QString schemaStart = QStringLiteral("<?xml version=\"1.0\"?>\r\n<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n");
+        QTest::newRow("schema including a missing file")
+            << DocumentKind::Xsd << schemaStart + QStringLiteral("<xs:include schemaLocation=\"missing.xsd\"/>\r\n</xs:schema>")
+            << QStringLiteral("actValidateSchema") << false;
+        QTest::newRow("schema including a remote file")
+            << DocumentKind::Xsd
+            << schemaStart + QStringLiteral("<xs:include schemaLocation=\"http://127.0.0.1:9/x.xsd\"/>\r\n</xs:schema>")
+            << QStringLiteral("actValidateSchema") << false;
+        QTest::newRow("stylesheet writing a file")
+            << DocumentKind::Xsl
+            << Stylesheet(QStringLiteral("<xsl:template match=\"/\">\r\n<exsl:document href=\"%1\">x"
+                                         "</exsl:document><p/></xsl:template>").arg(m_written),
+                          QStringLiteral(" xmlns:exsl=\"http://exslt.org/common\" extension-element-prefixes=\"exsl\""))
+            << QStringLiteral("actTransform") << false;
+        QTest::newRow("stylesheet reading a URL")
+            << DocumentKind::Xsl
+            << Stylesheet(QStringLiteral("<xsl:template match=\"/\"><p><xsl:copy-of "
+                                         "select=\"document('http://127.0.0.1:9/x.xml')\"/></p></xsl:template>"))
+            << QStringLiteral("actTransform") << false;
+    }
+
+    void badInputEndsWithOneClearMessage()
+    {
+        QFETCH(DocumentKind, kind);
+        QFETCH(QString, text);
+        QFETCH(QString, action);
+        QFETCH(bool, changesTheDocument);
+        openWindow();
+        put(DocumentKind::Xml, kOrder);
+        put(DocumentKind::Xsl, kToPage);
+        put(DocumentKind::Xsd, kOrderSchema);
+        put(kind, text);
+        goTo(kind);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        run(action.toLatin1().constData());
+        QVERIFY(elapsed.elapsed() < 10000);
+        const int messages = int(fixture->messages.size()) + (status().text.isEmpty() ? 0 : 1);
+        QVERIFY2(messages == 1, qPrintable(fixture->messages.join(u'|') + u'|' + status().text));
+        QCOMPARE(editor(kind)->text() == text, !changesTheDocument);
+        QVERIFY(!QFile::exists(m_written));
     }
 
     // --- the error's place ------------------------------------------------------------
