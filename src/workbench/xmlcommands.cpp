@@ -255,8 +255,7 @@ void XmlCommands::formatEditor(DocumentKind kind)
         m_context.messages.ShowErrorMessage(QStringLiteral("Formatierung nicht möglich.\r\n") + message);
         return;
     }
-    ReplaceTextUndoably(formatted, layout);
-    m_marker->unmark(formatted);
+    ReplaceTextUndoably(formatted, layout); // an edit: it takes a mark away
     m_context.messages.ShowStatusMessage(
         QStringLiteral("Formatierung %1 erfolgreich durchgeführt.").arg(KindInfo(kind).formatLabel), 1);
 }
