@@ -3,6 +3,7 @@
 // mark at an error's place.
 #include "browsertab.h"
 #include "documenteditor.h"
+#include "enginecancellation.h"
 #include "enginejob.h"
 #include "errorplacemarker.h"
 #include "statusmessagestrip.h"
@@ -23,7 +24,10 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+
+#include <atomic>
 
 namespace {
 
@@ -428,6 +432,33 @@ private Q_SLOTS:
         // The window takes input again.
         QTest::keyClicks(editor(DocumentKind::Xml), QStringLiteral("z"));
         QVERIFY(editor(DocumentKind::Xml)->text() != kOrder);
+    }
+
+    void theEngineRunsOneOperationAtATime()
+    {
+        QWidget window;
+        EngineJob job(&window);
+        std::atomic<bool> firstEnded = false;
+        std::atomic<bool> secondSawFirstEnded = false;
+        int stopped = 0;
+        int finished = 0;
+        // The first operation ignores the request for a while, as a long parse would.
+        job.start(QStringLiteral("first"),
+                  [&](const EngineCancellation &cancellation) {
+                      while (!cancellation.isCancelled())
+                          QThread::msleep(5);
+                      QThread::msleep(300);
+                      firstEnded = true;
+                  },
+                  [&] { ++finished; }, [&] { ++stopped; });
+        job.cancel();
+        QCOMPARE(stopped, 1);
+        QVERIFY(!job.isRunning());
+        job.start(QStringLiteral("second"), [&](const EngineCancellation &) { secondSawFirstEnded = firstEnded.load(); },
+                  [&] { ++finished; }, [&] { ++stopped; });
+        QTRY_VERIFY_WITH_TIMEOUT(!job.isRunning(), 5000);
+        QCOMPARE(finished, 1); // the stopped one's outcome was dropped
+        QVERIFY(secondSawFirstEnded);
     }
 
     // --- bad input --------------------------------------------------------------------
