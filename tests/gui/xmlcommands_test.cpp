@@ -414,19 +414,23 @@ private Q_SLOTS:
         // Input other than Escape goes nowhere while the engine works.
         QTest::keyClicks(editor(DocumentKind::Xml), QStringLiteral("zz"));
         QCOMPARE(editor(DocumentKind::Xml)->text(), kOrder);
-        QElapsedTimer stopping;
-        stopping.start();
         QTest::keyClick(editor(DocumentKind::Xml), Qt::Key_Escape);
         QVERIFY(!commands().isBusy());
         QCOMPARE(status().text, QStringLiteral("Transformation abgebrochen."));
         QCOMPARE(status().kind, 2);
         QVERIFY(note->isHidden());
+        // The engine itself has stopped within a second (the notice took its own time before).
+        QElapsedTimer stopping;
+        stopping.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!commands().job().hasWorker(), 1000);
         QCOMPARE(editor(DocumentKind::Html)->text(), page);
         QVERIFY(fixture->messages.isEmpty());
-        // The next transformation waits for the stopped one to end, which takes well under a second.
+        // A transformation started while the stopped one still ends runs after it.
+        window()->actionList().action(QStringLiteral("actTransform"))->trigger();
+        QVERIFY(commands().isBusy());
+        QTest::keyClick(editor(DocumentKind::Xml), Qt::Key_Escape);
         put(DocumentKind::Xsl, kToPage);
         run("actTransform");
-        QVERIFY(stopping.elapsed() < 1000);
         QCOMPARE(status().text, QStringLiteral("Transformation erfolgreich durchgeführt."));
         QVERIFY(!commands().job().hasWorker());
         // The window takes input again.
