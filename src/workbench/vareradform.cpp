@@ -19,6 +19,7 @@
 #include "windowutils.h"
 #include "workbenchactions.h"
 #include "workbenchdocuments.h"
+#include "xmlcommands.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -106,6 +107,10 @@ void TVareRADForm::createFeatures()
     m_fileCommands = new FileCommands({this, *m_documents, *m_tabs, *m_actions, *m_messages, *m_browserTab});
     m_clipboard = new ClipboardCommands({this, *m_documents, *m_actions, *m_statusKeys});
     m_treePanes = new TreePanes({this, m_controls, *m_documents, *m_tabs, *m_messages});
+    m_xmlCommands = new XmlCommands({this, *m_documents, *m_tabs, *m_actions, *m_statusKeys, *m_messages, *m_browserTab,
+                                     [this](QWidget *control, QString &message) {
+                                         return m_treePanes->CheckTreeViewOpen(control, message);
+                                     }});
 }
 
 void TVareRADForm::connectCommands()

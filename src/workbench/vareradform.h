@@ -24,6 +24,7 @@ class WindowLayout;
 class WindowMessageSink;
 class WorkbenchActions;
 class WorkbenchDocuments;
+class XmlCommands;
 
 // The workbench main window: four document editors, their tree panes, the browser view, the
 // status and function-key bars, menus and actions. The window owns the controls, creates one
@@ -57,6 +58,7 @@ public:
     FileCommands &fileCommands() const { return *m_fileCommands; }
     BrowserTab &browserTab() const { return *m_browserTab; }
     TreePanes &treePanes() const { return *m_treePanes; }
+    XmlCommands &xmlCommands() const { return *m_xmlCommands; }
 
 protected:
     bool event(QEvent *event) override;
@@ -85,6 +87,7 @@ private:
     ClipboardCommands *m_clipboard = nullptr;
     BrowserTab *m_browserTab = nullptr;
     TreePanes *m_treePanes = nullptr;
+    XmlCommands *m_xmlCommands = nullptr;
     int m_startPhase = 0;
     bool m_firstShowDone = false;
     bool m_closingAfterException = false;

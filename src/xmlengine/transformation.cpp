@@ -20,11 +20,12 @@ TransformOutput Transform(const TXMLDocument &source, const TXMLDocument &styles
 } // namespace
 
 bool TransformXml(const QString &xml, const QString &xsl, QString &resultText, QString &message,
-                  const QString &stylesheetLocation)
+                  const QString &stylesheetLocation, const QString &documentLocation)
 {
     resultText.clear();
     message.clear();
     TXMLDocument source;
+    source.setDocumentLocation(documentLocation);
     TXMLDocument stylesheet;
     stylesheet.setDocumentLocation(stylesheetLocation);
     if (!LoadTextIntoBinding(source, xml, QStringLiteral("XML - "), message)

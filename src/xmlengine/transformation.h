@@ -4,9 +4,11 @@
 
 // Applies the XSL text to the XML text. True when the transformation produced a non-empty
 // result text; an empty result gives false with an empty message. stylesheetLocation, when
-// given, is the file the stylesheet came from (its imports resolve against it).
+// given, is the file the stylesheet came from (its imports and document() calls resolve
+// against it); documentLocation is the XML document's file, against which document() calls
+// on its nodes resolve.
 bool TransformXml(const QString &xml, const QString &xsl, QString &resultText, QString &message,
-                  const QString &stylesheetLocation = {});
+                  const QString &stylesheetLocation = {}, const QString &documentLocation = {});
 
 // Applies the documentation stylesheet to the XSD text and writes the page, in the
 // stylesheet's output encoding, to the output file. True when a non-empty page was written;

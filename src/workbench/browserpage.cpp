@@ -1,0 +1,32 @@
+#include "browserpage.h"
+
+#include "browsertab.h"
+#include "zerkwebbrowser.h"
+
+#include <QFileInfo>
+
+BrowserPage::BrowserPage(BrowserTab &tab)
+    : m_tab(tab)
+{
+}
+
+void BrowserPage::show(const QString &html, const QString &documentFileName)
+{
+    TZerkWebBrowser *browser = m_tab.ensureBrowser();
+    if (browser == nullptr)
+        return;
+    browser->setDocumentFolder(documentFileName.isEmpty() ? QString() : QFileInfo(documentFileName).absolutePath());
+    browser->WriteDocumentText(html);
+}
+
+QString BrowserPage::source() const
+{
+    TZerkWebBrowser *browser = m_tab.browser();
+    return browser != nullptr && browser->hasDocument() ? browser->GetDocumentSource() : QString();
+}
+
+QString BrowserPage::visibleText() const
+{
+    TZerkWebBrowser *browser = m_tab.browser();
+    return browser != nullptr && browser->hasDocument() ? browser->GetPageText() : QString();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class BrowserTab;
+
+// The browser view as the XML commands use it. Every call of theirs into the browser goes
+// through here: the page they show, its source and its visible text.
+class BrowserPage
+{
+public:
+    explicit BrowserPage(BrowserTab &tab);
+
+    // Shows the text as the browser's page (WriteDocumentText); its relative references resolve
+    // in the folder of the document's file (none for an unnamed document). Nothing when the
+    // browser cannot start.
+    void show(const QString &html, const QString &documentFileName);
+    // The page as the browser writes it; empty while the browser shows no page.
+    QString source() const;
+    // The text the page shows, without its markup.
+    QString visibleText() const;
+
+private:
+    BrowserTab &m_tab;
+};

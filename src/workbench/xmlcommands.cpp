@@ -1,0 +1,405 @@
+#include "xmlcommands.h"
+
+#include "browserpage.h"
+#include "documenteditor.h"
+#include "documentlayout.h"
+#include "documenttabs.h"
+#include "enginecancellation.h"
+#include "enginejob.h"
+#include "errorplacemarker.h"
+#include "files.h"
+#include "messagesink.h"
+#include "statuskeys.h"
+#include "textcodec.h"
+#include "textnormalization.h"
+#include "texttrim.h"
+#include "transformation.h"
+#include "validation.h"
+#include "workbenchactions.h"
+#include "workbenchdocuments.h"
+#include "xmlcommandrules.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QTabWidget>
+#include <QTemporaryFile>
+
+namespace {
+
+const QString kTransformationRunning = QStringLiteral("Transformation läuft … (Esc bricht ab)");
+const QString kTransformationStopped = QStringLiteral("Transformation abgebrochen.");
+const QString kValidationRunning = QStringLiteral("Validierung läuft … (Esc bricht ab)");
+const QString kValidationStopped = QStringLiteral("Validierung abgebrochen.");
+
+constexpr int kBrowserTabIndex = 0;
+
+// What a worker hands back to the window thread.
+struct Outcome
+{
+    bool ok = false;
+    QString message;
+    QString result;
+    QByteArray page;
+};
+
+// Replaces the editor's whole text as one step that Ctrl+Z takes back; the document then
+// counts as changed.
+void ReplaceTextUndoably(DocumentEditor *editor, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    editor->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    editor->SendScintilla(QsciScintillaBase::SCI_SETTEXT, bytes.constData());
+    editor->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+    editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0L);
+}
+
+// The hourglass while the window thread works.
+struct WaitCursor
+{
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+bool EditorHasEnoughLines(const DocumentEditor *editor)
+{
+    return HasEnoughLines(editor->lineCount(), editor->hasNonBlankText());
+}
+
+// The documentation page made on the worker: the engine writes it to a file of its own,
+// created with owner-only permissions and removed again on every path.
+bool CreateDocumentationPage(const QString &schema, const QString &stylesheet, const QString &location,
+                             QByteArray &page, QString &message)
+{
+    QTemporaryFile file(QDir(GetTempDirectory()).filePath(QStringLiteral("VareRAD-XXXXXX.html")));
+    if (!file.open()) {
+        message = QStringLiteral("Datei \"%1\" kann nicht erstellt werden.").arg(file.fileTemplate());
+        return false;
+    }
+    if (!CreateSchemaDocumentation(schema, stylesheet, file.fileName(), message, location))
+        return false;
+    page = file.readAll();
+    return true;
+}
+
+} // namespace
+
+XmlCommands::XmlCommands(XmlCommandsContext context)
+    : QObject(context.window)
+    , m_context(std::move(context))
+    , m_page(std::make_unique<BrowserPage>(m_context.browserTab))
+    , m_job(new EngineJob(m_context.window))
+    , m_marker(new ErrorPlaceMarker(this))
+{
+    const std::pair<const char *, void (XmlCommands::*)()> commands[] = {
+        {"actValidate", &XmlCommands::actValidateExecute},
+        {"actValidateSchema", &XmlCommands::actValidateSchemaExecute},
+        {"actFormatXML", &XmlCommands::actFormatXMLExecute},
+        {"actTransform", &XmlCommands::actTransformExecute},
+        {"actGetDoc", &XmlCommands::actGetDocExecute},
+        {"actXMLtoEWB", &XmlCommands::actXMLtoEWBExecute},
+        {"actEWBtoHTML", &XmlCommands::actEWBtoHTMLExecute},
+    };
+    for (const auto &[name, command] : commands)
+        connect(m_context.actions.action(QLatin1String(name)), &QAction::triggered, this, command);
+}
+
+XmlCommands::~XmlCommands() = default;
+
+bool XmlCommands::isBusy() const
+{
+    return m_job->isRunning();
+}
+
+// The control a command works on once GetActiveControl has run: the remembered control when
+// it could take the focus; with none remembered, the window's focused control.
+QWidget *XmlCommands::focusedControl() const
+{
+    if (QWidget *remembered = m_context.tabs.RememberedControl())
+        return CanTakeFocusNow(remembered) ? remembered : nullptr;
+    QWidget *focused = m_context.window->focusWidget();
+    return focused != nullptr && CanTakeFocusNow(focused) ? focused : nullptr;
+}
+
+DocumentEditor *XmlCommands::editor(DocumentKind kind) const
+{
+    return m_context.documents.editor(kind);
+}
+
+QString XmlCommands::location(DocumentKind kind) const
+{
+    return DocumentLocation(m_context.documents.FileName(kind));
+}
+
+bool XmlCommands::refusedForOpenTreeView(QWidget *control)
+{
+    QString refusal;
+    if (control == nullptr || !m_context.checkTreeViewOpen || !m_context.checkTreeViewOpen(control, refusal))
+        return false;
+    m_context.messages.ShowStatusMessage(refusal, 1);
+    return true;
+}
+
+void XmlCommands::markReportedPlace(DocumentKind kind, const QString &report)
+{
+    DocumentEditor *marked = editor(kind);
+    const ReportedPlace place = PlaceInReport(report, marked->text());
+    if (place.isKnown())
+        m_marker->mark(marked, place.line, place.column, place.reason);
+}
+
+void XmlCommands::actValidateExecute()
+{
+    m_context.tabs.GetActiveControl();
+    QWidget *focused = focusedControl();
+    if (refusedForOpenTreeView(focused))
+        return;
+    const std::optional<DocumentKind> kind = m_context.documents.kindOf(focused);
+    if (!kind) {
+        m_context.messages.ShowStatusMessage(
+            QStringLiteral("Für die Validierung ist kein Register aktiv! (F9 Menü->Gehe zu oder Klick auf das Register.)"), 1);
+        return;
+    }
+    DocumentEditor *checked = editor(*kind);
+    if (*kind == DocumentKind::Html || checked->length() == 0)
+        return;
+    const QString label = KindInfo(*kind).validationLabel;
+    QString message;
+    if (ValidateXmlText(checked->text(), message)) {
+        m_marker->unmark(checked);
+        m_context.messages.ShowStatusMessage(
+            TrimBlanksAndControls(QStringLiteral("%1 Validierung erfolgreich abgeschlossen.").arg(label)), 1);
+        return;
+    }
+    markReportedPlace(*kind, message);
+    m_context.messages.ShowErrorMessage(QStringLiteral("%1 %2").arg(label, message));
+}
+
+void XmlCommands::actValidateSchemaExecute()
+{
+    m_context.tabs.GetActiveControl();
+    m_context.statusKeys.RefreshFunctionKeyBar();
+    if (isBusy())
+        return;
+    if (!EditorHasEnoughLines(editor(DocumentKind::Xml))) {
+        m_context.messages.ShowStatusMessage(QStringLiteral("Keine XML-Daten für eine Validierung gefunden."), 2);
+        return;
+    }
+    if (!EditorHasEnoughLines(editor(DocumentKind::Xsd))) {
+        m_context.messages.ShowStatusMessage(QStringLiteral("Keine XSD-Daten für eine Validierung gefunden."), 2);
+        return;
+    }
+    const QString xml = editor(DocumentKind::Xml)->text();
+    const QString xsd = editor(DocumentKind::Xsd)->text();
+    const QString schemaLocation = location(DocumentKind::Xsd);
+    auto outcome = std::make_shared<Outcome>();
+    m_job->start(
+        kValidationRunning,
+        [xml, xsd, schemaLocation, outcome](const EngineCancellation &) {
+            outcome->ok = ValidateXmlAgainstSchema(xml, xsd, outcome->message, schemaLocation);
+        },
+        [this, outcome] {
+            if (outcome->ok) {
+                m_marker->unmark(editor(DocumentKind::Xml));
+                m_marker->unmark(editor(DocumentKind::Xsd));
+                m_context.messages.ShowStatusMessage(QStringLiteral("XML erfolgreich gegen XSD validiert."), 1);
+                return;
+            }
+            markReportedPlace(SchemaValidationErrorDocument(outcome->message), outcome->message);
+            m_context.messages.ShowErrorMessage(outcome->message);
+        },
+        [this] { m_context.messages.ShowStatusMessage(kValidationStopped, 2); });
+}
+
+void XmlCommands::actFormatXMLExecute()
+{
+    m_context.tabs.GetActiveControl();
+    QWidget *focused = focusedControl();
+    if (!refusedForOpenTreeView(focused)) {
+        const std::optional<DocumentKind> kind = m_context.documents.kindOf(focused);
+        if (kind && *kind != DocumentKind::Html) {
+            m_context.tabs.setRememberedControl(editor(*kind));
+            formatEditor(*kind);
+        } else {
+            m_context.messages.ShowStatusMessage(
+                QStringLiteral("Für die Formatierung muss ein entsprechendes Register aktiv sein (F9 Menü->Gehe zu ...)"), 1);
+        }
+    }
+    m_context.tabs.GetActiveControl();
+}
+
+void XmlCommands::formatEditor(DocumentKind kind)
+{
+    DocumentEditor *formatted = editor(kind);
+    const QString original = formatted->text();
+    const QString normalized = NormalizeXmlText(original);
+    QString layout;
+    QString message;
+    bool ok = false;
+    try {
+        const WaitCursor waiting;
+        ok = FormatXmlDocument(normalized, layout, message);
+        // A refusal names the places of the editor's own text when that text has the error.
+        if (QString ownReport; !ok && !ValidateXmlText(original, ownReport)) {
+            message = ownReport;
+            markReportedPlace(kind, message);
+        }
+    } catch (const std::exception &) {
+        // The engine failed after the check passed: the editor gets the normalised text.
+        ReplaceTextUndoably(formatted, normalized);
+        return;
+    }
+    if (!ok) {
+        m_context.messages.ShowErrorMessage(QStringLiteral("Formatierung nicht möglich.\r\n") + message);
+        return;
+    }
+    ReplaceTextUndoably(formatted, layout); // an edit: it takes a mark away
+    m_context.messages.ShowStatusMessage(
+        QStringLiteral("Formatierung %1 erfolgreich durchgeführt.").arg(KindInfo(kind).formatLabel), 1);
+}
+
+void XmlCommands::actTransformExecute()
+{
+    QWidget *focused = m_context.window->focusWidget();
+    if (m_context.documents.kindOf(focused))
+        m_context.tabs.setRememberedControl(focused);
+    if (isBusy())
+        return;
+    if (!EditorHasEnoughLines(editor(DocumentKind::Xml))) {
+        m_context.messages.ShowStatusMessage(QStringLiteral("Keine XML-Daten für eine Transformation gefunden!"), 2);
+        m_context.tabs.GetActiveControl();
+        return;
+    }
+    if (!EditorHasEnoughLines(editor(DocumentKind::Xsl))) {
+        m_context.messages.ShowStatusMessage(QStringLiteral("Keine XSL-Daten für eine Transformation gefunden!"), 2);
+        m_context.tabs.GetActiveControl();
+        return;
+    }
+    const QString xml = editor(DocumentKind::Xml)->text();
+    const QString xsl = editor(DocumentKind::Xsl)->text();
+    const QString xmlLocation = location(DocumentKind::Xml);
+    const QString xslLocation = location(DocumentKind::Xsl);
+    auto outcome = std::make_shared<Outcome>();
+    m_job->start(
+        kTransformationRunning,
+        [xml, xsl, xmlLocation, xslLocation, outcome](const EngineCancellation &) {
+            outcome->ok = TransformXml(xml, xsl, outcome->result, outcome->message, xslLocation, xmlLocation);
+        },
+        [this, outcome, xslLocation] {
+            if (outcome->ok) {
+                showTransformation(outcome->result);
+            } else {
+                if (const std::optional<DocumentKind> kind = TransformationErrorDocument(outcome->message, xslLocation))
+                    markReportedPlace(*kind, outcome->message);
+                m_context.messages.ShowErrorMessage(QStringLiteral("Transformation nicht möglich.\r\n") + outcome->message);
+            }
+            m_context.tabs.GetActiveControl();
+        },
+        [this] {
+            m_context.messages.ShowStatusMessage(kTransformationStopped, 2);
+            m_context.tabs.GetActiveControl();
+        });
+}
+
+void XmlCommands::showTransformation(const QString &result)
+{
+    m_marker->unmark(editor(DocumentKind::Xml));
+    m_marker->unmark(editor(DocumentKind::Xsl));
+    m_page->show(result, m_context.documents.FileName(DocumentKind::Xml));
+    editor(DocumentKind::Html)->setTextUnchanged(result);
+    m_context.tabs.setActiveTab(m_context.tabs.pageControlOf(DocumentKind::Html), kBrowserTabIndex);
+    m_context.messages.ShowStatusMessage(QStringLiteral("Transformation erfolgreich durchgeführt."), 1);
+}
+
+void XmlCommands::actGetDocExecute()
+{
+    m_context.tabs.GetActiveControl();
+    m_context.statusKeys.RefreshFunctionKeyBar();
+    if (isBusy())
+        return;
+    const std::optional<QString> schema = SchemaDocumentationSource(editor(DocumentKind::Xsd)->text());
+    if (!schema) {
+        m_context.messages.ShowStatusMessage(
+            QStringLiteral("Keine relevanten XSD-Daten für das Erstellen einer Dokumentation gefunden."), 2);
+        return;
+    }
+    const QString stylesheet = LoadResourceText(QStringLiteral("documentation"));
+    const QString schemaLocation = location(DocumentKind::Xsd);
+    auto outcome = std::make_shared<Outcome>();
+    m_job->start(
+        kTransformationRunning,
+        [schema = *schema, stylesheet, schemaLocation, outcome](const EngineCancellation &) {
+            outcome->ok = CreateDocumentationPage(schema, stylesheet, schemaLocation, outcome->page, outcome->message);
+        },
+        [this, outcome] {
+            if (outcome->ok)
+                showDocumentation(outcome->page);
+            else if (outcome->message.isEmpty())
+                m_context.messages.ShowStatusMessage(QStringLiteral("Schema - Dokumentation wurde nicht erstellt."), 2);
+            else
+                m_context.messages.ShowErrorMessage(outcome->message);
+        },
+        [this] { m_context.messages.ShowStatusMessage(kTransformationStopped, 2); });
+}
+
+void XmlCommands::showDocumentation(const QByteArray &page)
+{
+    std::optional<WaitCursor> waiting(std::in_place);
+    setBrowserItemsVisible(false);
+    DocumentEditor *html = editor(DocumentKind::Html);
+    html->clearCompletely();
+    html->setTextUnchanged(DecodeWindows1252(page));
+    m_page->show(html->text(), m_context.documents.FileName(DocumentKind::Xsd));
+    QTabWidget *lower = m_context.tabs.pageControlOf(DocumentKind::Html);
+    m_context.tabs.setActiveTab(lower, kBrowserTabIndex);
+    m_context.tabs.PCChange(lower);
+    waiting.reset();
+    m_context.messages.ShowStatusMessage(QStringLiteral("Schema - Dokumentation erfolgreich erstellt."), 1);
+}
+
+void XmlCommands::actXMLtoEWBExecute()
+{
+    m_context.statusKeys.RefreshFunctionKeyBar();
+    m_context.tabs.GetActiveControl();
+    const std::optional<DocumentKind> kind = m_context.documents.kindOf(focusedControl());
+    if (!kind) {
+        m_context.messages.ShowStatusMessage(
+            QStringLiteral("Für die Transformation muss ein entsprechendes Register aktiv sein (F9 Menü->Gehe zu ...)"), 1);
+        return;
+    }
+    setBrowserItemsVisible(true);
+    m_page->show(editor(*kind)->text(), m_context.documents.FileName(*kind));
+    DocumentEditor *html = editor(DocumentKind::Html);
+    html->clearCompletely();
+    html->setTextUnchanged(m_page->source());
+    showBrowserTab();
+    for (DocumentKind each : AllDocumentKinds)
+        m_context.actions.menuItem(QLatin1String(KindInfo(each).gotoItemName))->setChecked(false);
+    if (IsBlankText(m_page->visibleText()))
+        m_context.messages.ShowStatusMessage(
+            QStringLiteral("Für die Browseransicht stehen keine relevanten Daten zur Verfügung."), 1);
+    showBrowserTab();
+}
+
+void XmlCommands::actEWBtoHTMLExecute()
+{
+    DocumentEditor *html = editor(DocumentKind::Html);
+    html->clearCompletely();
+    html->setTextUnchanged(m_page->source());
+    m_context.tabs.setActiveTab(m_context.tabs.pageControlOf(DocumentKind::Html), KindInfo(DocumentKind::Html).tabIndex);
+    if (CanTakeFocusNow(html))
+        html->setFocus(Qt::OtherFocusReason);
+}
+
+void XmlCommands::setBrowserItemsVisible(bool visible)
+{
+    for (const char *name : {"actEWBtoHTML", "actEWBSave"})
+        m_context.actions.action(QLatin1String(name))->setVisible(visible);
+}
+
+void XmlCommands::showBrowserTab()
+{
+    m_context.tabs.setActiveTab(m_context.tabs.pageControlOf(DocumentKind::Html), kBrowserTabIndex);
+}

@@ -1,0 +1,211 @@
+#include "documentlayout.h"
+
+#include "enginedocument.h"
+#include "engineerror.h"
+#include "textnormalization.h"
+#include "textcodec.h"
+#include "textpreparation.h"
+#include "validation.h"
+
+#include <QSet>
+
+#include <libxml/tree.h>
+#include <libxml/valid.h>
+#include <libxml/xmlsave.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+QString Utf8(const xmlChar *text)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(text));
+}
+
+// For text known to be ASCII.
+QString Latin1(const xmlChar *text)
+{
+    return QString::fromLatin1(reinterpret_cast<const char *>(text));
+}
+
+QString QualifiedName(const xmlChar *prefix, const xmlChar *name)
+{
+    return prefix != nullptr ? Utf8(prefix) + u':' + Utf8(name) : Utf8(name);
+}
+
+// Names the internal subset declares with mixed content.
+QSet<QString> MixedContentElements(const xmlDoc *doc)
+{
+    QSet<QString> names;
+    if (doc->intSubset == nullptr)
+        return names;
+    for (const xmlNode *node = doc->intSubset->children; node != nullptr; node = node->next) {
+        if (node->type != XML_ELEMENT_DECL)
+            continue;
+        const auto *declaration = reinterpret_cast<const xmlElement *>(node);
+        if (declaration->etype == XML_ELEMENT_TYPE_MIXED)
+            names.insert(QualifiedName(declaration->prefix, declaration->name));
+    }
+    return names;
+}
+
+bool PreservesSpace(xmlNode *element)
+{
+    xmlChar *value = xmlGetNsProp(element, BAD_CAST "space", XML_XML_NAMESPACE);
+    const bool preserve = value != nullptr && xmlStrEqual(value, BAD_CAST "preserve");
+    xmlFree(value);
+    return preserve;
+}
+
+// White space is ASCII, so the UTF-8 bytes decide.
+bool IsBlankTextNode(const xmlNode *node)
+{
+    if (node->type != XML_TEXT_NODE)
+        return false;
+    for (const xmlChar *c = node->content; c != nullptr && *c != 0; ++c)
+        if (!IsXmlBlank(*c))
+            return false;
+    return true;
+}
+
+BlankRunPlace PlaceOf(const xmlNode *node)
+{
+    if (node->prev == nullptr)
+        return node->next == nullptr ? BlankRunPlace::Only : BlankRunPlace::First;
+    return node->next == nullptr ? BlankRunPlace::Last : BlankRunPlace::Between;
+}
+
+bool IsDataChild(const xmlNode *child)
+{
+    switch (child->type) {
+    case XML_CDATA_SECTION_NODE:
+    case XML_ENTITY_REF_NODE:
+        return true;
+    case XML_TEXT_NODE:
+        return !IsBlankTextNode(child) || !IsLayoutBlankRun(Latin1(child->content), PlaceOf(child));
+    default:
+        return false;
+    }
+}
+
+class LayoutRule
+{
+public:
+    explicit LayoutRule(const xmlDoc *doc) : m_mixedContent(MixedContentElements(doc)) {}
+
+    bool keepsContentAsWritten(xmlNode *element) const
+    {
+        if (!m_mixedContent.isEmpty() && m_mixedContent.contains(QualifiedName(
+                element->ns != nullptr ? element->ns->prefix : nullptr, element->name)))
+            return true;
+        for (const xmlNode *child = element->children; child != nullptr; child = child->next)
+            if (IsDataChild(child))
+                return true;
+        return PreservesSpace(element);
+    }
+
+private:
+    QSet<QString> m_mixedContent;
+};
+
+// The serializer indents an element's children unless one of them is text; an element kept
+// as written gets an empty text node so that nothing is added inside it.
+void KeepUnindented(xmlDoc *doc, xmlNode *element)
+{
+    for (const xmlNode *child = element->children; child != nullptr; child = child->next)
+        if (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE || child->type == XML_ENTITY_REF_NODE)
+            return;
+    if (element->children != nullptr)
+        xmlAddPrevSibling(element->children, xmlNewDocTextLen(doc, BAD_CAST "", 0));
+}
+
+// Removes the layout white space of every element whose content is elements only; elements
+// kept as written are left alone with everything inside them. Walks with an explicit stack,
+// so deep documents cannot exhaust the call stack.
+void RemoveLayoutWhiteSpace(xmlDoc *doc)
+{
+    const LayoutRule rule(doc);
+    std::vector<xmlNode *> pending;
+    for (xmlNode *child = doc->children; child != nullptr; child = child->next)
+        if (child->type == XML_ELEMENT_NODE)
+            pending.push_back(child);
+    while (!pending.empty()) {
+        xmlNode *element = pending.back();
+        pending.pop_back();
+        if (rule.keepsContentAsWritten(element)) {
+            KeepUnindented(doc, element);
+            continue;
+        }
+        for (xmlNode *child = element->children; child != nullptr;) {
+            xmlNode *next = child->next;
+            if (IsBlankTextNode(child)) {
+                xmlUnlinkNode(child);
+                xmlFreeNode(child);
+            } else if (child->type == XML_ELEMENT_NODE) {
+                pending.push_back(child);
+            }
+            child = next;
+        }
+    }
+}
+
+// The encoding the laid-out text is written in before it returns to the editor. Saving the
+// editor writes Windows-1252 under any declaration other than UTF-8 or UTF-16, so a
+// character that the declared encoding lacks must stay a character reference; without a
+// declared encoding every character beyond ASCII does.
+const char *LayoutEncoding(const xmlDoc *doc, QStringView text)
+{
+    const QStringView declarationWindow = text.left(kDeclarationWindow);
+    if (DeclaresUtf8(declarationWindow) || DeclaresUtf16(declarationWindow))
+        return "UTF-8";
+    return doc->encoding != nullptr ? reinterpret_cast<const char *>(doc->encoding) : "ASCII";
+}
+
+QString SerialiseIndented(xmlDoc *doc, const char *encoding)
+{
+    std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> buffer(xmlBufferCreate(), xmlBufferFree);
+    xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer.get(), encoding, XML_SAVE_FORMAT | XML_SAVE_NO_DECL);
+    if (save == nullptr || xmlSaveDoc(save, doc) < 0 || xmlSaveClose(save) < 0)
+        throw EngineError(QStringLiteral("Das Dokument kann nicht formatiert werden."));
+    const QByteArrayView bytes(reinterpret_cast<const char *>(xmlBufferContent(buffer.get())), xmlBufferLength(buffer.get()));
+    // Read back the way opening the saved file would read it.
+    QString text = qstrcmp(encoding, "UTF-8") == 0 ? QString::fromUtf8(bytes) : DecodeWindows1252(bytes);
+    return text.replace(u'\n', QStringLiteral("\r\n"));
+}
+
+// The XML declaration at the start of the text, exactly as written, or nothing.
+QStringView XmlDeclaration(QStringView text)
+{
+    if (!text.startsWith(u"<?xml") || text.size() < 6 || !IsXmlBlank(text[5].unicode()))
+        return {};
+    const qsizetype end = text.indexOf(u"?>");
+    return end < 0 ? QStringView() : text.first(end + 2);
+}
+
+} // namespace
+
+bool FormatXmlDocument(const QString &text, QString &formatted, QString &message)
+{
+    message.clear();
+    if (!AdmitDocumentText(text, DocumentRole::Xml, message))
+        return false;
+    EngineDocument document;
+    document.preserveWhiteSpace = true; // the layout rule decides which white space goes
+    document.validateOnParse = false;
+    // One parse serves the check and the layout. The check's own road, which also reports,
+    // runs only when this parse failed or the document brings a DTD to validate against.
+    const bool parsed = document.load(EncodeAsSaved(text));
+    if (!parsed || HasCompleteInternalDtd(document.doc())) {
+        if (!ValidateXmlText(text, message))
+            return false;
+        if (!parsed)
+            throw EngineError(QStringLiteral("Das Dokument kann nicht formatiert werden."));
+    }
+    RemoveLayoutWhiteSpace(document.doc());
+    const QStringView declaration = XmlDeclaration(text);
+    formatted = SerialiseIndented(document.doc(), LayoutEncoding(document.doc(), text));
+    if (!declaration.isEmpty())
+        formatted.prepend(declaration.toString() + QStringLiteral("\r\n"));
+    return true;
+}

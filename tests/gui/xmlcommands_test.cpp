@@ -1,0 +1,677 @@
+// The XML commands in a real main window: their refusals and messages, Format's undo step,
+// references resolved beside the documents' files, the worker that Escape stops, and the
+// mark at an error's place.
+#include "browsertab.h"
+#include "documenteditor.h"
+#include "enginecancellation.h"
+#include "enginejob.h"
+#include "errorplacemarker.h"
+#include "statusmessagestrip.h"
+#include "workbenchactions.h"
+#include "workbenchfixture.h"
+#include "xmlcommands.h"
+#include "zerkwebbrowser.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QHelpEvent>
+#include <QToolTip>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+
+namespace {
+
+const QString kXslTemplate = QStringLiteral(
+    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+    "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\r\n\r\n</xsl:stylesheet>");
+
+const QString kOrder = QStringLiteral("<?xml version=\"1.0\"?>\r\n<order>\r\n  <item>7</item>\r\n</order>");
+
+const QString kOrderSchema = QStringLiteral(
+    "<?xml version=\"1.0\"?>\r\n"
+    "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n"
+    "  <xs:element name=\"order\"><xs:complexType><xs:sequence>\r\n"
+    "    <xs:element name=\"item\" type=\"xs:int\" maxOccurs=\"unbounded\"/>\r\n"
+    "  </xs:sequence></xs:complexType></xs:element>\r\n"
+    "</xs:schema>");
+
+QString Stylesheet(const QString &body, const QString &attributes = {})
+{
+    return QStringLiteral("<?xml version=\"1.0\"?>\r\n"
+                          "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"%2>\r\n"
+                          "%1\r\n</xsl:stylesheet>").arg(body, attributes);
+}
+
+const QString kToPage = Stylesheet(QStringLiteral(
+    "<xsl:template match=\"/\"><html><body><p><xsl:value-of select=\"/order/item\"/></p></body></html></xsl:template>"));
+
+// A template that calls itself twice per level, 40 levels deep: it would run for days.
+const QString kRunaway = Stylesheet(QStringLiteral(
+    "<xsl:template match=\"/\"><out><xsl:call-template name=\"grow\"/></out></xsl:template>\r\n"
+    "<xsl:template name=\"grow\"><xsl:param name=\"level\" select=\"0\"/>\r\n"
+    "<xsl:if test=\"$level &lt; 40\">\r\n"
+    "<xsl:call-template name=\"grow\"><xsl:with-param name=\"level\" select=\"$level + 1\"/></xsl:call-template>\r\n"
+    "<xsl:call-template name=\"grow\"><xsl:with-param name=\"level\" select=\"$level + 1\"/></xsl:call-template>\r\n"
+    "</xsl:if></xsl:template>"));
+
+struct Status
+{
+    QString text;
+    int kind = -1;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(DocumentKind)
+
+class XmlCommandsTest : public WorkbenchTestCase
+{
+    Q_OBJECT
+
+private:
+    StatusMessageStrip *strip() const { return window()->controls().pan_info; }
+    DocumentEditor *editor(DocumentKind kind) const { return window()->editor(kind); }
+    XmlCommands &commands() const { return window()->xmlCommands(); }
+
+    void openWindow()
+    {
+        fixture->createWindow();
+        strip()->setPauseForTests(0);
+        strip()->setBeepForTests([] {});
+        forgetStatus();
+    }
+    // The strip keeps its last text; an empty one tells that no notice came since. Its text
+    // label is the one without a picture.
+    void forgetStatus()
+    {
+        for (QLabel *label : strip()->findChildren<QLabel *>())
+            if (label->pixmap().isNull())
+                label->clear();
+    }
+    Status status() const
+    {
+        const int kind = strip()->isWarningPictureShown() ? 2 : strip()->isInformationPictureShown() ? 1 : 0;
+        return {strip()->text(), kind};
+    }
+    void run(const char *action)
+    {
+        forgetStatus();
+        fixture->messages.clear();
+        window()->actionList().action(QLatin1String(action))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!commands().isBusy(), 20000);
+    }
+    void put(DocumentKind kind, const QString &text) { editor(kind)->setTextUnchanged(text); }
+    void goTo(DocumentKind kind) { window()->tabs().GehZuRegisteClick(kind); }
+    QTabWidget *lower() const { return window()->controls().PCBottom; }
+    bool browserTabInFront() const { return lower()->currentWidget() == window()->controls().tabEWB; }
+    static QString write(const QTemporaryDir &folder, const QString &name, const QByteArray &bytes)
+    {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write the fixture %s", qPrintable(name));
+        return file.fileName();
+    }
+
+    QTemporaryDir m_files;
+    const QString m_unreadable = write(m_files, QStringLiteral("secret.txt"), "<<< not xml");
+    const QString m_written = m_files.filePath(QStringLiteral("written.txt"));
+
+private Q_SLOTS:
+    // --- refusals and messages, one row per case ----------------------------------------
+
+    void commandsAnswerAsTheyShould_data()
+    {
+        QTest::addColumn<DocumentKind>("tab");
+        QTest::addColumn<QString>("xml");
+        QTest::addColumn<QString>("xsl");
+        QTest::addColumn<QString>("xsd");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("error");
+
+        const QString xmlTemplate = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
+        const QString xsdTemplate = QStringLiteral(
+            "<?xml version=\"1.0\"?>\r\n<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n\r\n</xs:schema>");
+        const QString broken = QStringLiteral("<?xml version=\"1.0\"?>\r\n<order>\r\n  <item>7</itm>\r\n</order>");
+        const auto add = [&](const char *name, DocumentKind tab, const QString &xml, const QString &xsl, const QString &xsd,
+                             const char *action, const QString &notice, int kind, const QString &error) {
+            QTest::newRow(name) << tab << xml << xsl << xsd << QString::fromLatin1(action) << notice << kind << error;
+        };
+        const QString none;
+        add("Validate in the HTML tab does nothing", DocumentKind::Html, broken, kXslTemplate, xsdTemplate, "actValidate",
+            none, 0, none);
+        add("Validate a well-formed document", DocumentKind::Xml, kOrder, kXslTemplate, xsdTemplate, "actValidate",
+            QStringLiteral("XML - Validierung erfolgreich abgeschlossen."), 1, none);
+        add("Validate a broken document", DocumentKind::Xml, broken, kXslTemplate, xsdTemplate, "actValidate", none, 0,
+            QStringLiteral("XML - ParserFehler:\r\n<item>7</itm> Opening and ending tag mismatch: item line 3 and itm\r\n"
+                           "Zeile:3, Position:16, FilePos:48"));
+        add("Validate two empty XSL lines", DocumentKind::Xsl, kOrder, QStringLiteral("\r\n"), xsdTemplate, "actValidate",
+            none, 0, QStringLiteral("XSL - Ein leeres XML bedarf keiner Validierung."));
+        add("Validate an empty XSL editor does nothing", DocumentKind::Xsl, kOrder, QString(), xsdTemplate, "actValidate",
+            none, 0, none);
+        add("Validate a leading blank", DocumentKind::Xsd, kOrder, kXslTemplate, QStringLiteral(" <a/>"), "actValidate",
+            none, 0, QStringLiteral("XSD - Vor der XML-Deklaration sind keine Leerzeichen zulässig."));
+        add("Transform the one-line template", DocumentKind::Xml, xmlTemplate, kToPage, xsdTemplate, "actTransform",
+            QStringLiteral("Keine XML-Daten für eine Transformation gefunden!"), 2, none);
+        add("Transform a document on two lines", DocumentKind::Xml, QStringLiteral("<?xml version=\"1.0\"?>\r\n<order/>"),
+            kToPage, xsdTemplate, "actTransform", QStringLiteral("Keine XML-Daten für eine Transformation gefunden!"), 2, none);
+        add("Transform with a blank stylesheet", DocumentKind::Xml, kOrder, QStringLiteral(" \r\n \r\n "), xsdTemplate,
+            "actTransform", QStringLiteral("Keine XSL-Daten für eine Transformation gefunden!"), 2, none);
+        add("Transform with a broken document", DocumentKind::Xsl, broken, kToPage, xsdTemplate, "actTransform", none, 0,
+            QStringLiteral("Transformation nicht möglich.\r\nXML - ParserFehler:\r\n<item>7</itm> Opening and ending tag "
+                           "mismatch: item line 3 and itm\r\nZeile:3, Position:16, FilePos:48"));
+        add("Schema validation of the template", DocumentKind::Xml, xmlTemplate, kXslTemplate, kOrderSchema,
+            "actValidateSchema", QStringLiteral("Keine XML-Daten für eine Validierung gefunden."), 2, none);
+        add("Schema validation with a short schema", DocumentKind::Xml, kOrder, kXslTemplate, QStringLiteral("<a/>"),
+            "actValidateSchema", QStringLiteral("Keine XSD-Daten für eine Validierung gefunden."), 2, none);
+        add("Schema validation that passes", DocumentKind::Xsl, kOrder, kXslTemplate, kOrderSchema, "actValidateSchema",
+            QStringLiteral("XML erfolgreich gegen XSD validiert."), 1, none);
+        add("Schema validation that fails", DocumentKind::Html, QString(kOrder).replace(u'7', u'x'), kXslTemplate,
+            kOrderSchema, "actValidateSchema", none, 0,
+            QStringLiteral("Validierungsfehler: Element 'item': 'x' is not a valid value of the atomic type 'xs:int'.\r\n"
+                           "In: /order/item\r\n  <item>x</item>\r\nZeile: 3"));
+        add("Documentation of the schema template", DocumentKind::Xml, kOrder, kXslTemplate, xsdTemplate, "actGetDoc",
+            QStringLiteral("Keine relevanten XSD-Daten für das Erstellen einer Dokumentation gefunden."), 2, none);
+        add("Format in the HTML tab", DocumentKind::Html, kOrder, kXslTemplate, xsdTemplate, "actFormatXML",
+            QStringLiteral("Für die Formatierung muss ein entsprechendes Register aktiv sein (F9 Menü->Gehe zu ...)"), 1, none);
+        add("Format a broken document", DocumentKind::Xml, broken, kXslTemplate, xsdTemplate, "actFormatXML", none, 0,
+            QStringLiteral("Formatierung nicht möglich.\r\nParserFehler:\r\n<item>7</itm> Opening and ending tag mismatch: "
+                           "item line 3 and itm\r\nZeile:3, Position:16, FilePos:48"));
+        add("Format an empty editor", DocumentKind::Xsl, kOrder, QString(), xsdTemplate, "actFormatXML", none, 0,
+            QStringLiteral("Formatierung nicht möglich.\r\nEin leeres XML bedarf keiner Validierung."));
+        add("Browser view of a page without text", DocumentKind::Xml, xmlTemplate, kXslTemplate, xsdTemplate, "actXMLtoEWB",
+            QStringLiteral("Für die Browseransicht stehen keine relevanten Daten zur Verfügung."), 1, none);
+    }
+
+    void commandsAnswerAsTheyShould()
+    {
+        QFETCH(DocumentKind, tab);
+        QFETCH(QString, xml);
+        QFETCH(QString, xsl);
+        QFETCH(QString, xsd);
+        QFETCH(QString, action);
+        QFETCH(QString, notice);
+        QFETCH(int, kind);
+        QFETCH(QString, error);
+        openWindow();
+        put(DocumentKind::Xml, xml);
+        put(DocumentKind::Xsl, xsl);
+        put(DocumentKind::Xsd, xsd);
+        const QString page = editor(DocumentKind::Html)->text();
+        goTo(tab);
+        run(action.toLatin1().constData());
+        QCOMPARE(status().text, notice);
+        if (!notice.isEmpty())
+            QCOMPARE(status().kind, kind);
+        QCOMPARE(fixture->messages, error.isEmpty() ? QStringList() : QStringList{error});
+        QCOMPARE(editor(DocumentKind::Xml)->text(), xml);
+        if (action != u"actXMLtoEWB")
+            QCOMPARE(editor(DocumentKind::Html)->text(), page);
+    }
+
+    void commandsWithoutAnEditorSayThatATabMustBeActive_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("Validate") << QStringLiteral("actValidate")
+                                  << QStringLiteral("Für die Validierung ist kein Register aktiv! (F9 Menü->Gehe zu oder "
+                                                    "Klick auf das Register.)");
+        QTest::newRow("Format") << QStringLiteral("actFormatXML")
+                                << QStringLiteral("Für die Formatierung muss ein entsprechendes Register aktiv sein (F9 "
+                                                  "Menü->Gehe zu ...)");
+        QTest::newRow("browser view") << QStringLiteral("actXMLtoEWB")
+                                      << QStringLiteral("Für die Transformation muss ein entsprechendes Register aktiv sein "
+                                                        "(F9 Menü->Gehe zu ...)");
+    }
+
+    void commandsWithoutAnEditorSayThatATabMustBeActive()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, notice);
+        openWindow();
+        // A click into the page: the browser tab comes to the front and takes the focus, and no
+        // document control is remembered.
+        window()->tabs().setActiveTab(lower(), 0);
+        window()->tabs().PCChange(lower());
+        TZerkWebBrowser *page = window()->browserTab().ensureBrowser();
+        QTRY_VERIFY(page->isVisible());
+        page->setFocus();
+        run(action.toLatin1().constData());
+        QCOMPARE(status().text, notice);
+        QCOMPARE(status().kind, 1);
+    }
+
+    void validateAndFormatRefuseWhileTheTreePaneIsOpen()
+    {
+        openWindow();
+        TVareRADForm *w = window();
+        XmlCommands withOpenPane({w, w->documents(), w->tabs(), w->actionList(), w->statusKeys(), w->messages(),
+                                  w->browserTab(), [w](QWidget *control, QString &message) {
+                                      const bool open = control == w->editor(DocumentKind::Xsd);
+                                      message = open ? QStringLiteral("Schließen Sie bitte die XSD-Baumansicht!") : QString();
+                                      return open;
+                                  }});
+        put(DocumentKind::Xsd, kOrderSchema);
+        goTo(DocumentKind::Xsd);
+        withOpenPane.actFormatXMLExecute();
+        QCOMPARE(status().text, QStringLiteral("Schließen Sie bitte die XSD-Baumansicht!"));
+        QCOMPARE(status().kind, 1);
+        forgetStatus();
+        withOpenPane.actValidateExecute();
+        QCOMPARE(status().text, QStringLiteral("Schließen Sie bitte die XSD-Baumansicht!"));
+        QCOMPARE(editor(DocumentKind::Xsd)->text(), kOrderSchema);
+        goTo(DocumentKind::Xml);
+        put(DocumentKind::Xml, kOrder);
+        withOpenPane.actValidateExecute();
+        QCOMPARE(status().text, QStringLiteral("XML - Validierung erfolgreich abgeschlossen."));
+    }
+
+    // --- Format ---------------------------------------------------------------------
+
+    void formatIsOneUndoStepAndMarksTheDocumentChanged()
+    {
+        openWindow();
+        const QString text = QStringLiteral("<?xml version=\"1.0\"?>\r\n\r\n<r><a>x</a><p><b>a</b> <i>b</i></p></r>");
+        put(DocumentKind::Xsl, text);
+        goTo(DocumentKind::Xsl);
+        run("actFormatXML");
+        QCOMPARE(status().text, QStringLiteral("Formatierung XSL erfolgreich durchgeführt."));
+        QCOMPARE(editor(DocumentKind::Xsl)->text(),
+                 QStringLiteral("<?xml version=\"1.0\"?>\r\n<r>\r\n  <a>x</a>\r\n  <p><b>a</b> <i>b</i></p>\r\n</r>\r\n"));
+        QVERIFY(editor(DocumentKind::Xsl)->hasSomethingToUndo());
+        QCOMPARE(window()->documents().FileName(DocumentKind::Xsl), QStringLiteral("noname.xsl"));
+        QCOMPARE(window()->tabs().RememberedControl(), editor(DocumentKind::Xsl));
+        window()->actionList().action(QStringLiteral("actUndo"))->trigger();
+        QCOMPARE(editor(DocumentKind::Xsl)->text(), text);
+        QVERIFY(!editor(DocumentKind::Xsl)->hasSomethingToUndo());
+    }
+
+    // --- Transform, the documentation and the browser ---------------------------------
+
+    void transformShowsThePageAndItsSource()
+    {
+        openWindow();
+        put(DocumentKind::Xml, kOrder);
+        put(DocumentKind::Xsl, kToPage);
+        goTo(DocumentKind::Html);
+        run("actTransform");
+        QCOMPARE(status().text, QStringLiteral("Transformation erfolgreich durchgeführt."));
+        QVERIFY(editor(DocumentKind::Html)->text().contains(QStringLiteral("<p>7</p>")));
+        QVERIFY(!editor(DocumentKind::Html)->hasSomethingToUndo());
+        QVERIFY(browserTabInFront());
+        // Started from the HTML tab, whose editor is hidden now: no editor is focused.
+        run("actValidate");
+        QCOMPARE(status().text, QStringLiteral("Für die Validierung ist kein Register aktiv! (F9 Menü->Gehe zu oder "
+                                               "Klick auf das Register.)"));
+    }
+
+    void documentationHidesTheHtmlItemsAndTheBrowserViewBringsThemBack()
+    {
+        openWindow();
+        put(DocumentKind::Xsd, QStringLiteral("<?xml version=\"1.0\"?>\r\n"
+                                              "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n"
+                                              "<xs:element name=\"order\"/>\r\n</xs:schema>"));
+        goTo(DocumentKind::Xml);
+        QAction *htmlView = window()->actionList().action(QStringLiteral("actEWBtoHTML"));
+        QAction *saveView = window()->actionList().action(QStringLiteral("actEWBSave"));
+        const QStringList pagesBefore = QDir(QDir::tempPath()).entryList({QStringLiteral("VareRAD-*")});
+        run("actGetDoc");
+        QCOMPARE(status().text, QStringLiteral("Schema - Dokumentation erfolgreich erstellt."));
+        QCOMPARE(QDir(QDir::tempPath()).entryList({QStringLiteral("VareRAD-*")}), pagesBefore);
+        QVERIFY(editor(DocumentKind::Html)->text().contains(QStringLiteral("Generated by VareRAD")));
+        QVERIFY(browserTabInFront());
+        QCOMPARE(window()->tabs().RememberedControl(), nullptr); // the browser tab became the active one
+        QVERIFY(!htmlView->isVisible() && !saveView->isVisible());
+        goTo(DocumentKind::Xml);
+        put(DocumentKind::Xml, kOrder);
+        run("actXMLtoEWB");
+        QVERIFY(htmlView->isVisible() && saveView->isVisible());
+        QVERIFY(browserTabInFront());
+        // The HTML editor holds the page as the browser writes it: its serialised document.
+        const QString pageSource = window()->browserTab().browser()->GetDocumentSource();
+        QVERIFY(pageSource.contains(QStringLiteral("<order>\r\n  <item>7</item>\r\n</order>")));
+        QCOMPARE(editor(DocumentKind::Html)->text(), pageSource);
+        for (DocumentKind kind : AllDocumentKinds)
+            QVERIFY(!window()->actionList().menuItem(QLatin1String(KindInfo(kind).gotoItemName))->isChecked());
+        htmlView->trigger();
+        QCOMPARE(lower()->currentWidget(), window()->controls().tab(DocumentKind::Html));
+        QCOMPARE(window()->focusWidget(), editor(DocumentKind::Html));
+        QCOMPARE(editor(DocumentKind::Html)->text(), pageSource);
+    }
+
+    // --- locations ------------------------------------------------------------------
+
+    void referencesResolveBesideTheDocumentsFiles()
+    {
+        QTemporaryDir xmlFolder;
+        QTemporaryDir xslFolder;
+        write(xmlFolder, QStringLiteral("data.xml"), "<d>beside the XML document</d>");
+        write(xslFolder, QStringLiteral("data.xml"), "<d>beside the stylesheet</d>");
+        write(xslFolder, QStringLiteral("part.xsl"),
+              "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+              "<xsl:template name=\"imported\">imported, </xsl:template>\n</xsl:stylesheet>");
+        const QString xml = write(xmlFolder, QStringLiteral("main.xml"), "<?xml version=\"1.0\"?>\n<a href=\"data.xml\"/>\n\n");
+        const QString xsl = write(xslFolder, QStringLiteral("main.xsl"),
+                                  "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+                                  "<xsl:import href=\"part.xsl\"/>\n<xsl:output method=\"text\"/>\n"
+                                  "<xsl:template match=\"/\"><xsl:call-template name=\"imported\"/>"
+                                  "<xsl:value-of select=\"document('data.xml')\"/>, "
+                                  "<xsl:value-of select=\"document(a/@href)\"/></xsl:template>\n</xsl:stylesheet>");
+        const QString xsd = write(xslFolder, QStringLiteral("main.xsd"),
+                                  "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"
+                                  "<xs:include schemaLocation=\"part.xsd\"/>\n</xs:schema>");
+        write(xslFolder, QStringLiteral("part.xsd"),
+              "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"order\"/></xs:schema>");
+        openWindow();
+        for (const QString &file : {xml, xsl, xsd})
+            window()->fileCommands().OpenFileByExtension(file);
+        put(DocumentKind::Xml, kOrder.left(kOrder.indexOf(u'<', 2)) + QStringLiteral("<a href=\"data.xml\"/>\r\n\r\n"));
+        run("actTransform");
+        QCOMPARE(fixture->messages, QStringList());
+        QCOMPARE(editor(DocumentKind::Html)->text(),
+                 QStringLiteral("imported, beside the stylesheet, beside the XML document"));
+        put(DocumentKind::Xml, kOrder);
+        run("actValidateSchema");
+        QCOMPARE(fixture->messages, QStringList());
+        QCOMPARE(status().text, QStringLiteral("XML erfolgreich gegen XSD validiert."));
+    }
+
+    // --- the worker and Escape --------------------------------------------------------
+
+    void escapeStopsARunawayTransformationWhileTheWindowKeepsWorking()
+    {
+        openWindow();
+        put(DocumentKind::Xml, kOrder);
+        put(DocumentKind::Xsl, kRunaway);
+        goTo(DocumentKind::Xml);
+        const QString page = editor(DocumentKind::Html)->text();
+        // The browser engine holds the window thread for a while as it starts; it is up first.
+        TZerkWebBrowser *browser = window()->browserTab().ensureBrowser();
+        QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
+        browser->WriteDocumentText(QStringLiteral("<p>ready</p>"));
+        QVERIFY(loaded.wait(20000));
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+        ticker.start(20);
+        forgetStatus();
+        window()->actionList().action(QStringLiteral("actTransform"))->trigger();
+        QVERIFY(commands().isBusy());
+        QLabel *note = commands().job().progressNote();
+        QTest::qWait(500);
+        QVERIFY(note->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(note->isVisible(), 1500);
+        QCOMPARE(note->text(), QStringLiteral("Transformation läuft … (Esc bricht ab)"));
+        QVERIFY2(ticks > 10, "the event loop stood still");
+        // Input other than Escape goes nowhere while the engine works.
+        QTest::keyClicks(editor(DocumentKind::Xml), QStringLiteral("zz"));
+        QCOMPARE(editor(DocumentKind::Xml)->text(), kOrder);
+        QTest::keyClick(editor(DocumentKind::Xml), Qt::Key_Escape);
+        QVERIFY(!commands().isBusy());
+        QCOMPARE(status().text, QStringLiteral("Transformation abgebrochen."));
+        QCOMPARE(status().kind, 2);
+        QVERIFY(note->isHidden());
+        // The engine itself has stopped within a second (the notice took its own time before).
+        QElapsedTimer stopping;
+        stopping.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!commands().job().hasWorker(), 1000);
+        QCOMPARE(editor(DocumentKind::Html)->text(), page);
+        QVERIFY(fixture->messages.isEmpty());
+        // A transformation started while the stopped one still ends runs after it.
+        window()->actionList().action(QStringLiteral("actTransform"))->trigger();
+        QVERIFY(commands().isBusy());
+        QTest::keyClick(editor(DocumentKind::Xml), Qt::Key_Escape);
+        put(DocumentKind::Xsl, kToPage);
+        run("actTransform");
+        QCOMPARE(status().text, QStringLiteral("Transformation erfolgreich durchgeführt."));
+        QVERIFY(!commands().job().hasWorker());
+        // The window takes input again.
+        QTest::keyClicks(editor(DocumentKind::Xml), QStringLiteral("z"));
+        QVERIFY(editor(DocumentKind::Xml)->text() != kOrder);
+    }
+
+    void theEngineRunsOneOperationAtATime()
+    {
+        QWidget window;
+        EngineJob job(&window);
+        std::atomic<bool> firstEnded = false;
+        std::atomic<bool> secondSawFirstEnded = false;
+        int stopped = 0;
+        int finished = 0;
+        // The first operation ignores the request for a while, as a long parse would.
+        job.start(QStringLiteral("first"),
+                  [&](const EngineCancellation &cancellation) {
+                      while (!cancellation.isCancelled())
+                          QThread::msleep(5);
+                      QThread::msleep(300);
+                      firstEnded = true;
+                  },
+                  [&] { ++finished; }, [&] { ++stopped; });
+        job.cancel();
+        QCOMPARE(stopped, 1);
+        QVERIFY(!job.isRunning());
+        job.start(QStringLiteral("second"), [&](const EngineCancellation &) { secondSawFirstEnded = firstEnded.load(); },
+                  [&] { ++finished; }, [&] { ++stopped; });
+        QTRY_VERIFY_WITH_TIMEOUT(!job.isRunning(), 5000);
+        QCOMPARE(finished, 1); // the stopped one's outcome was dropped
+        QVERIFY(secondSawFirstEnded);
+    }
+
+    // --- bad input --------------------------------------------------------------------
+
+    void badInputEndsWithOneClearMessage_data()
+    {
+        QTest::addColumn<DocumentKind>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("changesTheDocument");
+
+        QString deep = QStringLiteral("<?xml version=\"1.0\"?>\r\n\r\n");
+        for (int level = 0; level < 100000; ++level)
+            deep += QStringLiteral("<a>");
+        QString bomb = QStringLiteral("<?xml version=\"1.0\"?>\r\n<!DOCTYPE a [<!ENTITY x0 \"ha\">\r\n");
+        for (int i = 1; i < 30; ++i)
+            bomb += QStringLiteral("<!ENTITY x%1 \"&x%2;&x%2;&x%2;&x%2;&x%2;&x%2;&x%2;&x%2;&x%2;&x%2;\">\r\n").arg(i).arg(i - 1);
+        bomb += QStringLiteral("]>\r\n<a>&x29;</a>");
+        // Had the entity been read, its content would break the document.
+        const QString external = QStringLiteral(
+            "<?xml version=\"1.0\"?>\r\n<!DOCTYPE r [<!ENTITY p SYSTEM \"%1\"><!ENTITY n SYSTEM \"http://127.0.0.1:9/n\">]>\r\n"
+            "<r>&p;&n;</r>").arg(m_unreadable);
+        const QString blank = QStringLiteral("  \r\n \t \r\n  ");
+        const struct { const char *name; const QString &text; } documents[] = {
+            {"blank", blank}, {"100000 levels", deep}, {"entity bomb", bomb}, {"external entities", external}};
+        for (const auto &document : documents) {
+            for (const char *action : {"actValidate", "actFormatXML", "actTransform", "actValidateSchema"}) {
+                const bool formats = qstrcmp(action, "actFormatXML") == 0 && document.text == external;
+                QTest::addRow("%s, %s", document.name, action)
+                    << DocumentKind::Xml << document.text << QString::fromLatin1(action) << formats;
+            }
+            QTest::addRow("%s, actGetDoc", document.name) << DocumentKind::Xsd << document.text << QStringLiteral("actGetDoc") << false;
+        }
+        const QString schemaStart = QStringLiteral("<?xml version=\"1.0\"?>\r\n<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n");
+        QTest::newRow("schema including a missing file")
+            << DocumentKind::Xsd << schemaStart + QStringLiteral("<xs:include schemaLocation=\"missing.xsd\"/>\r\n</xs:schema>")
+            << QStringLiteral("actValidateSchema") << false;
+        QTest::newRow("schema including a remote file")
+            << DocumentKind::Xsd
+            << schemaStart + QStringLiteral("<xs:include schemaLocation=\"http://127.0.0.1:9/x.xsd\"/>\r\n</xs:schema>")
+            << QStringLiteral("actValidateSchema") << false;
+        QTest::newRow("stylesheet writing a file")
+            << DocumentKind::Xsl
+            << Stylesheet(QStringLiteral("<xsl:template match=\"/\">\r\n<exsl:document href=\"%1\">x"
+                                         "</exsl:document><p/></xsl:template>").arg(m_written),
+                          QStringLiteral(" xmlns:exsl=\"http://exslt.org/common\" extension-element-prefixes=\"exsl\""))
+            << QStringLiteral("actTransform") << false;
+        QTest::newRow("stylesheet reading a URL")
+            << DocumentKind::Xsl
+            << Stylesheet(QStringLiteral("<xsl:template match=\"/\"><p><xsl:copy-of "
+                                         "select=\"document('http://127.0.0.1:9/x.xml')\"/></p></xsl:template>"))
+            << QStringLiteral("actTransform") << false;
+    }
+
+    void badInputEndsWithOneClearMessage()
+    {
+        QFETCH(DocumentKind, kind);
+        QFETCH(QString, text);
+        QFETCH(QString, action);
+        QFETCH(bool, changesTheDocument);
+        openWindow();
+        put(DocumentKind::Xml, kOrder);
+        put(DocumentKind::Xsl, kToPage);
+        put(DocumentKind::Xsd, kOrderSchema);
+        put(kind, text);
+        goTo(kind);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        run(action.toLatin1().constData());
+        QVERIFY(elapsed.elapsed() < 10000);
+        const int messages = int(fixture->messages.size()) + (status().text.isEmpty() ? 0 : 1);
+        QVERIFY2(messages == 1, qPrintable(fixture->messages.join(u'|') + u'|' + status().text));
+        QCOMPARE(editor(kind)->text() == text, !changesTheDocument);
+        QVERIFY(!QFile::exists(m_written));
+    }
+
+    // --- the error's place ------------------------------------------------------------
+
+    void failedChecksMarkTheErrorsPlace_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<DocumentKind>("marked");
+        QTest::addColumn<QString>("xml");
+        QTest::addColumn<QString>("xsl");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("reason");
+        const QString broken = QStringLiteral("<?xml version=\"1.0\"?>\r\n\r\n<order>\r\n  <item>7</itm>\r\n</order>");
+        QTest::newRow("Validate") << QStringLiteral("actValidate") << DocumentKind::Xml << broken << kToPage << 4 << 16
+                                  << QStringLiteral("Opening and ending tag mismatch: item line 4 and itm");
+        QTest::newRow("Format") << QStringLiteral("actFormatXML") << DocumentKind::Xml << broken << kToPage << 4 << 16
+                                << QStringLiteral("Opening and ending tag mismatch: item line 4 and itm");
+        QTest::newRow("schema violation") << QStringLiteral("actValidateSchema") << DocumentKind::Xml
+                                          << QString(kOrder).replace(u'7', u'x') << kToPage << 3 << 0
+                                          << QStringLiteral("Element 'item': 'x' is not a valid value of the atomic type "
+                                                            "'xs:int'.");
+        QTest::newRow("Transform, stylesheet not well-formed")
+            << QStringLiteral("actTransform") << DocumentKind::Xsl << kOrder
+            << QString(kToPage).replace(QStringLiteral("</html>"), QStringLiteral("</htm>")) << 3 << 93
+            << QStringLiteral("Opening and ending tag mismatch: html line 3 and htm");
+        QTest::newRow("Transform, stylesheet error")
+            << QStringLiteral("actTransform") << DocumentKind::Xsl << kOrder
+            << Stylesheet(QStringLiteral("<xsl:template match=\"/\">\r\n<xsl:value-of/>\r\n</xsl:template>")) << 4 << 0
+            << QStringLiteral("xsl:value-of : select is missing");
+    }
+
+    void failedChecksMarkTheErrorsPlace()
+    {
+        QFETCH(QString, action);
+        QFETCH(DocumentKind, marked);
+        QFETCH(QString, xml);
+        QFETCH(QString, xsl);
+        QFETCH(int, line);
+        QFETCH(int, column);
+        QFETCH(QString, reason);
+        openWindow();
+        put(DocumentKind::Xml, xml);
+        put(DocumentKind::Xsl, xsl);
+        put(DocumentKind::Xsd, kOrderSchema);
+        goTo(DocumentKind::Xml);
+        run(action.toLatin1().constData());
+        QCOMPARE(fixture->messages.size(), 1);
+        const ErrorPlaceMarker &marks = commands().errorMarks();
+        DocumentEditor *concerned = editor(marked);
+        QCOMPARE(marks.markedLine(concerned), line);
+        QCOMPARE(marks.markedReason(concerned), reason);
+        QCOMPARE(concerned->caretLine(), line);
+        QCOMPARE(concerned->caretColumn(), qMax(1, column));
+        for (DocumentKind other : {DocumentKind::Xml, DocumentKind::Xsl, DocumentKind::Xsd})
+            if (other != marked)
+                QCOMPARE(marks.markedLine(editor(other)), 0);
+        // The gutter beside the line tells the reason.
+        QWidget *viewport = concerned->viewport();
+        const long lineStart = concerned->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line - 1);
+        const int y = int(concerned->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, lineStart))
+                    + concerned->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, line - 1) / 2;
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, y), viewport->mapToGlobal(QPoint(2, y)));
+        QApplication::sendEvent(viewport, &help);
+        QCOMPARE(QToolTip::text(), reason);
+        QToolTip::hideText();
+        // The next edit takes the mark away.
+        concerned->insert(QStringLiteral(" "));
+        QCOMPARE(marks.markedLine(concerned), 0);
+    }
+
+    void aMarkStaysUntilTheCheckPassesOnceAMissingFileIsThere()
+    {
+        QTemporaryDir folder;
+        const QString xsd = write(folder, QStringLiteral("main.xsd"),
+                                  "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n\n"
+                                  "<xs:include schemaLocation=\"part.xsd\"/>\n</xs:schema>");
+        const QString xsl = write(folder, QStringLiteral("main.xsl"),
+                                  "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+                                  "<xsl:import href=\"part.xsl\"/>\n</xsl:stylesheet>");
+        openWindow();
+        window()->fileCommands().OpenFileByExtension(xsd);
+        window()->fileCommands().OpenFileByExtension(xsl);
+        put(DocumentKind::Xml, kOrder);
+        const ErrorPlaceMarker &marks = commands().errorMarks();
+        run("actValidateSchema");
+        QCOMPARE(marks.markedLine(editor(DocumentKind::Xsd)), 3);
+        run("actTransform");
+        QCOMPARE(marks.markedLine(editor(DocumentKind::Xsl)), 2);
+        write(folder, QStringLiteral("part.xsd"),
+              "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"order\"/></xs:schema>");
+        write(folder, QStringLiteral("part.xsl"), "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"/>");
+        run("actValidateSchema");
+        QCOMPARE(status().text, QStringLiteral("XML erfolgreich gegen XSD validiert."));
+        QCOMPARE(marks.markedLine(editor(DocumentKind::Xsd)), 0);
+        run("actTransform");
+        QCOMPARE(status().text, QStringLiteral("Transformation erfolgreich durchgeführt."));
+        QCOMPARE(marks.markedLine(editor(DocumentKind::Xsl)), 0);
+    }
+
+    void anErrorInAnImportedStylesheetMarksNoEditor()
+    {
+        QTemporaryDir folder;
+        write(folder, QStringLiteral("part.xsl"), "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+                                                  "<xsl:template match=\"/\"><xsl:value-of/></xsl:template>\n</xsl:stylesheet>");
+        const QString xsl = write(folder, QStringLiteral("main.xsl"),
+                                  "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+                                  "<xsl:import href=\"part.xsl\"/>\n</xsl:stylesheet>");
+        openWindow();
+        window()->fileCommands().OpenFileByExtension(xsl);
+        put(DocumentKind::Xml, kOrder);
+        run("actTransform");
+        QCOMPARE(fixture->messages.size(), 1);
+        QVERIFY(fixture->messages.first().contains(QStringLiteral("part.xsl line 2")));
+        QCOMPARE(commands().errorMarks().markedLine(editor(DocumentKind::Xsl)), 0);
+    }
+
+    void aPassingCheckTakesTheMarkAway()
+    {
+        openWindow();
+        put(DocumentKind::Xml, kOrder);
+        put(DocumentKind::Xsd, QString(kOrderSchema).replace(QStringLiteral("xs:int"), QStringLiteral("xs:integr")));
+        goTo(DocumentKind::Xml);
+        run("actValidateSchema");
+        const ErrorPlaceMarker &marks = commands().errorMarks();
+        QCOMPARE(marks.markedLine(editor(DocumentKind::Xsd)), 4);
+        goTo(DocumentKind::Xsd);
+        run("actValidate");
+        QCOMPARE(status().text, QStringLiteral("XSD - Validierung erfolgreich abgeschlossen."));
+        QCOMPARE(marks.markedLine(editor(DocumentKind::Xsd)), 0);
+    }
+};
+
+QTEST_MAIN(XmlCommandsTest)
+#include "xmlcommands_test.moc"
