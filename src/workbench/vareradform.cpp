@@ -9,7 +9,9 @@
 #include "filecommands.h"
 #include "files.h"
 #include "headermenu.h"
+#include "printcommands.h"
 #include "programinfo.h"
+#include "searchcommands.h"
 #include "settingskeeper.h"
 #include "statuskeys.h"
 #include "windowlayout.h"
@@ -104,6 +106,10 @@ void TVareRADForm::createFeatures()
     m_fileCommands = new FileCommands({this, *m_documents, *m_tabs, *m_actions, *m_messages});
     m_clipboard = new ClipboardCommands({this, *m_documents, *m_actions, *m_statusKeys});
     m_browserTab = new BrowserTab({this, m_controls, *m_tabs, m_actions->popupMenu(QStringLiteral("pmEWB"))});
+    m_searchCommands = new SearchCommands(
+        {this, *m_documents, *m_tabs, *m_actions, *m_messages, *m_statusKeys, m_controls.btn_searchtext});
+    m_printCommands = new PrintCommands(
+        {this, *m_documents, *m_tabs, *m_actions, *m_messages, m_controls.btn_PrinterSetup});
 }
 
 void TVareRADForm::connectCommands()

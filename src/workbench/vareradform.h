@@ -17,6 +17,8 @@ class EditorOptions;
 class FileCommands;
 class HeaderMenu;
 class MessageSink;
+class PrintCommands;
+class SearchCommands;
 class SettingsKeeper;
 class StatusKeys;
 class WindowLayout;
@@ -55,6 +57,8 @@ public:
     SettingsKeeper &settings() const { return *m_settings; }
     FileCommands &fileCommands() const { return *m_fileCommands; }
     BrowserTab &browserTab() const { return *m_browserTab; }
+    SearchCommands &searchCommands() const { return *m_searchCommands; }
+    PrintCommands &printCommands() const { return *m_printCommands; }
 
 protected:
     bool event(QEvent *event) override;
@@ -82,6 +86,8 @@ private:
     FileCommands *m_fileCommands = nullptr;
     ClipboardCommands *m_clipboard = nullptr;
     BrowserTab *m_browserTab = nullptr;
+    SearchCommands *m_searchCommands = nullptr;
+    PrintCommands *m_printCommands = nullptr;
     int m_startPhase = 0;
     bool m_firstShowDone = false;
     bool m_closingAfterException = false;
