@@ -16,6 +16,7 @@ packages=(
   libxml2-utils xsltproc time
   xml-core w3c-sgml-lib
   locales
+  poppler-utils
 )
 
 install_missing_packages() {

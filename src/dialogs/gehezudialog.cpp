@@ -43,7 +43,6 @@ TGeheZuDialog::TGeheZuDialog(QWidget *parent)
     buttons->addWidget(btnOk);
     buttons->addWidget(btnCancel);
     grid->addLayout(buttons, 1, 0, 1, 2);
-    setFixedWidth(300);
     edNummer->setFocus();
 }
 

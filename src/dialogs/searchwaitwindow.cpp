@@ -15,5 +15,4 @@ SearchWaitWindow::SearchWaitWindow(QWidget *parent)
     auto *layout = new QHBoxLayout(content());
     layout->addWidget(label, 1);
     layout->addWidget(cancel);
-    setFixedWidth(280);
 }

@@ -47,6 +47,8 @@ StripDialog::StripDialog(const QString &caption, QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(FrameWidth, FrameWidth, FrameWidth, FrameWidth);
     layout->setSpacing(0);
+    // The dialog takes the size its controls ask for.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(PanLeft);
     layout->addWidget(m_content, 1);
 

@@ -103,7 +103,6 @@ TTextSearchDialog::TTextSearchDialog(const QString &caption, bool withReplaceRow
     m_grid->addWidget(Label1, 0, 0);
     m_grid->addWidget(cbSearchText, 0, 1);
     buildOptions(withReplaceRow ? 2 : 1);
-    setFixedWidth(380);
     cbSearchText->setFocus();
 }
 

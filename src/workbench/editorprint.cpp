@@ -87,12 +87,16 @@ PrintViewScope::PrintViewScope(QsciScintilla &editor)
     , m_tabWidth(editor.SendScintilla(Sci::SCI_GETTABWIDTH))
     , m_lineNumberWidth(editor.SendScintilla(Sci::SCI_GETMARGINWIDTHN, 0UL))
     , m_colourMode(editor.SendScintilla(Sci::SCI_GETPRINTCOLOURMODE))
+    , m_lineEndsShown(editor.SendScintilla(Sci::SCI_GETVIEWEOL))
+    , m_blanksShown(editor.SendScintilla(Sci::SCI_GETVIEWWS))
 {
     editor.SendScintilla(Sci::SCI_SETTABWIDTH, PrintTabWidth);
     editor.SendScintilla(Sci::SCI_SETMARGINWIDTHN, 0UL, 0L);
     editor.SendScintilla(Sci::SCI_SETPRINTCOLOURMODE, long(Sci::SC_PRINT_COLOURONWHITE));
     editor.SendScintilla(Sci::SCI_SETPRINTMAGNIFICATION, 0L);
     editor.SendScintilla(Sci::SCI_SETPRINTWRAPMODE, long(Sci::SC_WRAP_WORD));
+    editor.SendScintilla(Sci::SCI_SETVIEWEOL, 0L);
+    editor.SendScintilla(Sci::SCI_SETVIEWWS, long(Sci::SCWS_INVISIBLE));
 }
 
 PrintViewScope::~PrintViewScope()
@@ -100,6 +104,8 @@ PrintViewScope::~PrintViewScope()
     m_editor.SendScintilla(Sci::SCI_SETTABWIDTH, m_tabWidth);
     m_editor.SendScintilla(Sci::SCI_SETMARGINWIDTHN, 0UL, m_lineNumberWidth);
     m_editor.SendScintilla(Sci::SCI_SETPRINTCOLOURMODE, m_colourMode);
+    m_editor.SendScintilla(Sci::SCI_SETVIEWEOL, m_lineEndsShown);
+    m_editor.SendScintilla(Sci::SCI_SETVIEWWS, m_blanksShown);
 }
 
 PrintedEditor::PrintedEditor(QsciScintilla &editor, const QString &title, const QRect &paper, int resolution)

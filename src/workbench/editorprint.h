@@ -43,7 +43,8 @@ QString SelectedPrinterName(const QPrinter &printer);
 QString PrintButtonHint(const QString &printerName);
 
 // Sets the editor up for printing while it lives and restores it afterwards: tab width 8,
-// colours on a white page, no line numbers, long lines wrapped at word boundaries.
+// colours on a white page, no line numbers, no marks for blanks, tabs and line ends, long
+// lines wrapped at word boundaries.
 class PrintViewScope
 {
 public:
@@ -57,6 +58,8 @@ private:
     long m_tabWidth;
     long m_lineNumberWidth;
     long m_colourMode;
+    long m_lineEndsShown;
+    long m_blanksShown;
 };
 
 // The pages of an editor's text on paper of a given size and resolution: the margins, header

@@ -9,6 +9,8 @@
 #include "workbenchdocuments.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QToolButton>
 
@@ -50,6 +52,13 @@ void PrintCommands::btn_PrinterSetupClick()
     } else {
         QPrintDialog dialog(m_printer.get(), m_context.window);
         dialog.setWindowTitle(QStringLiteral("Drucker-Setup"));
+        // The set-up only chooses the printer; its confirmation prints nothing.
+        if (auto *buttons = dialog.findChild<QDialogButtonBox *>()) {
+            if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
+                ok->setText(QStringLiteral("OK"));
+            if (QPushButton *cancel = buttons->button(QDialogButtonBox::Cancel))
+                cancel->setText(QStringLiteral("Abbruch"));
+        }
         dialog.exec();
     }
     m_context.tabs.GetActiveControl();

@@ -233,10 +233,13 @@ private Q_SLOTS:
         QCoreApplication::processEvents();   // the gutter follows the line count
         const long tabWidth = xml()->SendScintilla(Sci::SCI_GETTABWIDTH);
         const long gutter = xml()->SendScintilla(Sci::SCI_GETMARGINWIDTHN, 0UL);
+        const long blanks = xml()->SendScintilla(Sci::SCI_GETVIEWWS);
         factsOfPreview();
         QCOMPARE(xml()->SendScintilla(Sci::SCI_GETTABWIDTH), tabWidth);
         QCOMPARE(xml()->SendScintilla(Sci::SCI_GETMARGINWIDTHN, 0UL), gutter);
-        QVERIFY(gutter > 0);
+        QCOMPARE(xml()->SendScintilla(Sci::SCI_GETVIEWWS), blanks);
+        QVERIFY(xml()->eolVisibility());
+        QVERIFY(gutter > 0 && blanks != 0);
     }
 
     void pagesAreCountedInSteps()
@@ -285,6 +288,7 @@ private Q_SLOTS:
         fixture->createWindow();
         window()->tabs().GehZuRegisteClick(DocumentKind::Xml);
         xml()->setText(NumberedLines(160));
+        xml()->setEolVisibility(true);
         choosePdfPrinter(pdf);
         QCOMPARE(window()->focusWidget(), xml());
         int pageCount = 0;
@@ -313,6 +317,9 @@ private Q_SLOTS:
         QVERIFY(text.contains(u"Druckdatum: %1. Zeit: "_s.arg(QDate::currentDate().toString(u"dd.MM.yyyy"_s))));
         QVERIFY(text.contains(u"Text der Zeile 1</line>"_s));
         QVERIFY(text.contains(u"Text der Zeile 160</line>"_s));
+        // The editor shows its line ends as marks; paper does not.
+        QVERIFY(xml()->eolVisibility());
+        QVERIFY2(!text.contains(u"CR LF"_s) && !text.contains(u"LF"_s), qPrintable(text));
         // Tabs print eight columns wide: the text starts well after the element name.
         QVERIFY2(text.contains(QRegularExpression(u"number=\"1\">\\s{3,}Text der Zeile 1<"_s)), qPrintable(text));
     }
