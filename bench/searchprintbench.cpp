@@ -88,7 +88,8 @@ public:
     {
         m_editor.resize(900, 600);
         m_editor.show();
-        QTest::qWaitForWindowExposed(&m_editor);
+        if (!QTest::qWaitForWindowExposed(&m_editor))
+            std::fprintf(stderr, "the editor was not shown\n");
         reload();
     }
     void reload()

@@ -1,5 +1,6 @@
 #include "stripdialog.h"
 
+#include "borderlessdialog.h"
 #include "lookwidgets.h"
 #include "windowutils.h"
 
@@ -58,18 +59,8 @@ StripDialog::StripDialog(const QString &caption, QWidget *parent)
 
 void StripDialog::keyPressEvent(QKeyEvent *event)
 {
-    // QDialog would press a default button on Enter; these dialogs decide themselves.
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        reject();
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        EnterPressed();
-        break;
-    default:
+    if (!HandleDialogKey(*this, event, [this] { EnterPressed(); }))
         QDialog::keyPressEvent(event);
-    }
 }
 
 void StripDialog::showEvent(QShowEvent *event)

@@ -72,6 +72,8 @@ private Q_SLOTS:
         window->fileCommands().setSaveAsForTests([&saved](DocumentKind kind) { saved << kind; });
         fixture.answers = {true, true};
         QAction *goTo = window->actionList().action(QStringLiteral("actGeheZu"));
+        // The command's own handler (a modal dialog) makes way for one that fails.
+        QObject::disconnect(goTo, &QAction::triggered, nullptr, nullptr);
         QObject::connect(goTo, &QAction::triggered, window,
                          [] { throw std::runtime_error(QStringLiteral("Datei gelöscht: Größe").toStdString()); });
 
