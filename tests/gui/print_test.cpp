@@ -218,7 +218,9 @@ private Q_SLOTS:
         fixture->createWindow();
         bool closed = false;
         WhenModalShows<TSynPrintPreviewForm>([&closed](TSynPrintPreviewForm *form) {
-            QTest::keyClick(form, Qt::Key_F10);
+            // The page view has the focus; the window sees the key first.
+            QCOMPARE(form->focusWidget(), form->findChild<SynEditPrintPreview *>(u"SynEditPrintPreview"_s));
+            QTest::keyClick(form->focusWidget(), Qt::Key_F10);
             closed = !form->isVisible();
         });
         window()->actionList().action(u"actPrintPreview"_s)->trigger();

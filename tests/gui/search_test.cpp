@@ -591,6 +591,60 @@ private Q_SLOTS:
         QCOMPARE(ParseLineNumber(text), number);
     }
 
+    void dialogKeys_data()
+    {
+        QTest::addColumn<bool>("replaceDialog");
+        QTest::addColumn<QString>("searchText");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("result");   // -1: still open
+        QTest::newRow("Enter with a search text confirms") << false << u"abc"_s << u"cbSearchText"_s << int(Qt::Key_Return) << int(QDialog::Accepted);
+        QTest::newRow("Enter with blanks only does nothing") << false << u"   "_s << u"cbSearchText"_s << int(Qt::Key_Return) << -1;
+        QTest::newRow("Escape cancels") << false << u"abc"_s << u"cbSearchText"_s << int(Qt::Key_Escape) << int(QDialog::Rejected);
+        QTest::newRow("Enter in an empty replacement box confirms") << true << u"abc"_s << u"cbReplaceText"_s << int(Qt::Key_Enter) << int(QDialog::Accepted);
+        QTest::newRow("Enter in the replacement box needs a search text") << true << QString() << u"cbReplaceText"_s << int(Qt::Key_Return) << -1;
+        QTest::newRow("Enter on an option with a search text") << false << u"abc"_s << u"cbSearchWholeWords"_s << int(Qt::Key_Return) << int(QDialog::Accepted);
+    }
+    void dialogKeys()
+    {
+        QFETCH(bool, replaceDialog);
+        QFETCH(QString, searchText);
+        QFETCH(QString, box);
+        QFETCH(int, key);
+        QFETCH(int, result);
+        std::unique_ptr<TTextSearchDialog> dialog =
+            replaceDialog ? std::make_unique<TTextReplaceDialog>() : std::make_unique<TTextSearchDialog>();
+        dialog->setSearchText(searchText);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QWidget *target = dialog->findChild<QWidget *>(box);
+        if (auto *combo = qobject_cast<QComboBox *>(target))
+            target = combo->lineEdit();
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key));
+        QCOMPARE(dialog->isVisible() ? -1 : dialog->result(), result);
+        if (result == QDialog::Accepted && !searchText.trimmed().isEmpty())
+            QCOMPARE(HistoryEntries(dialog->SearchTextHistory()), QStringList{searchText});
+    }
+
+    void goToDialogKeys()
+    {
+        TGeheZuDialog dialog;
+        dialog.setNummer(QString());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *field = dialog.findChild<QLineEdit *>(u"edNummer"_s);
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(dialog.isVisible());
+        QTest::keyClicks(field, u"4x2"_s);   // letters do not go in
+        QCOMPARE(dialog.Nummer().trimmed(), u"42"_s);
+        QTest::keyClicks(field, u"123456789"_s);   // ten digits at the most
+        QCOMPARE(dialog.Nummer().trimmed(), u"4212345678"_s);
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
     // ---------------------------------------------------------------- the commands in the window
 
     void searchBoxProposesSelectionOrWord()
