@@ -674,7 +674,7 @@ QByteArray TextFinder::replacementFor(const QByteArray &replacement, std::string
         const char next = replacement[++i];
         if (next >= '0' && next <= '9') {
             const size_t group = size_t(next - '0');
-            if (group < match.groups.size() || match.groups[group].first >= 0) {
+            if (group < match.groups.size() && match.groups[group].first >= 0) {
                 const auto [start, end] = match.groups[group];
                 result.append(text.data() + start, end - start);
             }
