@@ -20,6 +20,21 @@ QString DefaultDialogCaption()
     return QStringLiteral("Informationen zu %1 Version %2").arg(ProgramName(), ProgramVersion());
 }
 
+bool HandleDialogKey(QDialog &dialog, const QKeyEvent *event, const std::function<void()> &enterPressed)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        dialog.reject();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        enterPressed();
+        return true;
+    default:
+        return false;
+    }
+}
+
 BorderlessDialog::BorderlessDialog(int alpha, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , PopupMenu(new QMenu(this))
@@ -86,19 +101,8 @@ GlassButton *BorderlessDialog::createPanelButton(GradientPanel *panel, const QSt
 
 void BorderlessDialog::keyPressEvent(QKeyEvent *event)
 {
-    // QDialog's own handling would press a default button on Enter; these windows decide
-    // every key themselves.
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        reject();
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        EnterPressed();
-        break;
-    default:
+    if (!HandleDialogKey(*this, event, [this] { EnterPressed(); }))
         event->ignore();
-    }
 }
 
 void BorderlessDialog::contextMenuEvent(QContextMenuEvent *event)

@@ -2,12 +2,19 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class GlassButton;
 class GradientPanel;
+class QKeyEvent;
 class QMenu;
 
 // Caption of the program's own windows: "Informationen zu <name> Version <version>".
 QString DefaultDialogCaption();
+
+// The keys the program's own dialogs decide themselves, where QDialog would press a default
+// button on Enter: Escape rejects `dialog`, Enter calls `enterPressed`. False for other keys.
+bool HandleDialogKey(QDialog &dialog, const QKeyEvent *event, const std::function<void()> &enterPressed);
 
 // The frame the message and information windows share: borderless with a 2-pixel frame in the
 // look's dark blue, translucent, a gradient bottom panel that drags the window, the context

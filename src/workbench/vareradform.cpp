@@ -9,7 +9,9 @@
 #include "filecommands.h"
 #include "files.h"
 #include "headermenu.h"
+#include "printcommands.h"
 #include "programinfo.h"
+#include "searchcommands.h"
 #include "settingskeeper.h"
 #include "statuskeys.h"
 #include "treepanes.h"
@@ -111,6 +113,10 @@ void TVareRADForm::createFeatures()
                                      [this](QWidget *control, QString &message) {
                                          return m_treePanes->CheckTreeViewOpen(control, message);
                                      }});
+    m_searchCommands = new SearchCommands(
+        {this, *m_documents, *m_tabs, *m_actions, *m_messages, *m_statusKeys, m_controls.btn_searchtext});
+    m_printCommands = new PrintCommands(
+        {this, *m_documents, *m_tabs, *m_actions, *m_messages, m_controls.btn_PrinterSetup});
 }
 
 void TVareRADForm::connectCommands()

@@ -17,6 +17,8 @@ class EditorOptions;
 class FileCommands;
 class HeaderMenu;
 class MessageSink;
+class PrintCommands;
+class SearchCommands;
 class SettingsKeeper;
 class StatusKeys;
 class TreePanes;
@@ -59,6 +61,8 @@ public:
     BrowserTab &browserTab() const { return *m_browserTab; }
     TreePanes &treePanes() const { return *m_treePanes; }
     XmlCommands &xmlCommands() const { return *m_xmlCommands; }
+    SearchCommands &searchCommands() const { return *m_searchCommands; }
+    PrintCommands &printCommands() const { return *m_printCommands; }
 
 protected:
     bool event(QEvent *event) override;
@@ -88,6 +92,8 @@ private:
     BrowserTab *m_browserTab = nullptr;
     TreePanes *m_treePanes = nullptr;
     XmlCommands *m_xmlCommands = nullptr;
+    SearchCommands *m_searchCommands = nullptr;
+    PrintCommands *m_printCommands = nullptr;
     int m_startPhase = 0;
     bool m_firstShowDone = false;
     bool m_closingAfterException = false;

@@ -2,6 +2,7 @@
 #include "lookwidgets.h"
 #include "messages.h"
 #include "messagewindow.h"
+#include "modalanswer.h"
 #include "programinfo.h"
 #include "scrollingtext.h"
 #include "windowutils.h"
@@ -27,37 +28,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Set when a modal window was still open long after it had been answered; cleanup() fails
-// the test then, instead of the test hanging in the modal loop.
-bool &ModalLeftOpen()
-{
-    static bool leftOpen = false;
-    return leftOpen;
-}
-
-// Runs `action` on the modal window of type Dialog as soon as it is shown; modal windows
-// are answered this way so that no test waits for a human.
-template <typename Dialog>
-void WhenModalShows(std::function<void(Dialog *)> action, int triesLeft = 500)
-{
-    QTimer::singleShot(5, [action, triesLeft] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (triesLeft > 0)
-                WhenModalShows<Dialog>(action, triesLeft - 1);
-            return;
-        }
-        const QPointer<Dialog> answered(dialog);
-        action(dialog);
-        QTimer::singleShot(5000, [answered] {
-            if (answered && answered->isVisible()) {
-                ModalLeftOpen() = true;
-                answered->reject();
-            }
-        });
-    });
-}
 
 // The offscreen platform reports every window feature it lacks (opacity, raising, grabs).
 QtMessageHandler PreviousMessageHandler = nullptr;

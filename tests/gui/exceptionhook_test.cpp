@@ -81,8 +81,10 @@ private Q_SLOTS:
 
         ThrowingObject faulty(reason);
         if (fromCommandKey) {
-            QObject::connect(window->actionList().action(QStringLiteral("actGeheZu")), &QAction::triggered, window,
-                             [&faulty] { faulty.fail(); });
+            QAction *goTo = window->actionList().action(QStringLiteral("actGeheZu"));
+            // The command's own handler (a modal dialog) makes way for one that fails.
+            QObject::disconnect(goTo, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(goTo, &QAction::triggered, window, [&faulty] { faulty.fail(); });
             QTest::keyClick(window->focusWidget(), Qt::Key_G, Qt::ControlModifier);
         } else {
             QCoreApplication::postEvent(&faulty, new QEvent(QEvent::User));
