@@ -3,6 +3,7 @@
 #include "browsertab.h"
 #include "clipboardcommands.h"
 #include "completionlist.h"
+#include "desktopcommands.h"
 #include "documenteditor.h"
 #include "documenttabs.h"
 #include "editoroptions.h"
@@ -12,6 +13,7 @@
 #include "programinfo.h"
 #include "settingskeeper.h"
 #include "statuskeys.h"
+#include "updatecommands.h"
 #include "windowlayout.h"
 #include "windowmessagesink.h"
 #include "windowsettings.h"
@@ -104,6 +106,9 @@ void TVareRADForm::createFeatures()
     m_fileCommands = new FileCommands({this, *m_documents, *m_tabs, *m_actions, *m_messages});
     m_clipboard = new ClipboardCommands({this, *m_documents, *m_actions, *m_statusKeys});
     m_browserTab = new BrowserTab({this, m_controls, *m_tabs, m_actions->popupMenu(QStringLiteral("pmEWB"))});
+    m_desktopCommands = new DesktopCommands({this, *m_actions, *m_messages});
+    m_updateCommands = new UpdateCommands({this, m_actions->menuItem(QStringLiteral("mInternetUpdate")), *m_messages,
+                                           StoredUpdateUrl, [this] { m_tabs->GetActiveControl(); }});
 }
 
 void TVareRADForm::connectCommands()
@@ -153,8 +158,10 @@ void TVareRADForm::StartupMessage()
     if (m_startPhase != 1)
         return;
     m_layout->RefreshLayout();
-    if (m_actions->menuItem(QStringLiteral("mOptUpdate"))->isChecked())
+    if (m_actions->menuItem(QStringLiteral("mOptUpdate"))->isChecked()) {
         m_statusKeys->setApplicationHint(QStringLiteral("Suche im Internet nach aktuellerer Version..."));
+        m_updateCommands->AutomaticUpdateCheck();
+    }
     m_statusKeys->setApplicationHint(QStringLiteral("Anwendung bereit"));
     m_startPhase = 2;
     // The browser engine starts after the window has appeared, off the path to the first paint.

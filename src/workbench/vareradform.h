@@ -11,6 +11,7 @@
 class BrowserTab;
 class ClipboardCommands;
 class CompletionList;
+class DesktopCommands;
 class DocumentEditor;
 class DocumentTabs;
 class EditorOptions;
@@ -19,6 +20,7 @@ class HeaderMenu;
 class MessageSink;
 class SettingsKeeper;
 class StatusKeys;
+class UpdateCommands;
 class WindowLayout;
 class WindowMessageSink;
 class WorkbenchActions;
@@ -55,6 +57,8 @@ public:
     SettingsKeeper &settings() const { return *m_settings; }
     FileCommands &fileCommands() const { return *m_fileCommands; }
     BrowserTab &browserTab() const { return *m_browserTab; }
+    DesktopCommands &desktopCommands() const { return *m_desktopCommands; }
+    UpdateCommands &updateCommands() const { return *m_updateCommands; }
 
 protected:
     bool event(QEvent *event) override;
@@ -82,6 +86,8 @@ private:
     FileCommands *m_fileCommands = nullptr;
     ClipboardCommands *m_clipboard = nullptr;
     BrowserTab *m_browserTab = nullptr;
+    DesktopCommands *m_desktopCommands = nullptr;
+    UpdateCommands *m_updateCommands = nullptr;
     int m_startPhase = 0;
     bool m_firstShowDone = false;
     bool m_closingAfterException = false;
