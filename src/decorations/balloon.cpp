@@ -103,7 +103,6 @@ void TBalloon::ShowAt(int x, int y, TBalloonPosition position, int duration, TBa
     // Without a compositor the translucent corners would show black; the mask cuts them off.
     setMask(QRegion(BalloonOutline(m_shape).toFillPolygon().toPolygon()));
     show();
-    raise();
     repaint();
     if (duration > 0)
         m_closeTimer.start(duration * 1000);

@@ -80,18 +80,22 @@ bool HasControlCharacters(const QString &text)
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
 }
 
-// Inside double quotes of an Exec value these four need a backslash; a literal % is doubled.
-QString QuotedExecArgument(const QString &argument)
+// An argument with one of the reserved characters goes in double quotes, inside which four
+// characters need a backslash; a literal % is doubled. Plain paths stay unquoted, since the
+// xdg-utils read an entry's program as its first word and would not find a quoted one.
+QString ExecArgument(const QString &argument)
 {
-    QString quoted;
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    const bool needsQuotes = std::any_of(argument.cbegin(), argument.cend(), [](QChar c) { return reserved.contains(c); });
+    QString escaped;
     for (const QChar c : argument) {
         if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
-            quoted += u'\\';
+            escaped += u'\\';
         if (c == u'%')
-            quoted += u'%';
-        quoted += c;
+            escaped += u'%';
+        escaped += c;
     }
-    return u'"' + quoted + u'"';
+    return needsQuotes ? u'"' + escaped + u'"' : escaped;
 }
 
 // Desktop entry values escape the backslash once more.
@@ -166,7 +170,7 @@ QString DesktopIdOf(const QString &programName)
 
 QString DesktopEntryExec(const QString &programPath)
 {
-    return EscapedStringValue(QuotedExecArgument(programPath)) + QStringLiteral(" %f");
+    return EscapedStringValue(ExecArgument(programPath)) + QStringLiteral(" %f");
 }
 
 QString ExecProgram(const QString &execValue)

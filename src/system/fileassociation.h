@@ -22,8 +22,8 @@ QString SchemaMimeType();
 // Desktop entry id of a program ("varerad" → "varerad.desktop").
 QString DesktopIdOf(const QString &programName);
 
-// The Exec value that opens one file with the program: the path quoted and escaped by the
-// desktop entry rules, then " %f".
+// The Exec value that opens one file with the program: the path, quoted and escaped where the
+// desktop entry rules ask for it, then " %f".
 QString DesktopEntryExec(const QString &programPath);
 
 // The program of a desktop entry's Exec value (its first word, quotes and escapes removed).

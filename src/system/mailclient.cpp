@@ -1,5 +1,6 @@
 #include "mailclient.h"
 
+#include <QPointer>
 #include <QProcess>
 #include <QUrl>
 
@@ -45,6 +46,8 @@ bool MailClientAvailable(const DesktopEnvironment &environment)
     return !RunDesktopTool(environment, QStringLiteral("xdg-mime"), MailHandlerQuery()).isEmpty();
 }
 
+// The query lives on its own and answers only while `context` does, so a window closed early
+// never waits for the desktop.
 void QueryMailClientAvailable(const DesktopEnvironment &environment, QObject *context, std::function<void(bool)> answer)
 {
     const QString executable = FindDesktopTool(environment, QStringLiteral("xdg-mime"));
@@ -52,18 +55,19 @@ void QueryMailClientAvailable(const DesktopEnvironment &environment, QObject *co
         answer(false);
         return;
     }
-    auto *process = new QProcess(context);
+    auto *process = new QProcess;
     process->setProcessEnvironment(environment.processEnvironment);
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
-    QObject::connect(process, &QProcess::finished, process, [process, answer](int exitCode, QProcess::ExitStatus status) {
+    QObject::connect(process, &QProcess::finished, context, [process, answer](int exitCode, QProcess::ExitStatus status) {
         answer(status == QProcess::NormalExit && exitCode == 0 && !process->readAllStandardOutput().trimmed().isEmpty());
-        process->deleteLater();
     });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, answer](QProcess::ProcessError error) {
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, context = QPointer<QObject>(context), answer](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
-        answer(false);
+        if (context)
+            answer(false);
         process->deleteLater();
     });
     process->start(executable, MailHandlerQuery(), QIODevice::ReadOnly);

@@ -26,7 +26,7 @@ QString MailtoUrl(const MailFields &mail);
 bool MailClientAvailable(const DesktopEnvironment &environment);
 
 // Asks the same without waiting: `answer` gets the result once the desktop has answered
-// (false when it cannot be asked). The query ends with `context`.
+// (false when it cannot be asked), unless `context` is gone by then.
 void QueryMailClientAvailable(const DesktopEnvironment &environment, QObject *context,
                               std::function<void(bool)> answer);
 

@@ -17,6 +17,7 @@
 namespace {
 
 constexpr QSize WindowSize(295, 155);
+// Inside the panel, which starts one pixel into the window.
 constexpr QRect StatusPlace(5, 35, 281, 57);
 constexpr QRect ProgressPlace(5, 68, 280, 20);
 constexpr int WindowAlpha = 240;
@@ -58,13 +59,15 @@ TForm_InternetUpdate::TForm_InternetUpdate(UpdateServer server, QWidget *parent)
     setPalette(palette);
     setAutoFillBackground(true);
     m_panel->setObjectName(QStringLiteral("PanUpdate"));
-    m_panel->setGeometry(rect());
+    // The window's dark blue shows as the panel's single border.
+    m_panel->setGeometry(rect().adjusted(1, 1, -1, -1));
     m_panel->setColors(LookLightBlue(), LookDarkBlue());
     m_panel->setOrientation(Qt::Vertical);
     InstallWindowDragHandle(m_panel, Qt::LeftButton | Qt::RightButton);
     m_status->setObjectName(QStringLiteral("lb_update"));
     m_status->setGeometry(StatusPlace);
-    m_status->setAlignment(Qt::AlignCenter);
+    // Top-aligned, so two lines stay clear of the progress bar below them.
+    m_status->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_status->setWordWrap(true);
     m_status->setTextFormat(Qt::PlainText);
     QFont bold = m_status->font();

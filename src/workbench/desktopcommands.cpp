@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -85,10 +86,22 @@ DesktopCommands::DesktopCommands(DesktopCommandsContext context, DesktopEnvironm
     createMenus();
     QAction *sendMail = m_context.actions.action(QStringLiteral("actSendMail"));
     connect(sendMail, &QAction::triggered, this, &DesktopCommands::actSendMailExecute);
-    // Offered once the desktop has said that it knows a mail program; asking takes a moment,
-    // which the window's first paint does not wait for.
+    // Offered once the desktop has said that it knows a mail program. Asking runs a script of
+    // the desktop, which must not compete with the window's first paint: it starts after it.
     sendMail->setVisible(false);
-    QueryMailClientAvailable(m_environment, this, [sendMail](bool available) { sendMail->setVisible(available); });
+    m_context.window->installEventFilter(this);
+}
+
+bool DesktopCommands::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_context.window && event->type() == QEvent::Paint && !m_mailQueryStarted) {
+        m_mailQueryStarted = true;
+        QTimer::singleShot(0, this, [this] {
+            QAction *sendMail = m_context.actions.action(QStringLiteral("actSendMail"));
+            QueryMailClientAvailable(m_environment, this, [sendMail](bool available) { sendMail->setVisible(available); });
+        });
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void DesktopCommands::setProgramForTests(const QString &name, const QString &path)

@@ -44,6 +44,9 @@ public:
     // Tests register another program path than the running test's.
     void setProgramForTests(const QString &name, const QString &path);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void createMenus();
     QStringList extensionsOf(const QAction *item) const;
@@ -54,6 +57,7 @@ private:
     QString m_programPath;
     QMenu *m_registerMenu = nullptr;
     QMenu *m_removalMenu = nullptr;
+    bool m_mailQueryStarted = false;
 };
 
 // The question before a registration; `hint` names the file types ("htm und html").
