@@ -16,6 +16,9 @@ packages=(
   libxml2-utils xsltproc time
   xml-core w3c-sgml-lib
   locales
+  qt6-multimedia-dev qt6-svg-dev
+  xdg-utils desktop-file-utils shared-mime-info
+  xvfb xauth
 )
 
 install_missing_packages() {

@@ -58,7 +58,7 @@ public:
             else
                 stop(DownloadOutcome::Failed);
         });
-        QObject::connect(m_reply, &QNetworkReply::metaDataChanged, m_reply, [this] { checkAnnouncedSize(); });
+        QObject::connect(m_reply, &QNetworkReply::metaDataChanged, m_reply, [this] { checkHeaders(); });
         QObject::connect(m_reply, &QNetworkReply::readyRead, m_reply, [this] { store(); });
         m_stall.setSingleShot(true);
         m_stall.setInterval(m_limits.stallMilliseconds);
@@ -76,10 +76,18 @@ public:
     }
 
 private:
-    void checkAnnouncedSize()
+    // The headers already tell when the answer cannot be what was asked for.
+    void checkHeaders()
     {
+        const int status = HttpStatus(m_reply);
+        if (status == 0 || (status >= 300 && status < 400))
+            return; // no status yet, or a redirect: its target answers
+        if (!IsSuccessStatus(m_reply)) {
+            stop(DownloadOutcome::Failed);
+            return;
+        }
         const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-        if (IsSuccessStatus(m_reply) && length.isValid() && length.toLongLong() > m_limits.maximumBytes)
+        if (length.isValid() && length.toLongLong() > m_limits.maximumBytes)
             stop(DownloadOutcome::TooLarge);
     }
 

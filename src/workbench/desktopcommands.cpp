@@ -43,6 +43,9 @@ const QList<FileTypeItem> &FileTypeItems()
 
 const char *const ExtensionsProperty = "extensions";
 
+// Nobody opens the main menu this early; by then the start's own work is done.
+constexpr int MailQueryDelayMilliseconds = 1500;
+
 // Restores the normal cursor on every way out.
 struct WaitCursor
 {
@@ -87,7 +90,8 @@ DesktopCommands::DesktopCommands(DesktopCommandsContext context, DesktopEnvironm
     QAction *sendMail = m_context.actions.action(QStringLiteral("actSendMail"));
     connect(sendMail, &QAction::triggered, this, &DesktopCommands::actSendMailExecute);
     // Offered once the desktop has said that it knows a mail program. Asking runs a script of
-    // the desktop, which must not compete with the window's first paint: it starts after it.
+    // the desktop, which must not compete with the window's start: it runs a while after the
+    // first paint.
     sendMail->setVisible(false);
     m_context.window->installEventFilter(this);
 }
@@ -96,7 +100,7 @@ bool DesktopCommands::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_context.window && event->type() == QEvent::Paint && !m_mailQueryStarted) {
         m_mailQueryStarted = true;
-        QTimer::singleShot(0, this, [this] {
+        QTimer::singleShot(MailQueryDelayMilliseconds, this, [this] {
             QAction *sendMail = m_context.actions.action(QStringLiteral("actSendMail"));
             QueryMailClientAvailable(m_environment, this, [sendMail](bool available) { sendMail->setVisible(available); });
         });

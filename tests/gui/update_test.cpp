@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QTemporaryDir>
@@ -114,6 +115,9 @@ private Q_SLOTS:
     void failedInstallerHandOverKeepsTheWorkbenchOpen();
     void menuCommandReportsEachFailure_data();
     void menuCommandReportsEachFailure();
+    void answerNotWorthReadingEndsAtOnce_data();
+    void answerNotWorthReadingEndsAtOnce();
+    void slowButSteadyDownloadCompletes();
     void redirectOnTheSameServerIsFollowed();
     void escapeAbortsTheDownload();
     void anotherKeyBeforeTheNextReportWithdrawsEscape();
@@ -377,6 +381,7 @@ void UpdateTest::menuCommandReportsEachFailure_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<TestResponse>("response");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("packageAsked");
     const QString noNewer = QStringLiteral("Es steht keine aktuellere Version als diese (1.4.0.0) zur Verfügung.");
     const QString noInformation =
         QStringLiteral("Es steht keine Information über eine aktuellere\r\nVersion als diese (1.4.0.0) zur Verfügung.");
@@ -384,37 +389,34 @@ void UpdateTest::menuCommandReportsEachFailure_data()
     const QByteArray package = PackageBytes();
     const QByteArray hash = Sha256Hex(package);
 
-    QTest::newRow("no newer version") << FullPath() << TestResponse{200, Description("1400", "1.4.0.0", hash)} << noNewer;
-    QTest::newRow("description missing") << FullPath() << TestResponse{404, "gone"} << noInformation;
-    QTest::newRow("description server error") << FullPath() << TestResponse{500, "oops"} << noInformation;
-    QTest::newRow("description not INI") << FullPath() << TestResponse{200, QByteArray(3000, '\x7f')} << noNewer;
+    QTest::newRow("no newer version") << FullPath() << TestResponse{200, Description("1400", "1.4.0.0", hash)} << noNewer << false;
+    QTest::newRow("description missing") << FullPath() << TestResponse{404, "gone"} << noInformation << false;
+    QTest::newRow("description server error") << FullPath() << TestResponse{500, "oops"} << noInformation << false;
+    QTest::newRow("description not INI") << FullPath() << TestResponse{200, QByteArray(3000, '\x7f')} << noNewer << false;
     TestResponse huge{200, "[ZERK]\r\nVersion=1410\r\n"};
     huge.announcedLength = 1024LL * 1024 * 1024;
-    QTest::newRow("description of 1 GB announced") << FullPath() << huge << noInformation;
+    QTest::newRow("description of 1 GB announced") << FullPath() << huge << noInformation << false;
     TestResponse endless{200, Description("1410", "1.4.1.0", hash) + QByteArray(100 * 1024, ';')};
     endless.sendLength = false;
-    QTest::newRow("description over 64 KB without length") << FullPath() << endless << noInformation;
+    QTest::newRow("description over 64 KB without length") << FullPath() << endless << noInformation << false;
     TestResponse elsewhere{302, {}, {{"Location", "http://127.0.0.2:1/downloads/x.ini"}}};
-    QTest::newRow("description redirected to another host") << FullPath() << elsewhere << noInformation;
+    QTest::newRow("description redirected to another host") << FullPath() << elsewhere << noInformation << false;
     TestResponse downgrade{302, {}, {{"Location", "https://127.0.0.1/downloads/x.ini"}}};
-    QTest::newRow("description redirected to another scheme") << FullPath() << downgrade << noInformation;
-    QTest::newRow("no checksum") << FullPath() << TestResponse{200, Description("1410", "1.4.1.0", {})} << damaged;
-    QTest::newRow("version that is a path") << FullPath() << TestResponse{200, Description("1410", "../../x", hash)} << damaged;
+    QTest::newRow("description redirected to another scheme") << FullPath() << downgrade << noInformation << false;
+    QTest::newRow("no checksum") << FullPath() << TestResponse{200, Description("1410", "1.4.1.0", {})} << damaged << false;
+    QTest::newRow("version that is a path") << FullPath() << TestResponse{200, Description("1410", "../../x", hash)} << damaged << false;
 
-    QTest::newRow("package missing") << PackagePath() << TestResponse{404, "gone"} << "";
-    QTest::newRow("package server error") << PackagePath() << TestResponse{500, "oops"} << "";
-    QTest::newRow("package altered") << PackagePath() << TestResponse{200, QByteArray(package).replace('A', 'B')} << damaged;
+    QTest::newRow("package missing") << PackagePath() << TestResponse{404, "gone"} << "" << true;
+    QTest::newRow("package server error") << PackagePath() << TestResponse{500, "oops"} << "" << true;
+    QTest::newRow("package altered") << PackagePath() << TestResponse{200, QByteArray(package).replace('A', 'B')} << damaged << true;
     TestResponse broken{200, package};
     broken.closeAfter = 1000;
-    QTest::newRow("connection breaks, length known") << PackagePath() << broken << "";
+    QTest::newRow("connection breaks, length known") << PackagePath() << broken << "" << true;
     broken.sendLength = false;
-    QTest::newRow("connection breaks, length unknown") << PackagePath() << broken << damaged;
+    QTest::newRow("connection breaks, length unknown") << PackagePath() << broken << damaged << true;
     TestResponse stalls{200, package};
     stalls.stall = true;
-    QTest::newRow("server stalls") << PackagePath() << stalls << "";
-    TestResponse tooLarge{200, package};
-    tooLarge.announcedLength = 300LL * 1024 * 1024;
-    QTest::newRow("package of 300 MB announced") << PackagePath() << tooLarge << "";
+    QTest::newRow("server stalls") << PackagePath() << stalls << "" << true;
 }
 
 // Each failure shows its text after the window has closed, and no downloaded file remains.
@@ -423,6 +425,7 @@ void UpdateTest::menuCommandReportsEachFailure()
     QFETCH(QString, path);
     QFETCH(TestResponse, response);
     QFETCH(QString, message);
+    QFETCH(bool, packageAsked);
     m_settings.descriptionLimits.stallMilliseconds = 300;
     m_settings.packageLimits.stallMilliseconds = 300;
     m_server->setResponse(path, response);
@@ -432,6 +435,47 @@ void UpdateTest::menuCommandReportsEachFailure()
     QVERIFY(m_installed.isEmpty());
     QVERIFY(m_workbench->isVisible());
     QCOMPARE(leftoverFiles(), QStringList());
+    QCOMPARE(m_server->requestedPaths.contains(PackagePath()), packageAsked);
+}
+
+void UpdateTest::answerNotWorthReadingEndsAtOnce_data()
+{
+    QTest::addColumn<TestResponse>("response");
+    TestResponse huge{200, PackageBytes()};
+    huge.announcedLength = 300LL * 1024 * 1024;
+    huge.stall = true;
+    QTest::newRow("announces 300 MB") << huge;
+    TestResponse missing{404, QByteArray(5000, 'x')};
+    missing.stall = true;
+    QTest::newRow("error page") << missing;
+}
+
+// An answer that cannot be the package is not listened to any further: the download ends
+// before the stall time, not after it.
+void UpdateTest::answerNotWorthReadingEndsAtOnce()
+{
+    QFETCH(TestResponse, response);
+    m_settings.packageLimits.stallMilliseconds = 5000;
+    m_server->setResponse(PackagePath(), response);
+    QElapsedTimer clock;
+    clock.start();
+    runMenuCommand({true});
+    QVERIFY(clock.elapsed() < 2500);
+    QCOMPARE(m_sink.errors, QStringList{QString()});
+    QCOMPARE(leftoverFiles(), QStringList());
+}
+
+// The stall time counts from the last data, not from the start.
+void UpdateTest::slowButSteadyDownloadCompletes()
+{
+    m_settings.packageLimits.stallMilliseconds = 400;
+    TestResponse steady{200, PackageBytes()};
+    steady.chunkBytes = 4000;
+    steady.chunkMilliseconds = 100;
+    m_server->setResponse(PackagePath(), steady);
+    runMenuCommand({true});
+    QVERIFY(m_sink.errors.isEmpty());
+    QCOMPARE(m_installedBytes, PackageBytes());
 }
 
 void UpdateTest::redirectOnTheSameServerIsFollowed()
