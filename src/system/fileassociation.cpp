@@ -163,7 +163,12 @@ QString SchemaMimeType()
     return QStringLiteral("application/x-xsd+xml");
 }
 
-QString DesktopIdOf(const QString &programName)
+QString RegistrationDesktopId(const QString &programName)
+{
+    return programName + QStringLiteral("-filetypes.desktop");
+}
+
+QString PackagedDesktopId(const QString &programName)
 {
     return programName + QStringLiteral(".desktop");
 }
@@ -238,7 +243,7 @@ QString FileTypeRegistration::mimeAppsListPath() const
 
 QString FileTypeRegistration::desktopEntryPath() const
 {
-    return m_environment.dataHome + QStringLiteral("/applications/") + DesktopIdOf(m_programName);
+    return m_environment.dataHome + QStringLiteral("/applications/") + RegistrationDesktopId(m_programName);
 }
 
 QString FileTypeRegistration::iconPath() const
@@ -284,7 +289,7 @@ void FileTypeRegistration::registerOrThrow(const QString &extension)
         writeSchemaDefinition();
     addToDesktopEntry(mimeTypes);
     KeyFileLines list(ReadTextFile(mimeAppsListPath()));
-    const QString ours = DesktopIdOf(m_programName);
+    const QString ours = RegistrationDesktopId(m_programName);
     for (const QString &type : mimeTypes)
         list.setValue(DefaultApplications, type,
                       KeyFileListValue(QStringList{ours} + WithoutEntry(KeyFileList(list.value(DefaultApplications, type)), ours)));
@@ -296,15 +301,16 @@ void FileTypeRegistration::handBackOrThrow(const QString &extension, const Defau
     const QStringList mimeTypes = MimeTypesOfExtension(extension);
     if (mimeTypes.isEmpty())
         return;
-    const QString ours = DesktopIdOf(m_programName);
+    // Ours are the registration's entry and the one the program's package installs.
+    const QStringList ours{RegistrationDesktopId(m_programName), PackagedDesktopId(m_programName)};
     const bool browserKnown = !browser.desktopId.isEmpty() && !browser.programPath.isEmpty();
     KeyFileLines list(ReadTextFile(mimeAppsListPath()));
     bool changed = false;
     for (const QString &type : mimeTypes) {
         const QStringList handlers = KeyFileList(list.value(DefaultApplications, type));
-        if (handlers.value(0) != ours)
+        if (!ours.contains(handlers.value(0)))
             continue;
-        QStringList remaining = WithoutEntry(handlers, ours);
+        QStringList remaining = WithoutEntry(WithoutEntry(handlers, ours.at(0)), ours.at(1));
         if (browserKnown)
             remaining = QStringList{browser.desktopId} + WithoutEntry(remaining, browser.desktopId);
         if (remaining.isEmpty())
@@ -350,6 +356,8 @@ void FileTypeRegistration::addToDesktopEntry(const QStringList &mimeTypes) const
     const std::pair<const char *, QString> values[] = {
         {"Type", QStringLiteral("Application")},
         {"Name", QStringLiteral("VareRAD")},
+        // Only for opening files: the program's own menu entry comes with its package.
+        {"NoDisplay", QStringLiteral("true")},
         {"GenericName", QStringLiteral("XML-Workbench")},
         {"Comment", QStringLiteral("Öffnen mit ") + m_programName},
         {"Exec", DesktopEntryExec(m_programPath)},

@@ -19,8 +19,11 @@ QStringList MimeTypesOfExtension(const QString &extension);
 // application/xml, so without it a schema could only be given away together with XML.
 QString SchemaMimeType();
 
-// Desktop entry id of a program ("varerad" → "varerad.desktop").
-QString DesktopIdOf(const QString &programName);
+// The desktop entry the registration writes for a program ("varerad-filetypes.desktop"): hidden
+// from the menus, so it never stands in for the entry the program's package installs.
+QString RegistrationDesktopId(const QString &programName);
+// The entry the program's package installs ("varerad.desktop").
+QString PackagedDesktopId(const QString &programName);
 
 // The Exec value that opens one file with the program: the path, quoted and escaped where the
 // desktop entry rules ask for it, then " %f".
@@ -54,8 +57,9 @@ public:
 
     // Makes this program the default for the extension's types. False when it stopped early.
     bool registerExtension(const QString &extension);
-    // Gives the extension's types that still point to this program to the browser (or to
-    // nobody, when no browser is known), and takes them out of the program's desktop entry.
+    // Gives the extension's types that still point to this program (its registration's entry or
+    // its package's) to the browser, or to the next handler when no browser is known, and takes
+    // them out of the registration's desktop entry.
     bool handBackExtension(const QString &extension, const DefaultBrowser &browser);
     // Lets the desktop see the changes: the desktop entry cache, and the MIME database when a
     // MIME definition was written.

@@ -5,8 +5,8 @@
 #include "fileassociation.h"
 #include "keyfilelines.h"
 #include "mailclient.h"
-#include "messagesink.h"
 #include "programinfo.h"
+#include "recordingsink.h"
 #include "workbenchactions.h"
 
 #include <QAction>
@@ -19,22 +19,6 @@
 #include <QUrlQuery>
 
 namespace {
-
-class RecordingSink : public MessageSink
-{
-public:
-    QStringList errors;
-    QStringList questions;
-    QList<bool> answers;
-
-    void ShowStatusMessage(const QString &, int) override {}
-    void ShowErrorMessage(const QString &text) override { errors << text; }
-    bool AskQuestion(const QString &text) override
-    {
-        questions << text;
-        return answers.isEmpty() ? false : answers.takeFirst();
-    }
-};
 
 QString ReadText(const QString &path)
 {
@@ -260,11 +244,12 @@ void DesktopTest::registeringMakesTheProgramTheDefault()
     registration.refreshDesktopCaches();
     QCOMPARE(ReadText(registration.mimeAppsListPath()),
              QString(before).replace("text/xml=other.desktop;\n",
-                                     "text/xml=varerad.desktop;other.desktop;\napplication/xml=varerad.desktop;\n"));
+                                     "text/xml=varerad-filetypes.desktop;other.desktop;\napplication/xml=varerad-filetypes.desktop;\n"));
 
     const KeyFileLines entry(ReadText(registration.desktopEntryPath()));
-    QCOMPARE(registration.desktopEntryPath(), m_root->filePath("data/applications/varerad.desktop"));
+    QCOMPARE(registration.desktopEntryPath(), m_root->filePath("data/applications/varerad-filetypes.desktop"));
     QCOMPARE(entry.value("Desktop Entry", "Type"), QStringLiteral("Application"));
+    QCOMPARE(entry.value("Desktop Entry", "NoDisplay"), QStringLiteral("true")); // the package's entry is the menu's
     QCOMPARE(entry.value("Desktop Entry", "Exec"), QStringLiteral("\"/opt/Vare RAD/bin/varerad\" %f"));
     QCOMPARE(entry.value("Desktop Entry", "MimeType"), QStringLiteral("application/xml;text/xml;"));
     QCOMPARE(entry.value("Desktop Entry", "Icon"), registration.iconPath());
@@ -273,14 +258,14 @@ void DesktopTest::registeringMakesTheProgramTheDefault()
     QVERIFY(icon.open(QIODevice::ReadOnly));
     QVERIFY(icon.readAll().contains("<svg"));
     // The desktop sees it: its cache knows the entry, and xdg-mime names it.
-    QVERIFY(ReadText(m_root->filePath("data/applications/mimeinfo.cache")).contains("application/xml=varerad.desktop;"));
-    QCOMPARE(RunDesktopTool(m_environment, "xdg-mime", {"query", "default", "application/xml"}), QStringLiteral("varerad.desktop"));
+    QVERIFY(ReadText(m_root->filePath("data/applications/mimeinfo.cache")).contains("application/xml=varerad-filetypes.desktop;"));
+    QCOMPARE(RunDesktopTool(m_environment, "xdg-mime", {"query", "default", "application/xml"}), QStringLiteral("varerad-filetypes.desktop"));
     // Nothing was written outside the user's folders.
     QCOMPARE(FilesBelow(m_root->path()).filter(QRegularExpression("^(home|system|systemconfig)/")), QStringList());
 
     // A second registration changes nothing.
     QVERIFY(registration.registerExtension(QStringLiteral(".xml")));
-    QVERIFY(ReadText(registration.mimeAppsListPath()).contains("text/xml=varerad.desktop;other.desktop;\n"));
+    QVERIFY(ReadText(registration.mimeAppsListPath()).contains("text/xml=varerad-filetypes.desktop;other.desktop;\n"));
     QCOMPARE(KeyFileLines(ReadText(registration.desktopEntryPath())).value("Desktop Entry", "MimeType"),
              QStringLiteral("application/xml;text/xml;"));
 }
@@ -291,7 +276,7 @@ void DesktopTest::registeringSchemasDefinesTheirType()
     QVERIFY(registration.registerExtension(QStringLiteral(".xsd")));
     registration.refreshDesktopCaches();
     QCOMPARE(KeyFileLines(ReadText(registration.mimeAppsListPath())).value("Default Applications", SchemaMimeType()),
-             QStringLiteral("varerad.desktop;"));
+             QStringLiteral("varerad-filetypes.desktop;"));
     QVERIFY(ReadText(registration.schemaDefinitionPath()).contains("<glob pattern=\"*.xsd\""));
     // The user's MIME database now files schemas under their own type.
     QVERIFY(ReadText(m_root->filePath("data/mime/globs2")).contains(SchemaMimeType() + ":*.xsd"));
@@ -306,8 +291,8 @@ void DesktopTest::registeringHtmlTakesBothExtensions()
     commands.setProgramForTests(QStringLiteral("varerad"), ProgramPath);
     commands.registerMenu()->findChild<QAction *>(QStringLiteral("mHTMLRegister"))->trigger();
     const KeyFileLines list(ReadText(m_root->filePath("config/mimeapps.list")));
-    QCOMPARE(list.value("Default Applications", "text/html"), QStringLiteral("varerad.desktop;"));
-    QCOMPARE(KeyFileLines(ReadText(m_root->filePath("data/applications/varerad.desktop"))).value("Desktop Entry", "MimeType"),
+    QCOMPARE(list.value("Default Applications", "text/html"), QStringLiteral("varerad-filetypes.desktop;"));
+    QCOMPARE(KeyFileLines(ReadText(m_root->filePath("data/applications/varerad-filetypes.desktop"))).value("Desktop Entry", "MimeType"),
              QStringLiteral("text/html;"));
     QVERIFY(sink.errors.isEmpty());
 }
@@ -347,7 +332,7 @@ void DesktopTest::readOnlyMimeAppsListFailsSilently()
     QVERIFY(m_sink.errors.isEmpty());
     QCOMPARE(m_sink.questions.size(), 1);
     // What was written before the failing file stays.
-    QVERIFY(QFile::exists(m_root->filePath("data/applications/varerad.desktop")));
+    QVERIFY(QFile::exists(m_root->filePath("data/applications/varerad-filetypes.desktop")));
 }
 
 void DesktopTest::handingBackGivesOnlyOurTypesToTheBrowser()
@@ -357,14 +342,14 @@ void DesktopTest::handingBackGivesOnlyOurTypesToTheBrowser()
     QVERIFY(registration.registerExtension(QStringLiteral(".xsl")));
     // Meanwhile the user gave text/xml to another program.
     KeyFileLines list(ReadText(registration.mimeAppsListPath()));
-    list.setValue("Default Applications", "text/xml", "other.desktop;varerad.desktop;");
+    list.setValue("Default Applications", "text/xml", "other.desktop;varerad-filetypes.desktop;");
     WriteText(registration.mimeAppsListPath(), list.text() + "# kept\n");
     const DefaultBrowser browser{QStringLiteral("firefox-esr.desktop"), QStringLiteral("/usr/bin/firefox-esr")};
     QVERIFY(registration.handBackExtension(QStringLiteral(".xml"), browser));
     const KeyFileLines after(ReadText(registration.mimeAppsListPath()));
     QCOMPARE(after.value("Default Applications", "application/xml"), QStringLiteral("firefox-esr.desktop;"));
-    QCOMPARE(after.value("Default Applications", "text/xml"), QStringLiteral("other.desktop;varerad.desktop;"));
-    QCOMPARE(after.value("Default Applications", "application/xslt+xml"), QStringLiteral("varerad.desktop;"));
+    QCOMPARE(after.value("Default Applications", "text/xml"), QStringLiteral("other.desktop;varerad-filetypes.desktop;"));
+    QCOMPARE(after.value("Default Applications", "application/xslt+xml"), QStringLiteral("varerad-filetypes.desktop;"));
     QVERIFY(after.text().endsWith("# kept\n"));
     QCOMPARE(KeyFileLines(ReadText(registration.desktopEntryPath())).value("Desktop Entry", "MimeType"),
              QStringLiteral("application/xslt+xml;"));
@@ -376,10 +361,11 @@ void DesktopTest::handingBackGivesOnlyOurTypesToTheBrowser()
              QStringLiteral("firefox-esr.desktop;"));
 }
 
+// The entry the program's package installs counts as ours, too.
 void DesktopTest::handingBackWithoutBrowserLeavesTheOthers()
 {
     FileTypeRegistration registration(m_environment, QStringLiteral("varerad"), ProgramPath);
-    WriteText(registration.mimeAppsListPath(), QStringLiteral("[Default Applications]\napplication/xml=varerad.desktop;\n"
+    WriteText(registration.mimeAppsListPath(), QStringLiteral("[Default Applications]\napplication/xml=varerad-filetypes.desktop;\n"
                                                              "text/xml=varerad.desktop;kate.desktop;\n"));
     QVERIFY(registration.handBackExtension(QStringLiteral(".xml"), DefaultBrowser{}));
     QCOMPARE(ReadText(registration.mimeAppsListPath()), QStringLiteral("[Default Applications]\ntext/xml=kate.desktop;\n"));
@@ -442,7 +428,7 @@ void DesktopTest::removalCommandNamesTheBrowser()
 {
     WriteText(m_root->filePath("config/mimeapps.list"),
               QStringLiteral("[Default Applications]\nx-scheme-handler/http=testbrowser.desktop\n"
-                             "application/xslt+xml=varerad.desktop;\n"));
+                             "application/xslt+xml=varerad-filetypes.desktop;\n"));
     installBrowser(QStringLiteral("IExplore.exe"));
     DesktopCommands commands({m_window.get(), *m_actions, m_sink}, m_environment);
     commands.setProgramForTests(QStringLiteral("varerad"), ProgramPath);

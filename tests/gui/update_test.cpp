@@ -1,8 +1,8 @@
 // The internet update against a small HTTP server on 127.0.0.1 that each test sets up.
 #include "internetupdatewindow.h"
-#include "messagesink.h"
 #include "networkaccess.h"
 #include "programinfo.h"
+#include "recordingsink.h"
 #include "testhttpserver.h"
 #include "updatecommands.h"
 #include "updaterules.h"
@@ -20,22 +20,6 @@
 #include <QTimer>
 
 namespace {
-
-class RecordingSink : public MessageSink
-{
-public:
-    QStringList errors;
-    QStringList questions;
-    QList<bool> answers;
-
-    void ShowStatusMessage(const QString &, int) override {}
-    void ShowErrorMessage(const QString &text) override { errors << text; }
-    bool AskQuestion(const QString &text) override
-    {
-        questions << text;
-        return answers.isEmpty() ? false : answers.takeFirst();
-    }
-};
 
 QByteArray PackageBytes()
 {
