@@ -137,10 +137,12 @@ QStringList WithoutEntry(QStringList entries, const QString &entry)
     return entries;
 }
 
+// The same definition the program's package installs system-wide.
 const char SchemaDefinition[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <mime-info xmlns="http://www.freedesktop.org/standards/shared-mime-info">
   <mime-type type="%1">
-    <comment>XML-Schema</comment>
+    <comment>XML schema</comment>
+    <comment xml:lang="de">XML-Schema</comment>
     <sub-class-of type="application/xml"/>
     <glob pattern="*.xsd" weight="60"/>
   </mime-type>
@@ -336,8 +338,14 @@ void FileTypeRegistration::writeIcon() const
     WriteFile(iconPath(), bytes);
 }
 
+// A system whose MIME database knows the type already (the package defines it) needs no
+// definition of the user's.
 void FileTypeRegistration::writeSchemaDefinition()
 {
+    for (const QString &folder : m_environment.dataDirs) {
+        if (ReadTextFile(folder + QStringLiteral("/mime/types")).split(u'\n').contains(SchemaMimeType()))
+            return;
+    }
     const QString definition = QString::fromLatin1(SchemaDefinition).arg(SchemaMimeType());
     if (ReadTextFile(schemaDefinitionPath()) == definition)
         return;

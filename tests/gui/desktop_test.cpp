@@ -281,6 +281,12 @@ void DesktopTest::registeringSchemasDefinesTheirType()
     // The user's MIME database now files schemas under their own type.
     QVERIFY(ReadText(m_root->filePath("data/mime/globs2")).contains(SchemaMimeType() + ":*.xsd"));
     QCOMPARE(MimeTypesOfExtension(QStringLiteral(".XSD")), QStringList{SchemaMimeType()});
+
+    // Where the system's database knows the type, the user gets no definition of its own.
+    QVERIFY(QFile::remove(registration.schemaDefinitionPath()));
+    WriteText(m_root->filePath("system/mime/types"), QStringLiteral("application/xml\n") + SchemaMimeType() + u'\n');
+    QVERIFY(registration.registerExtension(QStringLiteral(".xsd")));
+    QVERIFY(!QFile::exists(registration.schemaDefinitionPath()));
 }
 
 void DesktopTest::registeringHtmlTakesBothExtensions()
