@@ -19,12 +19,14 @@ packages=(
   xml-core w3c-sgml-lib
   locales
   python3
-  xvfb
   poppler-utils chromium
+  qt6-multimedia-dev qt6-svg-dev
+  xdg-utils desktop-file-utils shared-mime-info
+  xvfb xauth
 )
 # Only the tests need these: the package checks.
 test_packages=(
-  lintian desktop-file-utils
+  lintian
 )
 
 install_missing_packages() {

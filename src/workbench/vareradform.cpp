@@ -3,6 +3,7 @@
 #include "browsertab.h"
 #include "clipboardcommands.h"
 #include "completionlist.h"
+#include "desktopcommands.h"
 #include "documenteditor.h"
 #include "documenttabs.h"
 #include "editoroptions.h"
@@ -15,6 +16,7 @@
 #include "settingskeeper.h"
 #include "statuskeys.h"
 #include "treepanes.h"
+#include "updatecommands.h"
 #include "windowlayout.h"
 #include "windowmessagesink.h"
 #include "windowsettings.h"
@@ -117,6 +119,9 @@ void TVareRADForm::createFeatures()
         {this, *m_documents, *m_tabs, *m_actions, *m_messages, *m_statusKeys, m_controls.btn_searchtext});
     m_printCommands = new PrintCommands(
         {this, *m_documents, *m_tabs, *m_actions, *m_messages, m_controls.btn_PrinterSetup});
+    m_desktopCommands = new DesktopCommands({this, *m_actions, *m_messages});
+    m_updateCommands = new UpdateCommands({this, m_actions->menuItem(QStringLiteral("mInternetUpdate")), *m_messages,
+                                           StoredUpdateUrl, [this] { m_tabs->GetActiveControl(); }});
 }
 
 void TVareRADForm::connectCommands()
@@ -166,8 +171,10 @@ void TVareRADForm::StartupMessage()
     if (m_startPhase != 1)
         return;
     m_layout->RefreshLayout();
-    if (m_actions->menuItem(QStringLiteral("mOptUpdate"))->isChecked())
+    if (m_actions->menuItem(QStringLiteral("mOptUpdate"))->isChecked()) {
         m_statusKeys->setApplicationHint(QStringLiteral("Suche im Internet nach aktuellerer Version..."));
+        m_updateCommands->AutomaticUpdateCheck();
+    }
     m_statusKeys->setApplicationHint(QStringLiteral("Anwendung bereit"));
     m_startPhase = 2;
 }

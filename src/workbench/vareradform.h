@@ -11,6 +11,7 @@
 class BrowserTab;
 class ClipboardCommands;
 class CompletionList;
+class DesktopCommands;
 class DocumentEditor;
 class DocumentTabs;
 class EditorOptions;
@@ -22,6 +23,7 @@ class SearchCommands;
 class SettingsKeeper;
 class StatusKeys;
 class TreePanes;
+class UpdateCommands;
 class WindowLayout;
 class WindowMessageSink;
 class WorkbenchActions;
@@ -63,6 +65,8 @@ public:
     XmlCommands &xmlCommands() const { return *m_xmlCommands; }
     SearchCommands &searchCommands() const { return *m_searchCommands; }
     PrintCommands &printCommands() const { return *m_printCommands; }
+    DesktopCommands &desktopCommands() const { return *m_desktopCommands; }
+    UpdateCommands &updateCommands() const { return *m_updateCommands; }
 
 protected:
     bool event(QEvent *event) override;
@@ -94,6 +98,8 @@ private:
     XmlCommands *m_xmlCommands = nullptr;
     SearchCommands *m_searchCommands = nullptr;
     PrintCommands *m_printCommands = nullptr;
+    DesktopCommands *m_desktopCommands = nullptr;
+    UpdateCommands *m_updateCommands = nullptr;
     int m_startPhase = 0;
     bool m_firstShowDone = false;
     bool m_closingAfterException = false;

@@ -1,5 +1,7 @@
 #include "windowsettings.h"
 
+#include "programinfo.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -129,4 +131,10 @@ QString SettingsNotStoredMessage()
 {
     return QStringLiteral("Sie verfügen nicht über ausreichende Berechtigungen um Benutzerdaten zu speichern.\r\n"
                           "Verständigen Sie den Systemadministrator!");
+}
+
+QString StoredUpdateUrl()
+{
+    const QSettings settings(QStringLiteral("zerk"), SettingsApplicationName(ProgramName()));
+    return settings.value(QStringLiteral("UpdateUrl")).toString();
 }

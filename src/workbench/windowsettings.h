@@ -74,3 +74,7 @@ QString RestoredFolder(const std::optional<QString> &stored, const QString &prog
 
 // The message when the settings cannot be stored.
 QString SettingsNotStoredMessage();
+
+// The download server's base address ("UpdateUrl"), set by the administrator or the user in
+// the settings file; the program writes it never and knows no server of its own.
+QString StoredUpdateUrl();

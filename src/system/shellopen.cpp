@@ -1,0 +1,11 @@
+#include "shellopen.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+bool ShellOpen(const QString &file)
+{
+    const QFileInfo info(file);
+    return info.isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+}

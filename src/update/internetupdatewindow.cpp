@@ -1,0 +1,220 @@
+#include "internetupdatewindow.h"
+
+#include "files.h"
+#include "gradientpanel.h"
+#include "lookwidgets.h"
+#include "programinfo.h"
+#include "updaterules.h"
+#include "windowutils.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScopeGuard>
+#include <QTemporaryFile>
+
+namespace {
+
+constexpr QSize WindowSize(295, 155);
+// Inside the panel, which starts one pixel into the window.
+constexpr QRect StatusPlace(5, 35, 281, 57);
+constexpr QRect ProgressPlace(5, 68, 280, 20);
+constexpr int WindowAlpha = 240;
+
+// Unique and readable by the user only (QTemporaryFile creates them so).
+std::unique_ptr<QTemporaryFile> NewTemporaryFile(const QString &name)
+{
+    auto file = std::make_unique<QTemporaryFile>(GetTempDirectory() + ProgramName() + QStringLiteral("-XXXXXX-") + name);
+    if (!file->open())
+        return nullptr;
+    return file;
+}
+
+} // namespace
+
+QString ConnectionFailureText()
+{
+    return QStringLiteral("Es kann zur Zeit keine Verbindung\r\nzum Internet hergestellt werden.\r\n"
+                          "Prüfen sie die Ursachen\r\nund versuchen Sie es erneut!");
+}
+
+QString DamagedDownloadText()
+{
+    return QStringLiteral("Die heruntergeladene Datei ist beschädigt oder unvollständig.");
+}
+
+TForm_InternetUpdate::TForm_InternetUpdate(UpdateServer server, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_server(std::move(server))
+    , m_panel(new GradientPanel(this))
+    , m_status(new QLabel(m_panel))
+{
+    setObjectName(QStringLiteral("TForm_InternetUpdate"));
+    setWindowTitle(QStringLiteral("Internetupdate"));
+    setWindowOpacity(WindowAlpha / 255.0);
+    setFixedSize(WindowSize);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, LookHeaderDarkBlue());
+    setPalette(palette);
+    setAutoFillBackground(true);
+    m_panel->setObjectName(QStringLiteral("PanUpdate"));
+    // The window's dark blue shows as the panel's single border.
+    m_panel->setGeometry(rect().adjusted(1, 1, -1, -1));
+    m_panel->setColors(LookLightBlue(), LookDarkBlue());
+    m_panel->setOrientation(Qt::Vertical);
+    InstallWindowDragHandle(m_panel, Qt::LeftButton | Qt::RightButton);
+    m_status->setObjectName(QStringLiteral("lb_update"));
+    m_status->setGeometry(StatusPlace);
+    // Top-aligned, so two lines stay clear of the progress bar below them.
+    m_status->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_status->setWordWrap(true);
+    m_status->setTextFormat(Qt::PlainText);
+    QFont bold = m_status->font();
+    bold.setBold(true);
+    m_status->setFont(bold);
+    QPalette labelPalette = m_status->palette();
+    labelPalette.setColor(QPalette::WindowText, LookDarkBlue());
+    m_status->setPalette(labelPalette);
+    setStatusText(QStringLiteral("Internetupdate"));
+    CentreOnMainWindowOrScreen(this);
+}
+
+TForm_InternetUpdate::~TForm_InternetUpdate() = default;
+
+void TForm_InternetUpdate::setStatusText(const QString &text)
+{
+    QString shown = text;
+    m_status->setText(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+QString TForm_InternetUpdate::statusText() const
+{
+    return m_status->text();
+}
+
+std::unique_ptr<QTemporaryFile> TForm_InternetUpdate::takeDownloadedFile()
+{
+    return std::move(m_package);
+}
+
+bool TForm_InternetUpdate::ReadUpdateDescription(QTemporaryFile &file)
+{
+    const int own = OwnVersionNumber(ProgramVersion());
+    if (!QFile::exists(file.fileName()))
+        return false;
+    const auto removeFile = qScopeGuard([&file] { file.remove(); });
+    file.flush();
+    const UpdateDescription description = ReadUpdateDescriptionFile(file.fileName(), ProgramVersion());
+    NewVersionText = description.newVersion;
+    m_expectedSha256 = description.sha256;
+    return IsNewerVersion(own, description.version);
+}
+
+bool TForm_InternetUpdate::downloadDescription(const QUrl &url, QTemporaryFile &file)
+{
+    QCoreApplication::processEvents();
+    return DownloadUrlToFile(url, file, m_server.descriptionLimits) == DownloadOutcome::Complete;
+}
+
+bool TForm_InternetUpdate::QuickUpdateCheck()
+{
+    ErrorText.clear();
+    const std::optional<QUrl> base = UpdateServerBase(m_server.address);
+    if (base && m_server.isConnected()) {
+        const std::unique_ptr<QTemporaryFile> description = NewTemporaryFile(ProgramName() + QStringLiteral(".ini"));
+        if (description && downloadDescription(QuickDescriptionUrl(*base, ProgramName()), *description))
+            return ReadUpdateDescription(*description);
+    }
+    ErrorText = ConnectionFailureText();
+    return false;
+}
+
+void TForm_InternetUpdate::RunUpdate()
+{
+    DownloadedFile = CheckAndDownload();
+    DownloadOk = !DownloadedFile.trimmed().isEmpty() && QFile::exists(DownloadedFile);
+}
+
+QString TForm_InternetUpdate::CheckAndDownload()
+{
+    ErrorText.clear();
+    if (UpdateCategory.trimmed().isEmpty()) {
+        ErrorText = QStringLiteral("Ungültige Kategorie.");
+        return {};
+    }
+    const std::optional<QUrl> base = UpdateServerBase(m_server.address);
+    if (!base || !m_server.isConnected()) {
+        ErrorText = ConnectionFailureText();
+        return {};
+    }
+    QCoreApplication::processEvents();
+    DownloadOk = false;
+    m_package.reset();
+    setStatusText(QStringLiteral("Bitte warten!\r\nPrüfe auf neue Version ..."));
+    const std::unique_ptr<QTemporaryFile> description = NewTemporaryFile(ProgramName() + QStringLiteral(".ini"));
+    if (description && downloadDescription(FullDescriptionUrl(*base, UpdateCategory, ProgramName()), *description)) {
+        QCoreApplication::processEvents();
+        if (ReadUpdateDescription(*description)) {
+            setStatusText(QStringLiteral("Neuere Version %1 gefunden.\r\nDownload wird gestartet...").arg(NewVersionText));
+            QCoreApplication::processEvents();
+        } else {
+            ErrorText = QStringLiteral("Es steht keine aktuellere Version als diese (%1) zur Verfügung.").arg(ProgramVersion());
+        }
+    } else {
+        ErrorText = QStringLiteral("Es steht keine Information über eine aktuellere\r\nVersion als diese (%1) zur Verfügung.")
+                        .arg(ProgramVersion());
+    }
+    if (!ErrorText.isEmpty())
+        return {};
+    const QString fileName = InstallationFileName(ProgramName(), NewVersionText);
+    if (fileName.isEmpty() || m_expectedSha256.isEmpty()) {
+        ErrorText = DamagedDownloadText();
+        return {};
+    }
+    downloadPackage(InstallationFileUrl(*base, UpdateCategory, fileName), fileName);
+    return m_package ? m_package->fileName() : QString();
+}
+
+void TForm_InternetUpdate::downloadPackage(const QUrl &url, const QString &fileName)
+{
+    auto package = NewTemporaryFile(fileName);
+    if (!package)
+        return;
+    m_progressBar = new QProgressBar(m_panel);
+    m_progressBar->setGeometry(ProgressPlace);
+    m_progressBar->setRange(0, 100);
+    m_progressBar->show();
+    bool abortRequest = false;
+    m_abortRequest = &abortRequest;
+    const auto cleanUp = qScopeGuard([this] {
+        m_abortRequest = nullptr;
+        delete m_progressBar;
+        m_progressBar = nullptr;
+    });
+    const DownloadOutcome outcome = DownloadUrlToFile(url, *package, m_server.packageLimits, [&](qint64 received, qint64 total) {
+        if (total > 0)
+            m_progressBar->setValue(int((received * 100 + total / 2) / total));
+        return !abortRequest;
+    });
+    if (outcome == DownloadOutcome::Aborted)
+        ErrorText = QStringLiteral("Abbruch durch Benutzer");
+    if (outcome != DownloadOutcome::Complete)
+        return;
+    package->close();
+    if (FileSha256(package->fileName()) != m_expectedSha256) {
+        ErrorText = DamagedDownloadText();
+        return;
+    }
+    m_package = std::move(package);
+}
+
+void TForm_InternetUpdate::keyPressEvent(QKeyEvent *event)
+{
+    if (m_abortRequest) {
+        *m_abortRequest = event->key() == Qt::Key_Escape;
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

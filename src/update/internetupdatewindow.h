@@ -1,0 +1,80 @@
+#pragma once
+
+#include "networkaccess.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class GradientPanel;
+class QLabel;
+class QProgressBar;
+class QTemporaryFile;
+
+// Where and how the update looks: the server's base address (the "UpdateUrl" setting), the
+// question whether the system is online, and what a download may cost.
+struct UpdateServer
+{
+    QString address;
+    std::function<bool()> isConnected = IsInternetConnected;
+    DownloadLimits descriptionLimits{64 * 1024, 15000};
+    DownloadLimits packageLimits{200 * 1024 * 1024, 15000};
+};
+
+// The small window that shows what the update check does: it downloads the description of
+// the newest version, then the program's Debian package with a progress bar that Escape stops.
+// Downloaded files are unique temporary files only the user can read; the package is kept only
+// when its SHA-256 matches the description's.
+class TForm_InternetUpdate : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_InternetUpdate(UpdateServer server, QWidget *parent = nullptr);
+    ~TForm_InternetUpdate() override;
+
+    // Downloads and reads the quick description; true when it offers a newer version.
+    bool QuickUpdateCheck();
+    // The full check and the download; fills DownloadedFile and DownloadOk.
+    void RunUpdate();
+    // The full check with the download: the downloaded file's path, or empty.
+    QString CheckAndDownload();
+    // Applies the version rule to a downloaded description and deletes the file.
+    bool ReadUpdateDescription(QTemporaryFile &file);
+
+    QString ErrorText;
+    QString DownloadedFile;
+    bool DownloadOk = false;
+    QString NewVersionText;
+
+    // The downloaded package; it is deleted with the window unless taken.
+    std::unique_ptr<QTemporaryFile> takeDownloadedFile();
+    // The status text the window shows.
+    QString statusText() const;
+    // The progress bar while the package downloads, else null.
+    QProgressBar *progressBar() const { return m_progressBar; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool downloadDescription(const QUrl &url, QTemporaryFile &file);
+    void downloadPackage(const QUrl &url, const QString &fileName);
+    void setStatusText(const QString &text);
+
+    UpdateServer m_server;
+    GradientPanel *m_panel;
+    QLabel *m_status;
+    QProgressBar *m_progressBar = nullptr;
+    QString m_expectedSha256;
+    std::unique_ptr<QTemporaryFile> m_package;
+    // The abort request of a running package download; null while none runs.
+    bool *m_abortRequest = nullptr;
+};
+
+// The text every failed connection gives.
+QString ConnectionFailureText();
+// What a package whose checksum does not match (or that has none) gives.
+QString DamagedDownloadText();
