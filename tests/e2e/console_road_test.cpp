@@ -27,7 +27,7 @@ struct ProgramRun
 };
 
 ProgramRun RunProgram(const QStringList &arguments, const QString &workingFolder = {},
-                      const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+                      const QProcessEnvironment &environment = ProgramEnvironment())
 {
     QProcess process;
     process.setProgram(QStringLiteral(VARERAD_EXECUTABLE));
@@ -342,7 +342,7 @@ TEST(Validation, RecordDateFollowsTheLocale)
     TestFolder folder;
     folder.write(QStringLiteral("ok.xml"), "<a/>");
     for (const char *locale : {"de_DE.UTF-8", "es_ES.UTF-8"}) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = ProgramEnvironment();
         environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale));
         EXPECT_EQ(RunProgram({"/v", "ok.xml", "log.txt"}, folder.path(QString()), environment).exitCode, 0);
     }
@@ -405,7 +405,7 @@ TEST(Validation, W3cImportsResolveWithoutACatalogSetting)
                  "</xs:complexType></xs:element></xs:schema>");
     folder.write(QStringLiteral("ok.xml"), "<link xmlns:xlink='http://www.w3.org/1999/xlink' xml:lang='de' xlink:href='a.xml'/>");
     folder.write(QStringLiteral("bad.xml"), "<link xml:space='sometimes'/>");
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = ProgramEnvironment();
     environment.remove(QStringLiteral("XML_CATALOG_FILES"));
     EXPECT_EQ(RunProgram({"/v", "ok.xml", "linked.xsd", "log.txt"}, folder.path(QString()), environment).exitCode, 0);
     EXPECT_EQ(RunProgram({"/v", "bad.xml", "linked.xsd", "log.txt"}, folder.path(QString()), environment).exitCode, 0);

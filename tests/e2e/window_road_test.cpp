@@ -55,7 +55,7 @@ WindowRun RunWith(const QProcessEnvironment &environment, const QStringList &arg
 
 QProcessEnvironment WithoutDisplay()
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = ProgramEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
     return environment;

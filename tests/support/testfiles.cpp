@@ -24,6 +24,13 @@ QByteArray TestFolder::read(const QString &path)
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
+QProcessEnvironment ProgramEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    return environment;
+}
+
 QString FixturePath(const QString &relative)
 {
     return QStringLiteral(VARERAD_FIXTURES "/") + relative;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -21,6 +22,10 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The environment the built program runs in: this process's, in a UTF-8 locale, so that the
+// program's console text has the same bytes on every machine.
+QProcessEnvironment ProgramEnvironment();
 
 // Path of a file under tests/fixtures.
 QString FixturePath(const QString &relative);
