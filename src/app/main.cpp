@@ -44,7 +44,7 @@ QString ProgramFolder(const char *argv0)
 QStringList WindowModuleFolders(const char *argv0)
 {
     const QString folder = ProgramFolder(argv0);
-    return {folder, QFileInfo(folder + QStringLiteral("/../lib/varerad")).absoluteFilePath()};
+    return {folder, QFileInfo(folder + QStringLiteral("/" VARERAD_INSTALLED_MODULE_FOLDER)).absoluteFilePath()};
 }
 
 // Loads the window module and finds its entry; on failure says why, in German.

@@ -5,6 +5,7 @@
 #include "messages.h"
 #include "texttrim.h"
 
+#include <QApplication>
 #include <QBitmap>
 #include <QGuiApplication>
 #include <QImage>
@@ -72,6 +73,8 @@ TForm_Vogel::TForm_Vogel(QWidget *parent)
     m_balloon->Position = blnArrowTopLeft;
     const QRect screen = PrimaryScreenArea();
     move(screen.x() + screen.width() / 2, screen.y() + screen.height() / 2);
+    // Watches the whole application for windows that open while the bird is up.
+    qApp->installEventFilter(this);
 }
 
 TForm_Vogel::~TForm_Vogel()
@@ -119,4 +122,18 @@ void TForm_Vogel::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawPixmap(0, 0, m_picture);
+}
+
+// A modal window waits for an answer, and the bird and its balloon, staying on top, would
+// hide it: the user would see "Bitte warten!" for good and a program that seems hung.
+bool TForm_Vogel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+        const auto *shown = static_cast<QWidget *>(watched);
+        if (shown->isWindow() && shown->isModal() && isVisible()) {
+            CloseAllBalloons();
+            hide();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -13,7 +13,9 @@ class TBalloonControl;
 // The start-up figure: a bird that stands on the screen's middle above all windows while the
 // workbench is built, follows the pointer with its eyes and says its notes in a balloon. Only
 // the bird shows: the window is frameless and translucent, and its mask is the bird's outline.
-// It never takes the keyboard.
+// It never takes the keyboard, and it gives way (hides, with its balloon) when a modal window
+// opens meanwhile, such as a message raised while the workbench is built: that window then
+// stands in front, not under the bird.
 class TForm_Vogel : public QWidget
 {
     Q_OBJECT
@@ -41,6 +43,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void PlayGreeting();

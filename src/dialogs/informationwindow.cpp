@@ -28,7 +28,7 @@ TScrollingText *CreateScrollingText(QWidget *parent)
     auto *text = new TScrollingText(parent);
     text->setObjectName(QStringLiteral("ScrollingText"));
     text->SetColor(LookTextBackground());
-    text->SetTextColor(QColor(0, 0, 128)); // navy
+    text->SetTextColor(LookNavy());
     text->SetInterval(ScrollInterval);
     return text;
 }

@@ -15,6 +15,16 @@ QColor LookHeaderDarkBlue()
     return QColor(51, 95, 168);
 }
 
+QColor LookNavy()
+{
+    return QColor(0, 0, 128);
+}
+
+QColor LookPaleYellow()
+{
+    return QColor(255, 255, 225);
+}
+
 QColor LookTextBackground()
 {
     return QColor(154, 123, 31);

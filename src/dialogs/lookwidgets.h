@@ -15,6 +15,12 @@ QColor LookDarkBlue();
 // The second dark blue of the header strip's gradient and the update window.
 QColor LookHeaderDarkBlue();
 
+// Navy of the message and information texts.
+QColor LookNavy();
+
+// Pale yellow behind the status message strip, as behind a tooltip.
+QColor LookPaleYellow();
+
 // Background of the message text and the scrolling lines.
 QColor LookTextBackground();
 

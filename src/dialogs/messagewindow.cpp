@@ -29,7 +29,7 @@ QLabel *CreateMessageLabel(QWidget *parent)
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, LookTextBackground());
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 128)); // navy
+    palette.setColor(QPalette::WindowText, LookNavy());
     label->setPalette(palette);
     label->setAutoFillBackground(true);
     return label;
@@ -133,7 +133,7 @@ void TForm_Message::closeWithAnswer(bool answer, int result)
     // A click that arrives while the window fades out must not change the answer given.
     if (isClosing())
         return;
-    answer_ = answer;
+    m_answer = answer;
     done(result);
 }
 

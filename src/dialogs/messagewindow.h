@@ -53,7 +53,7 @@ public:
     // bits); a blank caption keeps the default title.
     void SetMessage(const QString &text, int kind, const QString &caption);
     // True when "&Ja" or "&Schließen" closed the window.
-    bool Answer() const { return answer_; }
+    bool Answer() const { return m_answer; }
 
     // Width of each of the three buttons.
     static constexpr int ButtonWidth = 80;
@@ -75,7 +75,7 @@ private:
     GlassButton *btn_ok;
     GlassButton *btn_yes;
     GlassButton *btn_no;
-    bool answer_ = false;
+    bool m_answer = false;
 };
 
 // Shows a message window modally and returns its answer; the test hook, when set, answers

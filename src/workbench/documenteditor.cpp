@@ -1,5 +1,7 @@
 #include "documenteditor.h"
 
+#include "lookwidgets.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -185,7 +187,7 @@ void DocumentEditor::applyCommonSettings()
     setEdgeMode(EdgeNone);
     setBraceMatching(NoBraceMatch);
     setAutoCompletionSource(AcsNone);
-    setCaretLineBackgroundColor(ActiveLineColour);
+    setCaretLineBackgroundColor(LookLightBlue());
     setCaretLineVisible(false);
     setWhitespaceVisibility(WsInvisible);
     setEolVisibility(false);

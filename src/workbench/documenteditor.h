@@ -18,7 +18,6 @@ class DocumentEditor : public QsciScintilla
 
 public:
     // Light blue of the caret line while the active line is coloured.
-    static inline const QColor ActiveLineColour{209, 225, 250};
     // Gutter width used until a window sets its own.
     static constexpr int DefaultGutterWidth = 30;
 

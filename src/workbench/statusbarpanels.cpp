@@ -1,15 +1,10 @@
 #include "statusbarpanels.h"
 
+#include "lookwidgets.h"
+
 #include <QPainter>
 
 #include <algorithm>
-
-namespace {
-
-const QColor LightBlue(209, 225, 250);
-const QColor DarkBlue(51, 94, 168);
-
-} // namespace
 
 StatusBarPanels::StatusBarPanels(QWidget *parent)
     : QWidget(parent)
@@ -69,7 +64,7 @@ QFont StatusBarPanels::panelFont(int index) const
 void StatusBarPanels::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), LightBlue);
+    painter.fillRect(rect(), LookLightBlue());
     int left = 0;
     for (int i = 0; i < PanelCount; ++i) {
         // The last panel takes what is left, as a status bar's last panel does.
@@ -82,10 +77,10 @@ void StatusBarPanels::paintEvent(QPaintEvent *)
 
 void StatusBarPanels::drawPanel(QPainter &painter, int index, const QRect &rect) const
 {
-    painter.fillRect(rect, LightBlue);
+    painter.fillRect(rect, LookLightBlue());
     const QString &text = m_texts[size_t(index)];
     painter.setFont(panelFont(index));
-    painter.setPen(DarkBlue);
+    painter.setPen(LookDarkBlue());
     painter.save();
     painter.setClipRect(rect);
     const int top = rect.top();

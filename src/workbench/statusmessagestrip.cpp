@@ -35,7 +35,7 @@ StatusMessageStrip::StatusMessageStrip(QWidget *header)
     setObjectName(QStringLiteral("pan_info"));
     setAutoFillBackground(true);
     QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor(255, 255, 225));
+    colours.setColor(QPalette::Window, LookPaleYellow());
     colours.setColor(QPalette::WindowText, LookDarkBlue());
     setPalette(colours);
     m_infoPicture = NewPicture(this, QStyle::SP_MessageBoxInformation, QStringLiteral("i_info"));

@@ -277,17 +277,18 @@ const ModuleRow kModuleRows[] = {
 INSTANTIATE_TEST_SUITE_P(WindowRoad, WindowModuleMissing, testing::ValuesIn(kModuleRows),
                          [](const testing::TestParamInfo<ModuleRow> &info) { return info.param.name; });
 
-// An installed program keeps its module in ../lib/varerad/ beside the folder of the executable.
+// An installed program keeps its module in the installation's private library folder beside the
+// folder of the executable (../lib/<architecture>/varerad/).
 TEST(WindowRoad, FindsTheModuleWhereAnInstalledProgramKeepsIt)
 {
     TestFolder folder;
     ASSERT_TRUE(QDir().mkpath(folder.path(QStringLiteral("bin"))));
-    ASSERT_TRUE(QDir().mkpath(folder.path(QStringLiteral("lib/varerad"))));
+    ASSERT_TRUE(QDir().mkpath(folder.path(QStringLiteral(VARERAD_MODULE_INSTALL_DIR))));
     const QString program = folder.path(QStringLiteral("bin/varerad"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(VARERAD_EXECUTABLE), program));
     const QString builtModule = QFileInfo(QStringLiteral(VARERAD_EXECUTABLE)).dir().filePath(
         QStringLiteral(VARERAD_WINDOW_MODULE_FILE));
-    ASSERT_TRUE(QFile::copy(builtModule, folder.path(QStringLiteral("lib/varerad/" VARERAD_WINDOW_MODULE_FILE))));
+    ASSERT_TRUE(QFile::copy(builtModule, folder.path(QStringLiteral(VARERAD_MODULE_INSTALL_DIR "/" VARERAD_WINDOW_MODULE_FILE))));
     QProcess process;
     process.setProcessEnvironment(OffscreenUntilFirstPaint(folder));
     process.setWorkingDirectory(folder.path(QString()));

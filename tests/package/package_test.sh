@@ -23,7 +23,11 @@ for path in ./usr/bin/varerad \
             ./usr/share/mime/packages/varerad.xml \
             ./usr/share/man/man1/varerad.1.gz \
             ./usr/share/doc/varerad/copyright \
-            ./usr/share/doc/varerad/changelog.gz; do
+            ./usr/share/doc/varerad/changelog.gz \
+            ./usr/lib/x86_64-linux-gnu/varerad/libvarerad-window.so \
+            ./usr/share/icons/hicolor/scalable/apps/varerad.svg \
+            ./usr/share/icons/hicolor/48x48/apps/varerad.png \
+            ./usr/share/icons/hicolor/128x128/apps/varerad.png; do
   grep -qxF "$path" <<<"$contents" || fail "package lacks $path"
 done
 if grep -v '^\./usr/' <<<"$contents" | grep -q .; then
@@ -62,4 +66,20 @@ log="$work/log.txt"
 printf '<?xml version="1.0"?>\r\n<a>ok</a>\r\n' >"$work/doc.xml"
 (cd "$work" && "$program" /v doc.xml log.txt) || fail "/v ended with $?"
 grep -q 'Erfolgreich validiert' "$log" || fail "/v logged: $(cat "$log")"
+# The window road finds its module in the packaged folder: the workbench opens and paints.
+painted=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
+  QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --no-first-run" \
+  VARERAD_TEST_SHORT_WAITS=1 VARERAD_TEST_EXIT_AFTER_FIRST_PAINT=1 XDG_CONFIG_HOME="$work/config" \
+  "$program" doc.xml 2>&1) || fail "window road ended with $?: $painted"
+grep -q '^first paint after' <<<"$painted" || fail "window road did not paint: $painted"
+grep -qE "^opened: (.*/)?doc\.xml$" <<<"$painted" || fail "window road did not open doc.xml: $painted"
+
+# The icons are PNG pictures of their sizes (read from the PNG header).
+for pixels in 48 128; do
+  icon="$root/usr/share/icons/hicolor/${pixels}x${pixels}/apps/varerad.png"
+  size=$(python3 -c 'import struct, sys
+head = open(sys.argv[1], "rb").read(24)
+print("%d x %d" % struct.unpack(">II", head[16:24]) if head[:8] == b"\x89PNG\r\n\x1a\n" else "no PNG")' "$icon")
+  [ "$size" = "$pixels x $pixels" ] || fail "icon of $pixels pixels is $size"
+done
 echo "package $(basename "$deb") checked"

@@ -6,7 +6,7 @@
 #include "engine.h"
 #include "exceptionmessage.h"
 #include "firstpaintreport.h"
-#include "greetingwindow.h"
+#include "formvogel.h"
 #include "programinfo.h"
 #include "systeminfo.h"
 #include "vareradform.h"
@@ -86,7 +86,7 @@ QStringList OpenedDocuments(const TVareRADForm &workbench)
     return lines;
 }
 
-int RunMainWindow(std::unique_ptr<GreetingWindow> greeting, const QProcessEnvironment &environment,
+int RunMainWindow(std::unique_ptr<TForm_Vogel> greeting, const QProcessEnvironment &environment,
                   const QString &fileToOpen)
 {
     std::unique_ptr<QWidget> form;
@@ -148,18 +148,19 @@ GreetingWaits GreetingWaitsFor(const QProcessEnvironment &environment)
     return {};
 }
 
-void RunGreeting(GreetingWindow &greeting, const GreetingWaits &waits)
+void RunGreeting(TForm_Vogel &greeting, const GreetingWaits &waits)
 {
-    greeting.SayText(QStringLiteral("Hallo"), true);
+    // The bird speaks only while it is on the screen.
     greeting.show();
     greeting.repaint();
+    greeting.SayText(QStringLiteral("Hallo"), true);
     WaitProcessingMessages(waits.afterHallo);
     greeting.SayText(StartupNote(), false);
     greeting.repaint();
     WaitProcessingMessages(waits.afterNote);
 }
 
-std::unique_ptr<QWidget> CreateMainWindow(std::unique_ptr<GreetingWindow> greeting,
+std::unique_ptr<QWidget> CreateMainWindow(std::unique_ptr<TForm_Vogel> greeting,
                                           const std::function<std::unique_ptr<QWidget>()> &create)
 {
     const auto closeGreeting = qScopeGuard([&greeting] {
@@ -185,7 +186,7 @@ int RunWindowRoad(int &argc, char **argv, const QString &fileToOpen)
     QLockFile instanceLock(InstanceLockPath());
     instanceLock.tryLock(0);
     CentreMousePointer();
-    auto greeting = std::make_unique<GreetingWindow>();
+    auto greeting = std::make_unique<TForm_Vogel>();
     // The greeting's taskbar entry is the application title until the main window exists.
     greeting->setWindowTitle(QStringLiteral("Zerk - XML"));
     greeting->setWindowIconText(QStringLiteral("Zerk - XML"));

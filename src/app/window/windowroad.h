@@ -5,7 +5,7 @@
 
 #include <QString>
 
-class GreetingWindow;
+class TForm_Vogel;
 class QProcessEnvironment;
 class QWidget;
 
@@ -48,9 +48,9 @@ GreetingWaits GreetingWaitsFor(const QProcessEnvironment &environment);
 
 // Shows the greeting, says "Hallo", pauses, shows the start-up note and pauses again; window
 // events go on being handled during the pauses.
-void RunGreeting(GreetingWindow &greeting, const GreetingWaits &waits);
+void RunGreeting(TForm_Vogel &greeting, const GreetingWaits &waits);
 
 // Builds the main window with `create` and then closes and destroys the greeting, which is
 // destroyed as well when `create` throws.
-std::unique_ptr<QWidget> CreateMainWindow(std::unique_ptr<GreetingWindow> greeting,
+std::unique_ptr<QWidget> CreateMainWindow(std::unique_ptr<TForm_Vogel> greeting,
                                           const std::function<std::unique_ptr<QWidget>()> &create);
