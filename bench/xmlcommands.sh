@@ -49,7 +49,7 @@ bench=$build_dir/bin/xmlcommands_bench
 megabyte=$((1024 * 1024))
 "$build_dir/bin/varerad_bench" --generate=catalogue $((10 * megabyte)) "$work/catalogue.xml"
 "$build_dir/bin/varerad_bench" --generate=schema "$work/catalogue.xsd"
-"$bench" --generate-book $((5 * megabyte)) "$work/book.xml"
+"$bench" --generate-book $((2 * megabyte)) "$work/book.xml"
 largest_schema=$(ls -S "$root"/tests/fixtures/schemas/*.xsd | head -1)
 docbook=/usr/share/xml/docbook/stylesheet/docbook-xsl/html/docbook.xsl
 
@@ -78,7 +78,7 @@ row() {
 }
 
 describe_machine
-echo "Runs: $runs, medians; times in ms, ours from the key press"
+echo "Runs: $runs, medians; times in ms, ours from the command's start"
 printf '%-48s %9s %9s %6s  %s\n' "command" "ours" "reference" "ratio" "goal"
 row "F7, 10 MB (vs xmllint --noout)" 1.5 1 validate "$work/catalogue.xml" -- \
   xmllint --noout "$work/catalogue.xml"

@@ -1,6 +1,6 @@
 // Times the XML commands in a real main window on the offscreen platform, the way a user
-// meets them: from the key press to the message, and for Transform and the documentation
-// also until the browser has shown the page. bench/xmlcommands.sh compares the figures with
+// meets them: from the command's start (the action its key triggers) to the message, and for
+// Transform and the documentation also until the browser has shown the page. bench/xmlcommands.sh compares the figures with
 // xmllint and xsltproc.
 //
 //   xmlcommands_bench --generate-book BYTES OUT
@@ -17,9 +17,11 @@
 #include "messages.h"
 #include "statusmessagestrip.h"
 #include "vareradform.h"
+#include "workbenchactions.h"
 #include "xmlcommands.h"
 #include "zerkwebbrowser.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -105,41 +107,45 @@ void Fail(const QString &text)
     std::exit(1);
 }
 
-// Notes when the message strip appears.
+// Notes the moment the message strip appears, before it slides in.
 class MessageWatch : public QObject
 {
 public:
-    explicit MessageWatch(StatusMessageStrip *strip) { strip->installEventFilter(this); }
-    bool shown = false;
+    MessageWatch(StatusMessageStrip *strip, const QElapsedTimer &clock) : m_clock(clock) { strip->installEventFilter(this); }
+    qint64 shownAt = -1;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Show)
-            shown = true;
+        if (event->type() == QEvent::Show && shownAt < 0)
+            shownAt = m_clock.elapsed();
         return false;
     }
+
+private:
+    const QElapsedTimer &m_clock;
 };
 
+// The action behind the command's key: the offscreen platform does not route a simulated
+// function key through the window's shortcut map, so the run starts where the key would.
 struct Command
 {
-    int key;
-    Qt::KeyboardModifiers modifiers;
+    const char *action;
     bool showsPage;
 };
 
 std::optional<Command> CommandNamed(const QString &name)
 {
     if (name == u"validate")
-        return Command{Qt::Key_F7, Qt::NoModifier, false};
+        return Command{"actValidate", false};
     if (name == u"validate-schema")
-        return Command{Qt::Key_F7, Qt::ControlModifier, false};
+        return Command{"actValidateSchema", false};
     if (name == u"format")
-        return Command{Qt::Key_F6, Qt::NoModifier, false};
+        return Command{"actFormatXML", false};
     if (name == u"transform")
-        return Command{Qt::Key_F8, Qt::NoModifier, true};
+        return Command{"actTransform", true};
     if (name == u"documentation")
-        return Command{Qt::Key_F8, Qt::ControlModifier, true};
+        return Command{"actGetDoc", true};
     return std::nullopt;
 }
 
@@ -172,24 +178,24 @@ int TimeCommand(const QString &name, int runs, const QStringList &files)
     QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
     browser->WriteDocumentText(QStringLiteral("<p>ready</p>"));
     loaded.wait(30000);
-    MessageWatch watch(strip);
+    QElapsedTimer clock;
+    MessageWatch watch(strip, clock);
     for (int run = 0; run <= runs; ++run) { // the first run warms the caches and is not printed
         if (name == u"format")
             xml->setTextUnchanged(original);
         window.tabs().GehZuRegisteClick(DocumentKind::Xml);
         loaded.clear();
-        watch.shown = false;
-        QElapsedTimer clock;
+        watch.shownAt = -1;
         clock.start();
-        QTest::keyClick(&window, command->key, command->modifiers);
-        for (QElapsedTimer patience; !watch.shown;) {
+        window.actionList().action(QLatin1String(command->action))->trigger();
+        for (QElapsedTimer patience; watch.shownAt < 0 || window.xmlCommands().isBusy();) {
             if (!patience.isValid())
                 patience.start();
             if (patience.elapsed() > 600000)
                 Fail(QStringLiteral("no message after ten minutes"));
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         }
-        const qint64 message = clock.elapsed();
+        const qint64 message = watch.shownAt;
         qint64 page = -1;
         if (command->showsPage && (loaded.count() > 0 || loaded.wait(60000)))
             page = loaded.first().first().toBool() ? clock.elapsed() : -2;
