@@ -248,7 +248,10 @@ void GreetingTest::greetingGivesWayToAModalWindow()
     child.show();
     QWidget other;
     other.show();
-    QVERIFY2(greeting.isVisible(), "only a modal window makes the greeting give way");
+    QDialog prepared; // a modal window made ready but not shown yet
+    prepared.setModal(true);
+    prepared.ensurePolished();
+    QVERIFY2(greeting.isVisible(), "only a modal window that shows makes the greeting give way");
     QDialog message;
     bool greetingShownWithMessage = true;
     QTimer::singleShot(0, &message, [&] {
