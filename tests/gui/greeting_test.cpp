@@ -109,7 +109,11 @@ void GreetingTest::sayTextShowsTheWholeText()
 void GreetingTest::greetingSaysHalloThenTheStartupNote()
 {
     TForm_Vogel greeting;
-    Silence(greeting);
+    QStringList soundsWith; // what the bird said when each greeting sound played
+    greeting.setSoundPlayerForTests([&] {
+        soundsWith << NoteOf(greeting);
+        return GreetingSound::Outcome::Playing;
+    });
     QElapsedTimer clock;
     QList<QPair<qint64, QString>> seen;
     QTimer look;
@@ -127,6 +131,8 @@ void GreetingTest::greetingSaysHalloThenTheStartupNote()
     }
     QVERIFY(greeting.isVisible());
     QCOMPARE(NoteOf(greeting), note);
+    QCOMPARE(soundsWith, QStringList{QStringLiteral("Hallo")}); // the note comes silently
+    QVERIFY2(clock.elapsed() >= 120, "both pauses are waited for");
 }
 
 void GreetingTest::startupNoteDescribesSystemAndEngine()
