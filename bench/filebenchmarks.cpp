@@ -19,6 +19,7 @@
 #include "workbenchactions.h"
 #include "workbenchdocuments.h"
 #include "zerkwebbrowser.h"
+#include "heaptuning.h"
 
 #include <QAction>
 #include <QApplication>
@@ -218,6 +219,7 @@ int Page(const QString &file)
 
 int main(int argc, char *argv[])
 {
+    TuneHeapForLargeDocuments(); // as the program's main() does
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();

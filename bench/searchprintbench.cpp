@@ -13,6 +13,7 @@
 #include "documenteditor.h"
 #include "editorprint.h"
 #include "editorsearch.h"
+#include "heaptuning.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -195,6 +196,7 @@ int Preview(const QByteArray &bytes, int runs)
 
 int main(int argc, char *argv[])
 {
+    TuneHeapForLargeDocuments(); // as the program's main() does
     QApplication application(argc, argv);
     QStringList arguments = application.arguments().mid(1);
     int runs = 5;

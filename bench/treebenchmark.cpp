@@ -18,6 +18,7 @@
 #include "vareradform.h"
 #include "xmltreemodel.h"
 #include "xmltreeview.h"
+#include "heaptuning.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -137,6 +138,7 @@ QString ArgumentAfter(const QStringList &arguments, const QString &option, const
 
 int main(int argc, char *argv[])
 {
+    TuneHeapForLargeDocuments(); // as the program's main() does
     // The window's browser view shares OpenGL contexts; Qt wants that said before the application.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);

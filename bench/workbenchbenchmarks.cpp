@@ -5,6 +5,7 @@
 #include "qsciheaders.h"
 #include "statuskeys.h"
 #include "vareradform.h"
+#include "heaptuning.h"
 
 #include <QApplication>
 #include <QTest>
@@ -152,6 +153,7 @@ BENCHMARK(BM_TypeOneCharacterPlainQScintilla)->Arg(1)->Arg(10)->Arg(100)->Unit(b
 
 int main(int argc, char *argv[])
 {
+    TuneHeapForLargeDocuments(); // as the program's main() does
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);

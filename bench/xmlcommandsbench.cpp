@@ -20,6 +20,7 @@
 #include "workbenchactions.h"
 #include "xmlcommands.h"
 #include "zerkwebbrowser.h"
+#include "heaptuning.h"
 
 #include <QAction>
 #include <QApplication>
@@ -211,6 +212,7 @@ int TimeCommand(const QString &name, int runs, const QStringList &files)
 
 int main(int argc, char *argv[])
 {
+    TuneHeapForLargeDocuments(); // as the program's main() does
     const QStringList arguments = [&] {
         QStringList list;
         for (int i = 1; i < argc; ++i)

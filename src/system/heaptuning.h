@@ -9,4 +9,9 @@
 //   encoded as saved, laid out). Mapped afresh for each, every page costs a fault; kept in the
 //   heap up to 64 MB each, a freed buffer serves the next one. At most 128 MB of freed memory
 //   stays with the process.
+// - The window runs the engine on a worker thread. glibc gives such a thread an arena of its
+//   own, whose heaps hold at most 64 MB and are trimmed eagerly, so there every text-sized
+//   buffer was mapped afresh again (a schema validation of 10 MB took twice as long on the
+//   worker as on the main thread). One arena serves every thread; the window's threads
+//   allocate little at the same time, so they hardly wait for each other.
 void TuneHeapForLargeDocuments();

@@ -1,4 +1,5 @@
 #include "files.h"
+#include "heaptuning.h"
 #include "programinfo.h"
 #include "systeminfo.h"
 #include "testfiles.h"
@@ -7,6 +8,15 @@
 #include <QDate>
 
 #include <unistd.h>
+
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -130,3 +140,36 @@ TEST(SystemInfo, TextHasFourLinesEachEndedByCrLf)
 }
 
 } // namespace
+
+#if defined(__GLIBC__)
+// The allocator policy must really reach glibc: a text-sized buffer comes from the heap, not
+// from a mapping of its own, and a worker thread allocates from the same, one arena.
+TEST(HeapTuning, TextSizedBuffersStayInTheHeapAndThreadsShareOneArena)
+{
+    TuneHeapForLargeDocuments();
+    const size_t mappedBefore = mallinfo2().hblkhd;
+    constexpr size_t textSized = 20 * 1024 * 1024;
+    auto *buffer = static_cast<char *>(std::malloc(textSized));
+    ASSERT_NE(buffer, nullptr);
+    std::memset(buffer, 'x', textSized);
+    EXPECT_EQ(mallinfo2().hblkhd, mappedBefore) << "the buffer was mapped on its own";
+    std::free(buffer);
+
+    std::thread([] {
+        void *block = std::malloc(1024);
+        std::free(block);
+    }).join();
+    char *report = nullptr;
+    size_t reportSize = 0;
+    FILE *stream = open_memstream(&report, &reportSize);
+    ASSERT_NE(stream, nullptr);
+    malloc_info(0, stream);
+    std::fclose(stream);
+    const std::string info(report, reportSize);
+    std::free(report);
+    size_t arenas = 0;
+    for (size_t at = info.find("<heap nr="); at != std::string::npos; at = info.find("<heap nr=", at + 1))
+        ++arenas;
+    EXPECT_EQ(arenas, 1u) << info;
+}
+#endif
