@@ -74,8 +74,9 @@ bool SchemaCache::acceptsWhileStreaming(QByteArrayView bytes) const
     if (!validation)
         return false;
     xmlSchemaSetValidStructuredErrors(validation.get(), &ErrorCapture::handle, &capture);
-    // A static buffer: the parser reads the bytes where they are. The validator frees it.
-    xmlParserInputBufferPtr input = xmlParserInputBufferCreateStatic(bytes.data(), int(bytes.size()), XML_CHAR_ENCODING_NONE);
+    // A copy of the bytes: with a static buffer (no copy) libxml2 2.9's stream validation
+    // ends at once with an internal error, whatever the document. The validator frees it.
+    xmlParserInputBufferPtr input = xmlParserInputBufferCreateMem(bytes.data(), int(bytes.size()), XML_CHAR_ENCODING_NONE);
     if (input == nullptr)
         return false;
     return xmlSchemaValidateStream(validation.get(), input, XML_CHAR_ENCODING_NONE, nullptr, nullptr) >= 0

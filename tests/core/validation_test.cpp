@@ -1,4 +1,5 @@
 #include "engine.h"
+#include "schemacache.h"
 #include "testfiles.h"
 #include "textpreparation.h"
 #include "validation.h"
@@ -544,3 +545,35 @@ TEST(Engine, IsPresentAndNamesItsVersion)
 }
 
 } // namespace
+
+// The quick road for valid documents: checked while the bytes stream through the parser and
+// the validator. When it refuses a valid document, every validation takes the slow tree road
+// and nobody notices but the clock.
+TEST(SchemaCache, AcceptsWhileStreamingOnlyWhatSatisfiesTheSchema)
+{
+    EngineDocument schemaDocument;
+    ASSERT_TRUE(schemaDocument.load("<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
+                                    "<xs:element name='a'><xs:complexType><xs:sequence>"
+                                    "<xs:element name='b' type='xs:int' maxOccurs='unbounded'/>"
+                                    "</xs:sequence></xs:complexType></xs:element></xs:schema>"));
+    SchemaCache cache;
+    cache.add(QString(), schemaDocument);
+    const struct
+    {
+        const char *bytes;
+        bool accepted;
+    } rows[] = {
+        {"<?xml version='1.0'?>\n<a><b>1</b><b>2</b></a>", true},
+        {"\xEF\xBB\xBF<a><b>1</b></a>", true},
+        {"<a><b>x</b></a>", false},      // violates the schema
+        {"<a><b>1</b></a><a/>", false},  // not well-formed
+        {"<a><c/></a>", false},          // unexpected element
+        {"", false},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(cache.acceptsWhileStreaming(QByteArrayView(row.bytes)), row.accepted) << row.bytes;
+    // A document of some megabytes: the parser moves along its input as it goes.
+    const QByteArray large = "<a>" + QByteArray("<b>1</b>\n").repeated(400000) + "</a>";
+    EXPECT_TRUE(cache.acceptsWhileStreaming(large));
+    EXPECT_FALSE(cache.acceptsWhileStreaming(QByteArray(large).replace(large.size() - 10, 1, "x")));
+}
