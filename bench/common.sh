@@ -1,6 +1,20 @@
 # Shared by the benchmark scripts: sourced, not run. Expects $root (the source folder) and
 # $build_dir to be set.
 
+# parse_standard_options ARGS...: the options every timing script takes, into $build_dir, $runs
+# and $build (set their defaults first); --help prints the script's head comment.
+parse_standard_options() {
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      --build-dir) build_dir=$2; shift 2 ;;
+      --runs) runs=$2; shift 2 ;;
+      --no-build) build=0; shift ;;
+      -h|--help) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 0 ;;
+      *) echo "unknown option: $1 (see --help)" >&2; exit 2 ;;
+    esac
+  done
+}
+
 # Stops unless GNU time and xmllint, the reference tool, are installed.
 require_reference_tools() {
   if ! [ -x /usr/bin/time ]; then
@@ -46,6 +60,15 @@ require_positive_numbers() {
 # The median of the numbers on standard input, one per line.
 median() {
   sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# wall_ms COMMAND...: runs the command with its output discarded and prints its wall time in ms.
+wall_ms() {
+  local start end
+  start=$(date +%s%N)
+  "$@" >/dev/null 2>&1
+  end=$(date +%s%N)
+  echo $(( (end - start) / 1000000 ))
 }
 
 # One line naming the machine and the build, for the head of a report.

@@ -16,15 +16,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${VARERAD_BUILD_DIR:-$root/build}
 runs=3
 build=1
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --build-dir) build_dir=$2; shift 2 ;;
-    --runs) runs=$2; shift 2 ;;
-    --no-build) build=0; shift ;;
-    -h|--help) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 0 ;;
-    *) echo "unknown option: $1 (see --help)" >&2; exit 2 ;;
-  esac
-done
+# shellcheck source=bench/common.sh
+source "$root/bench/common.sh"
+parse_standard_options "$@"
 for tool in xmllint chromium /usr/bin/time; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "$tool is missing: install the Debian packages libxml2-utils, chromium and time." >&2
@@ -56,9 +50,7 @@ page = '<!DOCTYPE html><html><head><meta charset="utf-8"><title>Seite</title></h
 open(sys.argv[1], 'w', encoding='utf-8').write(page + row * count + '<p id="ende">ENDE</p></body></html>\n')
 PY
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 value() { awk -v k="$1" '$1 == k { print $2 }' "$2"; }
-wall_ms() { local start end; start=$(date +%s%N); "$@" >/dev/null 2>&1; end=$(date +%s%N); echo $(( (end - start) / 1000000 )); }
 missed=()
 check() { # label ours reference goal
   awk -v l="$1" -v o="$2" -v r="$3" -v g="$4" 'BEGIN {

@@ -18,17 +18,9 @@ runs=9
 build=1
 goal_ms=500
 
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --build-dir) build_dir=$2; shift 2 ;;
-    --runs) runs=$2; shift 2 ;;
-    --no-build) build=0; shift ;;
-    -h|--help) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 0 ;;
-    *) echo "unknown option: $1 (see --help)" >&2; exit 2 ;;
-  esac
-done
 # shellcheck source=bench/common.sh
 source "$root/bench/common.sh"
+parse_standard_options "$@"
 require_positive_numbers "$runs"
 build_program "$build" varerad
 if [ ! -f "$build_dir/bin/libvarerad-window.so" ]; then

@@ -18,17 +18,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${VARERAD_BUILD_DIR:-$root/build}
 runs=5
 build=1
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --build-dir) build_dir=$2; shift 2 ;;
-    --runs) runs=$2; shift 2 ;;
-    --no-build) build=0; shift ;;
-    -h|--help) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 0 ;;
-    *) echo "unknown option: $1 (see --help)" >&2; exit 2 ;;
-  esac
-done
 # shellcheck source=bench/common.sh
-. "$root/bench/common.sh"
+source "$root/bench/common.sh"
+parse_standard_options "$@"
 require_reference_tools
 require_positive_numbers "$runs"
 if ! command -v xsltproc >/dev/null 2>&1; then
@@ -53,7 +45,6 @@ megabyte=$((1024 * 1024))
 largest_schema=$(ls -S "$root"/tests/fixtures/schemas/*.xsd | head -1)
 docbook=/usr/share/xml/docbook/stylesheet/docbook-xsl/html/docbook.xsl
 
-wall_ms() { local start end; start=$(date +%s%N); "$@" >/dev/null 2>&1; end=$(date +%s%N); echo $(( (end - start) / 1000000 )); }
 missed=()
 # row LABEL GOAL COLUMN COMMAND FILE... -- REFERENCE...: runs the reference and our command
 # $runs times each and prints the medians. COLUMN 1 is our time to the message, 2 to the page.

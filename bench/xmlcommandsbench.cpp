@@ -181,11 +181,19 @@ int TimeCommand(const QString &name, int runs, const QStringList &files)
     loaded.wait(30000);
     QElapsedTimer clock;
     MessageWatch watch(strip, clock);
+    // The moment the page is complete, noted when it happens: the message strip's slide may
+    // hold the window thread after it.
+    qint64 pageLoadedAt = -1;
+    QObject::connect(browser, &QWebEngineView::loadFinished, browser, [&](bool ok) {
+        if (pageLoadedAt == -1)
+            pageLoadedAt = ok ? clock.elapsed() : -2;
+    });
     for (int run = 0; run <= runs; ++run) { // the first run warms the caches and is not printed
         if (name == u"format")
             xml->setTextUnchanged(original);
         window.tabs().GehZuRegisteClick(DocumentKind::Xml);
         loaded.clear();
+        pageLoadedAt = -1;
         watch.shownAt = -1;
         clock.start();
         window.actionList().action(QLatin1String(command->action))->trigger();
@@ -199,7 +207,7 @@ int TimeCommand(const QString &name, int runs, const QStringList &files)
         const qint64 message = watch.shownAt;
         qint64 page = -1;
         if (command->showsPage && (loaded.count() > 0 || loaded.wait(60000)))
-            page = loaded.first().first().toBool() ? clock.elapsed() : -2;
+            page = pageLoadedAt;
         if (run > 0)
             std::printf("%lld %lld\n", static_cast<long long>(message), static_cast<long long>(page));
         std::fflush(stdout);
