@@ -19,7 +19,7 @@ packages=(
   xml-core w3c-sgml-lib
   locales
   python3
-  poppler-utils chromium
+  poppler-utils
   qt6-multimedia-dev qt6-svg-dev
   xdg-utils desktop-file-utils shared-mime-info
   xvfb xauth
