@@ -2,11 +2,13 @@
 // the input, decoded as UTF-8 the way an opened document reaches the services as Unicode:
 //   first byte % 3 == 0   ValidateXmlText(rest)
 //   first byte % 3 == 1   ValidateXmlAgainstSchema(xml, xsd): rest split at the first NUL byte
-//   first byte % 3 == 2   FormatXmlText(rest); a text that is not well-formed throws EDOMParseError.
+//   first byte % 3 == 2   FormatXmlText(rest); a text that is not well-formed throws EDOMParseError,
+//                         one the serialiser cannot write throws EngineError.
 //                         Also checks that both layout roads give the same text and that the
 //                         laid-out text is well-formed again.
 // The services promise never to throw; anything other than EDOMParseError escaping is a finding.
 
+#include "engineerror.h"
 #include "validation.h"
 #include "streamingformat.h"
 #include "xmldocument.h"
@@ -35,6 +37,8 @@ void FormatBothRoads(const QString &text)
         formatted = FormatXmlText(text);
     } catch (const EDOMParseError &) {
         return;
+    } catch (const EngineError &) {
+        return; // a document the serialiser cannot write is refused, not written broken
     }
     try {
         TXMLDocument().loadFromXmlText(formatted);
@@ -47,7 +51,7 @@ void FormatBothRoads(const QString &text)
     QString throughTree;
     try {
         throughTree = FormatXmlTextThroughTree(text);
-    } catch (const EDOMParseError &) {
+    } catch (const std::exception &) {
         __builtin_trap(); // one road accepted what the other refused
     }
     if (throughTree != whileParsing)

@@ -164,6 +164,7 @@ const char *LayoutEncoding(const xmlDoc *doc, QStringView text)
 
 QString SerialiseIndented(xmlDoc *doc, const char *encoding)
 {
+    RequireWritableNamespaceNames(doc);
     std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> buffer(xmlBufferCreate(), xmlBufferFree);
     xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer.get(), encoding, XML_SAVE_FORMAT | XML_SAVE_NO_DECL);
     if (save == nullptr || xmlSaveDoc(save, doc) < 0 || xmlSaveClose(save) < 0)

@@ -20,6 +20,7 @@
 #include <libxslt/xsltutils.h>
 
 #include <climits>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -120,6 +121,31 @@ bool HasCompleteInternalDtd(const _xmlDoc *doc)
         if (declaration->type == XML_ELEMENT_DECL)
             return true;
     return false;
+}
+
+void RequireWritableNamespaceNames(const _xmlDoc *doc)
+{
+    const xmlNode *node = doc != nullptr ? xmlDocGetRootElement(doc) : nullptr;
+    while (node != nullptr) {
+        if (node->type == XML_ELEMENT_NODE) {
+            for (const xmlNs *declared = node->nsDef; declared != nullptr; declared = declared->next) {
+                const auto *name = reinterpret_cast<const char *>(declared->href);
+                if (name != nullptr && std::strchr(name, '<') != nullptr)
+                    throw EngineError(QStringLiteral("Das Dokument kann nicht geschrieben werden: der Namensraum-Name \"%1\" "
+                                                     "enthält das Zeichen \"<\".")
+                                          .arg(QString::fromUtf8(name)));
+            }
+        }
+        // Depth first, without recursion: documents may nest deeply.
+        if (node->type == XML_ELEMENT_NODE && node->children != nullptr) {
+            node = node->children;
+            continue;
+        }
+        while (node != nullptr && node->next == nullptr)
+            node = node->parent != nullptr && node->parent->type == XML_ELEMENT_NODE ? node->parent : nullptr;
+        if (node != nullptr)
+            node = node->next;
+    }
 }
 
 int EngineDocument::parseOptions() const

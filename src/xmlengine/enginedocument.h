@@ -82,3 +82,8 @@ XmlDocHandle AdoptXmlDoc(_xmlDoc *doc);
 // True when the document has a DTD held entirely in its internal subset that declares
 // elements: a grammar that can be checked without reading anything outside the document.
 bool HasCompleteInternalDtd(const _xmlDoc *doc);
+
+// Throws EngineError when libxml2's serialiser would write the document as text that is not
+// well-formed: it writes a namespace name as it stands, and a "<" in one (no URI has one, yet
+// the parser accepts it with a warning) would come out raw inside the attribute value.
+void RequireWritableNamespaceNames(const _xmlDoc *doc);

@@ -1,5 +1,6 @@
 #include "xmldocument.h"
 
+#include "enginedocument.h"
 #include "engineerror.h"
 #include "errorcapture.h"
 #include "files.h"
@@ -39,6 +40,7 @@ QString Utf8(const xmlChar *text)
 // beside a name, and a save writes the document's nodes, nothing else.
 QByteArray Serialise(xmlDoc *doc, const char *encoding, int options)
 {
+    RequireWritableNamespaceNames(doc);
     QByteArray bytes;
     const auto append = [](void *target, const char *data, int length) {
         static_cast<QByteArray *>(target)->append(data, length);

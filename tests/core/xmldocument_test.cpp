@@ -1,9 +1,12 @@
+#include "documentlayout.h"
 #include "engineerror.h"
 #include "files.h"
 #include "streamingformat.h"
 #include "testfiles.h"
 #include "textpreparation.h"
 #include "xmldocument.h"
+
+#include <functional>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -301,6 +304,51 @@ TEST(FormatXmlText, SurvivesDeepDocumentsAndReportsBrokenOnes)
     }
     QString unused;
     EXPECT_FALSE(FormatWhileParsing(QStringLiteral("<a><b></a>"), QStringLiteral("  "), unused));
+}
+
+} // namespace
+
+namespace {
+
+// libxml2 writes a namespace name as it stands. A "<" in one (accepted by the parser with a
+// warning) would come out raw and make text that is not well-formed; every road that writes a
+// document refuses such a document instead, and names the namespace.
+TEST(WritingADocument, RefusesANamespaceNameWithALessThanSign)
+{
+    const QString text = QStringLiteral("<p:a xmlns:p=\"urn:x&lt;y\"><p:b/></p:a>");
+    const QString refusal = QStringLiteral(
+        "Das Dokument kann nicht geschrieben werden: der Namensraum-Name \"urn:x<y\" enthält das Zeichen \"<\".");
+    const auto expectRefusal = [&](const char *road, const std::function<void()> &write) {
+        try {
+            write();
+            ADD_FAILURE() << road << " wrote the document";
+        } catch (const EngineError &error) {
+            EXPECT_EQ(error.message(), refusal) << road;
+        }
+    };
+    expectRefusal("FormatXmlText", [&] { FormatXmlText(text); });
+    expectRefusal("FormatXmlDocument", [&] {
+        QString formatted;
+        QString message;
+        FormatXmlDocument(text, formatted, message);
+    });
+    expectRefusal("xmlText", [&] {
+        TXMLDocument document;
+        document.loadFromXmlText(text);
+        document.xmlText();
+    });
+    TestFolder folder;
+    expectRefusal("saveToFile", [&] {
+        TXMLDocument document;
+        document.loadFromXmlText(text);
+        document.saveToFile(folder.path(QStringLiteral("out.xml")));
+    });
+    // A nested declaration is found too, and an ampersand is written as a reference.
+    expectRefusal("nested", [&] { FormatXmlText(QStringLiteral("<a><b><c xmlns:q=\"urn:x&lt;y\"/></b><d/></a>")); });
+    expectRefusal("after a closed branch",
+                  [&] { FormatXmlText(QStringLiteral("<a><b><e/>t</b><!--c--><c xmlns:q=\"urn:x&lt;y\"/></a>")); });
+    const QString ampersand = FormatXmlText(QStringLiteral("<p:a xmlns:p=\"http://e.example/?a=1&amp;b=2\"/>"));
+    EXPECT_NO_THROW(TXMLDocument().loadFromXmlText(ampersand)) << Std(ampersand);
 }
 
 } // namespace
