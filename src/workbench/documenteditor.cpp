@@ -256,7 +256,7 @@ void DocumentEditor::setTextUnchanged(const QString &text)
 {
     setText(text);
     markUnchanged();
-    SendScintilla(SCI_GOTOPOS, 0L);
+    showFromTheStart();
     moveTypingRoomToCaret();
 }
 
@@ -279,7 +279,7 @@ bool DocumentEditor::setUtf8Unchanged(QByteArrayView utf8)
     SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
     markUnchanged();
-    SendScintilla(SCI_GOTOPOS, 0L);
+    showFromTheStart();
     moveTypingRoomToCaret();
     setReadOnly(readOnly);
     return true;
@@ -289,6 +289,15 @@ bool DocumentEditor::setUtf8Unchanged(QByteArrayView utf8)
 // the first keystroke anywhere else moves everything in between first: 26 ms at the start of a
 // document of 100 MiB. Moved to the caret while loading, it costs no keystroke. An insertion
 // and deletion unseen by anyone moves it; the text, the undo history and the caret stay.
+// The view at the start of the text. Replacing the whole text already puts the caret and the
+// first shown line there; only the horizontal scroll stays. Not SCI_GOTOPOS: making the caret
+// visible lays out its whole line, and a text loaded as one line of megabytes (a transformation's
+// result, often) took seconds there, also in an editor not shown; the layout waits for a paint.
+void DocumentEditor::showFromTheStart()
+{
+    SendScintilla(SCI_SETXOFFSET, 0L);
+}
+
 void DocumentEditor::moveTypingRoomToCaret()
 {
     const long caret = SendScintilla(SCI_GETCURRENTPOS);

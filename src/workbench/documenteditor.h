@@ -113,6 +113,7 @@ private:
     void applyHighlighter();
     void followTextChange(int modificationType, int length);
     void updateTextAccessibility(long documentLength);
+    void showFromTheStart();
     void moveTypingRoomToCaret();
     void updateGutterWidth();
     long charactersBetween(long from, long to) const;

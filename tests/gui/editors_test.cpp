@@ -77,6 +77,8 @@ private Q_SLOTS:
     void insertKeyTogglesOverwriteMode();
     void caretGoesPastTheEndOfALine();
     void loadingLeavesTextCaretAndHistoryAsGiven();
+    void loadingShowsTheStartWhereverTheViewWas_data();
+    void loadingShowsTheStartWhereverTheViewWas();
     void screenReaderHearsOfTextChanges_data();
     void screenReaderHearsOfTextChanges();
     void documentGrowingPastTheLimitStopsTheNotices();
@@ -275,6 +277,37 @@ void EditorsTest::loadingLeavesTextCaretAndHistoryAsGiven()
     editor.undo();
     QCOMPARE(editor.text(), text);
     QVERIFY(!editor.hasSomethingToUndo());
+}
+
+void EditorsTest::loadingShowsTheStartWhereverTheViewWas_data()
+{
+    QTest::addColumn<bool>("asUtf8");
+    QTest::newRow("text") << false;
+    QTest::newRow("UTF-8 bytes") << true;
+}
+
+// A loaded text is shown from its start: caret at the start, nothing selected, the view at the
+// first line and the left edge, whatever the editor showed before.
+void EditorsTest::loadingShowsTheStartWhereverTheViewWas()
+{
+    QFETCH(bool, asUtf8);
+    ShownEditor shown;
+    QVERIFY(shown.show());
+    DocumentEditor &editor = shown.editor;
+    const QString wide = (QStringLiteral("<eintrag>") + QStringLiteral("x").repeated(400) + QStringLiteral("</eintrag>\r\n"))
+                             .repeated(500);
+    editor.setTextUnchanged(wide);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETSEL, 100L, editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH) - 5);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, 800L);
+    QVERIFY(editor.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE) > 0);
+    if (asUtf8)
+        QVERIFY(editor.setUtf8Unchanged(wide.toUtf8()));
+    else
+        editor.setTextUnchanged(wide);
+    QCOMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART), 0L);
+    QCOMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND), 0L);
+    QCOMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), 0L);
+    QCOMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETXOFFSET), 0L);
 }
 
 namespace {
