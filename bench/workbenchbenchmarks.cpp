@@ -1,13 +1,16 @@
 // Runs under the offscreen platform: QT_QPA_PLATFORM=offscreen build/bin/workbench_bench
 // A keystroke is measured with what follows it in the program: the window's periodic work and
 // the handling of the events it leaves, the repaint among them.
+#include "augen.h"
 #include "documenteditor.h"
+#include "formvogel.h"
 #include "qsciheaders.h"
 #include "statuskeys.h"
 #include "vareradform.h"
 #include "heaptuning.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -141,6 +144,27 @@ void BM_TypeOneCharacterPlainQScintilla(benchmark::State &state)
     state.SetLabel(std::to_string(state.range(0)) + " MiB");
 }
 
+// One tick of the start-up bird's eyes (every 100 ms): with the pointer moved since the last
+// tick they are painted anew, with a still pointer nothing is done. 1 % of a core is 1 ms a tick.
+void BM_EyesTick(benchmark::State &state)
+{
+    const bool moving = state.range(0) != 0;
+    TForm_Vogel figure;
+    figure.show();
+    if (!QTest::qWaitForWindowExposed(&figure))
+        state.SkipWithError("the figure window was not shown");
+    TAugen *eyes = figure.Augen();
+    const QPoint head = eyes->mapToGlobal(eyes->rect().center());
+    int step = 0;
+    for (auto _ : state) {
+        if (moving)
+            QCursor::setPos(head + QPoint((step++ % 40) * 7 - 140, 60));
+        if (eyes->followPointer())
+            eyes->repaint();
+    }
+    state.SetLabel(moving ? "pointer moving" : "pointer still");
+}
+
 // Document sizes run from the smallest up, so each reload only grows the buffer.
 BENCHMARK(BM_HeaderTimerTick)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleRefresh)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
@@ -148,6 +172,7 @@ BENCHMARK(BM_RefreshFunctionKeyBar)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::
 BENCHMARK(BM_TypeOneCharacter)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstKeystrokeAfterLoading)->Arg(1)->Arg(10)->Arg(100)->Iterations(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypeOneCharacterPlainQScintilla)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EyesTick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
