@@ -184,8 +184,9 @@ TEST_P(FormatXmlDocumentTest, ChangesNoDataAndIsStable)
     const FormatCase &c = GetParam();
     const QString text = QString::fromUtf16(c.text);
     const QString formatted = Formatted(text);
-    if (c.formatted != nullptr)
+    if (c.formatted != nullptr) {
         EXPECT_EQ(Std(formatted), Std(QString::fromUtf16(c.formatted)));
+    }
     TestFolder folder;
     EXPECT_EQ(DataOf(Canonical(folder, QStringLiteral("in.xml"), text)),
               DataOf(Canonical(folder, QStringLiteral("out.xml"), formatted)));

@@ -255,8 +255,9 @@ TEST_P(LayoutRoadsTest, AgreeWithTheTreeRoad)
     const bool laidOut = FormatWhileParsing(text, QStringLiteral("  "), whileParsing);
     EXPECT_EQ(laidOut, GetParam().laidOutWhileParsing);
     const QString throughTree = FormatXmlTextThroughTree(text);
-    if (laidOut)
+    if (laidOut) {
         EXPECT_EQ(whileParsing, throughTree);
+    }
     EXPECT_EQ(FormatXmlText(text), throughTree);
 }
 
