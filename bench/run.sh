@@ -38,28 +38,15 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-if ! [ -x /usr/bin/time ]; then
-  echo "GNU time is missing: install the Debian package 'time' (apt-get install time)." >&2
-  exit 2
-fi
-if ! command -v xmllint >/dev/null 2>&1; then
-  echo "xmllint is missing: install the Debian package 'libxml2-utils'." >&2
-  exit 2
-fi
-if [ "$build" -eq 1 ]; then
-  if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  fi
-  cmake --build "$build_dir" --target varerad varerad_bench
-fi
-varerad=$build_dir/bin/varerad
+# shellcheck source=bench/common.sh
+source "$root/bench/common.sh"
+require_reference_tools
+build_program "$build" varerad varerad_bench
 bench=$build_dir/bin/varerad_bench
-for program in "$varerad" "$bench"; do
-  if [ ! -x "$program" ]; then
-    echo "$program is missing: build the project first (see docs/benchmarks.md)." >&2
-    exit 2
-  fi
-done
+if [ ! -x "$bench" ]; then
+  echo "$bench is missing: build the project first (see docs/benchmarks.md)." >&2
+  exit 2
+fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/varerad-bench.XXXXXX")
 if [ "$keep" -eq 1 ]; then
@@ -89,10 +76,6 @@ run_once() {
   last_ms=$(( (end - start) / 1000 ))
   last_kb=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time.txt")
   last_cpu=$(awk -F': ' '/User time/ { u = $2 } /System time/ { s = $2 } END { printf "%d", (u + s) * 1000 }' "$work/time.txt")
-}
-
-median() {
-  sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
 results=()

@@ -28,10 +28,9 @@ while [ $# -gt 0 ]; do
     *) echo "unknown option: $1 (see --help)" >&2; exit 2 ;;
   esac
 done
-if ! [[ $runs =~ ^[1-9][0-9]*$ ]]; then
-  echo "--runs needs a positive number, not '$runs'" >&2
-  exit 2
-fi
+# shellcheck source=bench/common.sh
+source "$root/bench/common.sh"
+require_positive_numbers "$runs"
 if [ "$build" -eq 1 ]; then
   if [ ! -f "$build_dir/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -56,10 +55,6 @@ megabyte=$((1024 * 1024))
 echo "Generating inputs in $work ..."
 "$bench" --generate-replace $((10 * megabyte)) 100000 "$work/replace-10mb.xml" 2>/dev/null
 "$bench" --generate-find $((100 * megabyte)) "$work/find-100mb.xml" 2>/dev/null
-
-median() {
-  sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
 
 # Median wall time in ms of a shell command, after one warm-up run.
 reference_ms() {
