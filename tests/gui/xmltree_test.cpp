@@ -36,6 +36,17 @@ int RowOf(const XmlTreeModel &model, const QString &label)
     return -1;
 }
 
+// Shows the view on the screen with the tree of Document; false when it never appeared.
+bool ShowWithDocument(XmlTreeView &view)
+{
+    view.resize(400, 300);
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view))
+        return false;
+    view.setOutline(OutlineXmlText(Document));
+    return true;
+}
+
 } // namespace
 
 class XmlTreeTest : public QObject
@@ -110,10 +121,7 @@ private Q_SLOTS:
     void keysOpenCloseAndMoveAsInOtherTrees()
     {
         XmlTreeView view;
-        view.resize(400, 300);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        view.setOutline(OutlineXmlText(Document));
+        QVERIFY(ShowWithDocument(view));
         XmlTreeModel &model = *view.treeModel();
         QCOMPARE(view.currentIndex().row(), 0);
         const auto press = [&](Qt::Key key) { QTest::keyClick(&view, key); };
@@ -140,10 +148,7 @@ private Q_SLOTS:
     void clicksOnBranchMarksToggleNodes()
     {
         XmlTreeView view;
-        view.resize(400, 300);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        view.setOutline(OutlineXmlText(Document));
+        QVERIFY(ShowWithDocument(view));
         XmlTreeModel &model = *view.treeModel();
         const int a = RowOf(model, QStringLiteral("a"));
         const QRect row = view.visualRect(model.index(a));
@@ -161,10 +166,7 @@ private Q_SLOTS:
     void theLineOfTheNodeTheUserPicked()
     {
         XmlTreeView view;
-        view.resize(400, 300);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        view.setOutline(OutlineXmlText(Document));
+        QVERIFY(ShowWithDocument(view));
         QCOMPARE(view.chosenLine(), 0); // the first node is selected, but nobody picked it
         QTest::keyClick(&view, Qt::Key_Down);
         QCOMPARE(view.chosenLine(), 2);
@@ -181,10 +183,7 @@ private Q_SLOTS:
     void labelsAreNeverEdited()
     {
         XmlTreeView view;
-        view.resize(400, 300);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        view.setOutline(OutlineXmlText(Document));
+        QVERIFY(ShowWithDocument(view));
         const QModelIndex leaf = view.treeModel()->index(RowOf(*view.treeModel(), QStringLiteral("c")));
         QTest::ignoreMessage(QtWarningMsg, "edit: editing failed"); // the editing request is refused
         static_cast<QAbstractItemView &>(view).edit(leaf);
@@ -200,10 +199,7 @@ private Q_SLOTS:
     {
         XmlTreeView view;
         view.setDragDropMode(QAbstractItemView::DragOnly);
-        view.resize(400, 300);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        view.setOutline(OutlineXmlText(Document));
+        QVERIFY(ShowWithDocument(view));
         QVERIFY(view.dragEnabled());
         QMimeData mime;
         mime.setText(QStringLiteral("<x/>"));
