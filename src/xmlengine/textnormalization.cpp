@@ -41,16 +41,21 @@ qsizetype EndAfter(QStringView text, qsizetype from, QStringView terminator)
     return found < 0 ? text.size() : found + terminator.size();
 }
 
+// Index of the quote that closes the one at `open`; the end of the text when none does, which
+// ends the caller's scan there.
+qsizetype ClosingQuote(QStringView text, qsizetype open)
+{
+    const qsizetype close = text.indexOf(text[open], open + 1);
+    return close < 0 ? text.size() : close;
+}
+
 // Index just behind the '>' that ends a tag; '>' inside quoted attribute values does not count.
 qsizetype EndOfTag(QStringView text, qsizetype from)
 {
     for (qsizetype i = from; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == u'"' || c == u'\'') {
-            const qsizetype close = text.indexOf(c, i + 1);
-            if (close < 0)
-                return text.size();
-            i = close;
+            i = ClosingQuote(text, i);
         } else if (c == u'>') {
             return i + 1;
         }
@@ -65,10 +70,7 @@ qsizetype EndOfDoctype(QStringView text, qsizetype from)
     for (qsizetype i = from; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == u'"' || c == u'\'') {
-            const qsizetype close = text.indexOf(c, i + 1);
-            if (close < 0)
-                return text.size();
-            i = close;
+            i = ClosingQuote(text, i);
         } else if (depth > 0 && text.mid(i, 4) == u"<!--") {
             i = EndAfter(text, i + 4, u"-->") - 1;
         } else if (c == u'[') {
