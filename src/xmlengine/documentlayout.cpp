@@ -164,12 +164,7 @@ const char *LayoutEncoding(const xmlDoc *doc, QStringView text)
 
 QString SerialiseIndented(xmlDoc *doc, const char *encoding)
 {
-    RequireWritableNamespaceNames(doc);
-    std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> buffer(xmlBufferCreate(), xmlBufferFree);
-    xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer.get(), encoding, XML_SAVE_FORMAT | XML_SAVE_NO_DECL);
-    if (save == nullptr || xmlSaveDoc(save, doc) < 0 || xmlSaveClose(save) < 0)
-        throw EngineError(QStringLiteral("Das Dokument kann nicht formatiert werden."));
-    const QByteArrayView bytes(reinterpret_cast<const char *>(xmlBufferContent(buffer.get())), xmlBufferLength(buffer.get()));
+    const QByteArray bytes = SerialiseDocument(doc, encoding, XML_SAVE_FORMAT | XML_SAVE_NO_DECL);
     // Read back the way opening the saved file would read it.
     QString text = qstrcmp(encoding, "UTF-8") == 0 ? QString::fromUtf8(bytes) : DecodeWindows1252(bytes);
     return text.replace(u'\n', QStringLiteral("\r\n"));

@@ -12,6 +12,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/valid.h>
+#include <libxml/xmlsave.h>
 #include <libxml/xmlschemas.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
@@ -123,7 +124,10 @@ bool HasCompleteInternalDtd(const _xmlDoc *doc)
     return false;
 }
 
-void RequireWritableNamespaceNames(const _xmlDoc *doc)
+namespace {
+
+// Throws EngineError when the document holds a namespace name with a "<".
+void RequireWritableNamespaceNames(const xmlDoc *doc)
 {
     const xmlNode *node = doc != nullptr ? xmlDocGetRootElement(doc) : nullptr;
     while (node != nullptr) {
@@ -146,6 +150,24 @@ void RequireWritableNamespaceNames(const _xmlDoc *doc)
         if (node != nullptr)
             node = node->next;
     }
+}
+
+} // namespace
+
+QByteArray SerialiseDocument(_xmlDoc *doc, const char *encoding, int options)
+{
+    RequireWritableNamespaceNames(doc);
+    QByteArray bytes;
+    const auto append = [](void *target, const char *data, int length) {
+        static_cast<QByteArray *>(target)->append(data, length);
+        return length;
+    };
+    xmlSaveCtxtPtr save = xmlSaveToIO(append, nullptr, &bytes, encoding, options | XML_SAVE_NO_XHTML);
+    if (save == nullptr)
+        throw EngineError(QStringLiteral("Die Kodierung %1 wird nicht unterstützt.").arg(QString::fromLatin1(encoding)));
+    xmlSaveDoc(save, doc);
+    xmlSaveClose(save);
+    return bytes;
 }
 
 int EngineDocument::parseOptions() const

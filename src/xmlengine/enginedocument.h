@@ -83,7 +83,11 @@ XmlDocHandle AdoptXmlDoc(_xmlDoc *doc);
 // elements: a grammar that can be checked without reading anything outside the document.
 bool HasCompleteInternalDtd(const _xmlDoc *doc);
 
-// Throws EngineError when libxml2's serialiser would write the document as text that is not
-// well-formed: it writes a namespace name as it stands, and a "<" in one (no URI has one, yet
-// the parser accepts it with a warning) would come out raw inside the attribute value.
-void RequireWritableNamespaceNames(const _xmlDoc *doc);
+// The document written by libxml2's serialiser in the encoding, with LF line ends and the
+// serialiser's options (XML_SAVE_*). The serialiser's XHTML rules stay off: they would add a
+// content-type meta element, lang beside xml:lang and id beside a name, and writing a
+// document writes its nodes, nothing else. Throws EngineError for an encoding it cannot write
+// and for a document it would write as text that is not well-formed (a namespace name holding
+// a "<", which no URI has, yet the parser accepts with a warning; libxml2 writes namespace
+// names as they stand).
+QByteArray SerialiseDocument(_xmlDoc *doc, const char *encoding, int options);

@@ -35,29 +35,10 @@ QString Utf8(const xmlChar *text)
     return QString::fromUtf8(reinterpret_cast<const char *>(text));
 }
 
-// Serialises the document in the encoding, with LF line ends. The XHTML rules of libxml2's
-// serialiser stay off: they would add a content-type meta element, lang beside xml:lang and id
-// beside a name, and a save writes the document's nodes, nothing else.
-QByteArray Serialise(xmlDoc *doc, const char *encoding, int options)
-{
-    RequireWritableNamespaceNames(doc);
-    QByteArray bytes;
-    const auto append = [](void *target, const char *data, int length) {
-        static_cast<QByteArray *>(target)->append(data, length);
-        return length;
-    };
-    xmlSaveCtxtPtr save = xmlSaveToIO(append, nullptr, &bytes, encoding, options | XML_SAVE_NO_XHTML);
-    if (save == nullptr)
-        throw EngineError(QStringLiteral("Die Kodierung %1 wird nicht unterstützt.").arg(QString::fromLatin1(encoding)));
-    xmlSaveDoc(save, doc);
-    xmlSaveClose(save);
-    return bytes;
-}
-
 // The document without its XML declaration, as UTF-8.
 QByteArray SerialiseWithoutDeclaration(xmlDoc *doc)
 {
-    return Serialise(doc, "UTF-8", XML_SAVE_NO_DECL);
+    return SerialiseDocument(doc, "UTF-8", XML_SAVE_NO_DECL);
 }
 
 // The UTF-8 text decoded, with every LF turned into CR LF.
@@ -384,7 +365,7 @@ void TXMLDocument::saveToFile(const QString &fileName)
     xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(declared);
     const char *encoding = handler != nullptr ? declared : "UTF-8";
     xmlCharEncCloseFunc(handler);
-    WriteWholeFile(target, Serialise(doc, encoding, XML_SAVE_FORMAT));
+    WriteWholeFile(target, SerialiseDocument(doc, encoding, XML_SAVE_FORMAT));
 }
 
 bool TXMLDocument::isEmptyDoc() const

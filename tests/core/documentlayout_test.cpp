@@ -175,6 +175,13 @@ const FormatCase kFormatCases[] = {
     {"an element of blanks on one line keeps them", u"<r><a>  </a><b>\n</b></r>", u"<r>\r\n  <a>  </a>\r\n  <b/>\r\n</r>\r\n"},
     {"top-level comments and instructions", u"<?xml version=\"1.0\"?><!--c--><?p d?><r/><!--e-->", nullptr},
     {"namespaces", u"<a:r xmlns:a=\"urn:a\" xmlns=\"urn:d\"><x a:y=\"1\"/></a:r>", nullptr},
+    {"an XHTML document gets no meta element, lang or id added",
+     u"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" \"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n"
+     u"<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"de\"><head><title>t</title></head>"
+     u"<body><p><a name=\"x\">a</a></p></body></html>",
+     u"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" \"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\r\n"
+     u"<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"de\">\r\n  <head>\r\n    <title>t</title>\r\n  </head>\r\n"
+     u"  <body>\r\n    <p>\r\n      <a name=\"x\">a</a>\r\n    </p>\r\n  </body>\r\n</html>\r\n"},
 };
 
 class FormatXmlDocumentTest : public testing::TestWithParam<FormatCase> {};
