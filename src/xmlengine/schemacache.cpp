@@ -4,6 +4,7 @@
 #include "engineerror.h"
 #include "errorcapture.h"
 #include "inputchecks.h"
+#include "inputfeed.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -65,8 +66,9 @@ bool SchemaCache::acceptsWhileStreaming(QByteArrayView bytes) const
     InitialiseEngine();
     if (m_schema == nullptr || bytes.isEmpty() || bytes.size() > INT_MAX)
         return false;
-    InputGapCheck gaps;
-    if (gaps.begin(bytes.first(qMin<qsizetype>(bytes.size(), 512))).failed() || gaps.finishWhole(bytes).failed())
+    InputFeed feed;
+    feed.pending = bytes;
+    if (feed.gaps.begin(bytes.first(qMin<qsizetype>(bytes.size(), 512))).failed())
         return false;
     ErrorCapture capture; // keeps the parser's and the validator's messages off the terminal
     std::unique_ptr<xmlSchemaValidCtxt, decltype(&xmlSchemaFreeValidCtxt)> validation(
@@ -74,11 +76,11 @@ bool SchemaCache::acceptsWhileStreaming(QByteArrayView bytes) const
     if (!validation)
         return false;
     xmlSchemaSetValidStructuredErrors(validation.get(), &ErrorCapture::handle, &capture);
-    // A copy of the bytes: with a static buffer (no copy) libxml2 2.9's stream validation
-    // ends at once with an internal error, whatever the document. The validator frees it.
-    xmlParserInputBufferPtr input = xmlParserInputBufferCreateMem(bytes.data(), int(bytes.size()), XML_CHAR_ENCODING_NONE);
+    // Read as the parser asks, without a copy. Not a static buffer over the bytes: libxml2 2.9's
+    // stream validation ends at once with an internal error on one. The validator frees it.
+    xmlParserInputBufferPtr input = xmlParserInputBufferCreateIO(&InputFeed::read, nullptr, &feed, XML_CHAR_ENCODING_NONE);
     if (input == nullptr)
         return false;
     return xmlSchemaValidateStream(validation.get(), input, XML_CHAR_ENCODING_NONE, nullptr, nullptr) >= 0
-        && !capture.hasError();
+        && !capture.hasError() && !feed.gaps.finish().failed();
 }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "inputchecks.h"
+
+#include <QByteArrayView>
+#include <QFile>
+
+#include <cstring>
+
+// Hands an input to the parser as it asks for more: first the bytes at hand (the head of a
+// file, or a whole input held in memory), then the rest of the file, every piece through the
+// gap check. The parser drops what it has passed, so memory stays bounded whatever the size.
+struct InputFeed
+{
+    QByteArrayView pending;
+    QFile *file = nullptr;
+    InputGapCheck gaps;
+    bool failed = false;
+
+    static int read(void *self, char *buffer, int length)
+    {
+        auto &feed = *static_cast<InputFeed *>(self);
+        qint64 count = 0;
+        if (!feed.pending.isEmpty()) {
+            count = qMin<qint64>(length, feed.pending.size());
+            std::memcpy(buffer, feed.pending.data(), size_t(count));
+            feed.pending = feed.pending.sliced(count);
+        } else if (feed.file != nullptr) {
+            count = feed.file->read(buffer, length);
+        }
+        if (count < 0) {
+            feed.failed = true;
+            return -1;
+        }
+        feed.gaps.feed(QByteArrayView(buffer, count));
+        return int(count);
+    }
+};
