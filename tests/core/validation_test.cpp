@@ -568,6 +568,7 @@ TEST(SchemaCache, AcceptsWhileStreamingOnlyWhatSatisfiesTheSchema)
         {"<a><b>x</b></a>", false},      // violates the schema
         {"<a><b>1</b></a><a/>", false},  // not well-formed
         {"<a><c/></a>", false},          // unexpected element
+        {"\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-16'?><a><b>1</b></a>", false}, // mark contradicts declaration
         {"", false},
     };
     for (const auto &row : rows)
