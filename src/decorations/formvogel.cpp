@@ -57,12 +57,15 @@ TForm_Vogel::TForm_Vogel(QWidget *parent)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::PointingHandCursor);
-    const QImage picture = RenderFigurePicture(Picture, devicePixelRatioF());
+    const qreal pixelRatio = devicePixelRatioF();
+    const QImage picture = RenderFigurePicture(Picture, pixelRatio);
     m_picture = QPixmap::fromImage(picture);
     setFixedSize(Picture);
     // Without a compositor a translucent window shows black where it is transparent; the
-    // mask leaves only the bird's pixels on the screen.
-    setMask(QBitmap::fromImage(RenderFigurePicture(Picture).createAlphaMask(Qt::ThresholdAlphaDither)));
+    // mask leaves only the bird's pixels on the screen. It is cut in the window's own units,
+    // so a screen with more pixels per unit needs the outline drawn once more.
+    const QImage outline = pixelRatio == 1.0 ? picture : RenderFigurePicture(Picture);
+    setMask(QBitmap::fromImage(outline.createAlphaMask(Qt::ThresholdAlphaDither)));
     m_augen->setGeometry(EyesPlace);
     m_augen->setPupilColor(PupilColour);
     m_augen->setEyeColor(Qt::white);
