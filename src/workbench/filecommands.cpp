@@ -193,22 +193,20 @@ bool FileCommands::saveDocumentAs(DocumentKind kind)
     const DocumentKindInfo &info = KindInfo(kind);
     FileDialogRequest request{false, info.defaultExtension, info.dialogFilter, StartFolder(documents.SavePath()),
                               info.saveDialogTitle, documents.FileName(kind)};
-    bool failed = false;
+    bool saved = false;
     if (m_fileDialog(m_context.dialogParent, request)) {
         const QString &path = request.fileName;
         const bool refused = QFileInfo::exists(path)
             && !m_context.messages.AskQuestion(
                 QStringLiteral("Datei \"%1\" ist schon vorhanden. Überschreiben?").arg(NameWithoutFolder(path)));
-        if (!refused) {
-            failed = !saveDocument(kind, path);
-            if (!failed)
-                documents.setFileName(kind, path);
-        }
+        saved = !refused && saveDocument(kind, path);
+        if (saved)
+            documents.setFileName(kind, path);
     }
     // A cancelled dialog ends with the proposed name, whose folder counts as well.
     if (const QString folder = FolderPart(request.fileName); IsExistingFolder(folder))
         documents.setSavePath(folder);
-    return !failed;
+    return saved;
 }
 
 void FileCommands::actCtrlSaveExecute()
@@ -297,20 +295,21 @@ bool FileCommands::FormCloseQuery(bool afterException)
     if (!safetyOn && !afterException)
         return true;
     bool anyChanged = false;
-    bool saveFailed = false;
     for (DocumentKind kind : AllDocumentKinds) {
         if (!m_context.documents.editor(kind)->hasSomethingToUndo())
             continue;
         anyChanged = true;
-        if (m_context.messages.AskQuestion(KindInfo(kind).closeQueryQuestion)) {
-            m_context.tabs.GehZuRegisteClick(kind);
-            m_context.tabs.setRememberedControl(m_context.documents.editor(kind));
-            saveFailed = !saveDocumentAs(kind) || saveFailed;
-        }
+        const QuestionAnswer answer = m_context.messages.AskQuestionWithCancel(KindInfo(kind).closeQueryQuestion);
+        if (answer == QuestionAnswer::Cancel)
+            return false;
+        if (answer == QuestionAnswer::No)
+            continue;
+        m_context.tabs.GehZuRegisteClick(kind);
+        m_context.tabs.setRememberedControl(m_context.documents.editor(kind));
+        // A document the user wanted saved and that was not keeps the window open.
+        if (!saveDocumentAs(kind))
+            return false;
     }
-    // A document the user wanted saved and that could not be written keeps the window open.
-    if (saveFailed)
-        return false;
     if (anyChanged || !safetyOn)
         return true;
     return m_context.messages.AskQuestion(QStringLiteral("%1 beenden?").arg(ProgramName()));

@@ -79,13 +79,15 @@ public:
     void actSaveAccept(const QString &fileName);
 
     // The close query: save questions for changed documents, or whether to end. After an
-    // exception the window closes whatever the answers, so changed documents are offered for
-    // saving even with the safety question switched off. A document that was to be saved and
-    // could not be written keeps the window open. Returns whether the window may close.
+    // exception changed documents are offered for saving even with the safety question
+    // switched off. "&Abbrechen" (or Escape) keeps the window open with everything as it was,
+    // and so does a document that was to be saved and was not: its Save as was cancelled,
+    // the overwrite refused, or the file could not be written. Returns whether the window may
+    // close.
     bool FormCloseQuery(bool afterException);
 
-    // Asks for a file name and saves the kind's document under it; false when writing failed
-    // (a cancelled dialog or a refused overwrite is no failure).
+    // Asks for a file name and saves the kind's document under it; true when it was written
+    // (false for a cancelled dialog, a refused overwrite or a failed write).
     bool saveDocumentAs(DocumentKind kind);
 
     // Replaces the desktop's file dialogs (tests answer them).
