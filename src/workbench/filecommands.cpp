@@ -85,8 +85,11 @@ FileCommands::FileCommands(FileCommandsContext context)
     onTrigger("actCtrlSave", &FileCommands::actCtrlSaveExecute);
     onTrigger("actCtrlLoad", &FileCommands::actCtrlLoadExecute);
     onTrigger("actEWBSave", &FileCommands::actEWBSaveExecute);
+    // The program the file was dragged from waits until the drop has ended; the question a
+    // changed document asks must not hold it, so the drop is handled once it has ended.
     for (DocumentKind kind : AllDocumentKinds)
-        connect(m_context.documents.editor(kind), &DocumentEditor::filesDropped, this, &FileCommands::SynEditDropFiles);
+        connect(m_context.documents.editor(kind), &DocumentEditor::filesDropped, this, &FileCommands::SynEditDropFiles,
+                Qt::QueuedConnection);
 }
 
 std::optional<DocumentKind> FileCommands::OpenCommandLineFile(const QString &fileName)
@@ -108,6 +111,8 @@ void FileCommands::OpenFileByExtension(const QString &path)
                                             + QStringLiteral("\r\nAufruf: VareRAD \"dateiname.xml/xsl/xsd/htm/html\""));
         return;
     }
+    if (!mayReplaceDocument(kind))
+        return;
     QString message;
     if (loadDocument(kind, path, message))
         m_context.documents.setFileName(kind, path);
@@ -151,6 +156,21 @@ bool FileCommands::isUnnamed(DocumentKind kind) const
     return NameWithoutFolder(m_context.documents.FileName(kind)).startsWith(QLatin1String("noname"));
 }
 
+bool FileCommands::mayReplaceDocument(DocumentKind kind)
+{
+    if (!m_context.documents.editor(kind)->hasSomethingToUndo())
+        return true;
+    switch (m_context.messages.AskQuestionWithCancel(KindInfo(kind).closeQueryQuestion)) {
+    case QuestionAnswer::Yes:
+        return isUnnamed(kind) ? saveDocumentAs(kind) : saveUnderFileName(kind);
+    case QuestionAnswer::No:
+        return true;
+    case QuestionAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
 void FileCommands::actOpenExecute()
 {
     m_context.tabs.GetActiveControl();
@@ -163,7 +183,7 @@ void FileCommands::actOpenExecute()
     const DocumentKindInfo &info = KindInfo(*kind);
     FileDialogRequest request{true, info.defaultExtension, info.dialogFilter, StartFolder(documents.OpenPath()),
                               info.openDialogTitle, QString()};
-    if (!m_fileDialog(m_context.dialogParent, request))
+    if (!m_fileDialog(m_context.dialogParent, request) || !mayReplaceDocument(*kind))
         return;
     QString message;
     if (loadDocument(*kind, request.fileName, message)) {
@@ -221,9 +241,16 @@ void FileCommands::actCtrlSaveExecute()
         m_context.messages.ShowStatusMessage(QStringLiteral("Verwenden Sie bitte die Aktion \"Speichern unter\" bzw. \"F3\"!"), 1);
         return;
     }
-    const QString path = m_context.documents.FileName(*kind);
-    if (saveDocument(*kind, path))
-        m_context.messages.ShowStatusMessage(QStringLiteral("Datei \"%1\" gespeichert.").arg(NameWithoutFolder(path)), 1);
+    saveUnderFileName(*kind);
+}
+
+bool FileCommands::saveUnderFileName(DocumentKind kind)
+{
+    const QString path = m_context.documents.FileName(kind);
+    if (!saveDocument(kind, path))
+        return false;
+    m_context.messages.ShowStatusMessage(QStringLiteral("Datei \"%1\" gespeichert.").arg(NameWithoutFolder(path)), 1);
+    return true;
 }
 
 void FileCommands::actCtrlLoadExecute()
@@ -237,6 +264,8 @@ void FileCommands::actCtrlLoadExecute()
             QStringLiteral("Es konnte keine Datei neu geladen werden, da im aktiven Register keine Datei geöfnnet wurde."), 1);
         return;
     }
+    if (!mayReplaceDocument(*kind))
+        return;
     const QString path = m_context.documents.FileName(*kind);
     QString message;
     if (loadDocument(*kind, path, message))
@@ -252,7 +281,7 @@ void FileCommands::SynEditDropFiles(const QStringList &fileNames)
         return;
     const QString &path = fileNames.constFirst();
     const QString extension = u'.' + QFileInfo(path).suffix().toLower();
-    if (!KindInfo(*kind).acceptedExtensions.contains(extension))
+    if (!KindInfo(*kind).acceptedExtensions.contains(extension) || !mayReplaceDocument(*kind))
         return;
     QString message;
     if (!loadDocument(*kind, path, message))

@@ -48,7 +48,8 @@ struct FileCommandsContext
 // Documents in and out of the editors: open, save as, save, reload, a file dropped on an
 // editor, the file named on the command line, saving the browser view, and the close query
 // that offers changed documents for saving. A file that cannot be read or written is reported
-// and changes nothing: the editor's text, its undo history and its file name stay.
+// and changes nothing: the editor's text, its undo history and its file name stay. A changed
+// document is offered for saving before anything replaces it, and the user may call that off.
 class FileCommands : public QObject
 {
     Q_OBJECT
@@ -68,7 +69,7 @@ public:
     void actSaveAsExecute();
     // Ctrl+F3: saves the focused editor's document under its file name.
     void actCtrlSaveExecute();
-    // Ctrl+F2: reads the focused editor's file again, discarding changes.
+    // Ctrl+F2: reads the focused editor's file again, after offering changes for saving.
     void actCtrlLoadExecute();
     // Files dropped from the desktop: exactly one, of the focused editor's kind, is loaded
     // into the focused editor; its file name stays.
@@ -98,7 +99,13 @@ private:
     std::optional<DocumentKind> focusedKind() const;
     bool loadDocument(DocumentKind kind, const QString &path, QString &message);
     bool saveDocument(DocumentKind kind, const QString &path);
+    // Ctrl+F3: saves under the file name and says so; true when it was written.
+    bool saveUnderFileName(DocumentKind kind);
     bool isUnnamed(DocumentKind kind) const;
+    // Asks whether a changed document is to be saved before something replaces it; true when
+    // it may be replaced now: it was unchanged, the user said "&Nein", or it was saved as
+    // Ctrl+F3 (or F3, for an unnamed one) saves it.
+    bool mayReplaceDocument(DocumentKind kind);
 
     FileCommandsContext m_context;
     FileDialogFunction m_fileDialog;

@@ -10,7 +10,10 @@
 #include "workbenchfixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -161,6 +164,18 @@ class FileCommandsTest : public WorkbenchTestCase
     void press(DocumentKind kind, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(editor(kind), Qt::Key(key), modifiers);
+    }
+
+    // A file dragged from the desktop and dropped onto the editor.
+    void drop(DocumentKind kind, const QString &path)
+    {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor(kind)->viewport(), &enter);
+        QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor(kind)->viewport(), &dropped);
+        QCoreApplication::processEvents(); // the drop is handled once it has ended
     }
 
 private Q_SLOTS:
@@ -484,6 +499,101 @@ private Q_SLOTS:
             window()->close();
             QCOMPARE(fixture->messages.size(), 1);
             QVERIFY(!window()->isVisible());
+        }
+    }
+
+    // Open (F2), Reload (Ctrl+F2) and a file dropped onto a changed document ask the kind's
+    // question first: "&Ja" saves as Ctrl+F3 would, "&Nein" goes on, "&Abbrechen" and Escape
+    // leave text, undo history and file as they were.
+    void replacingAChangedDocumentAsksFirst_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("textStart"); // the editor's text afterwards begins so
+        QTest::addColumn<bool>("savedFirst");
+        for (const char *road : {"F2", "Ctrl+F2", "drop"}) {
+            const QString replaced = QString::fromLatin1(road) == u"Ctrl+F2" ? QStringLiteral("<a/>") : QStringLiteral("<b/>");
+            const QString kept = QStringLiteral("<neu/><a/>");
+            QTest::addRow("%s, Ja", road) << road << int(MessageButtonYes)
+                                          << (QString::fromLatin1(road) == u"Ctrl+F2" ? kept : replaced) << true;
+            QTest::addRow("%s, Nein", road) << road << int(MessageButtonNo) << replaced << false;
+            QTest::addRow("%s, Abbrechen", road) << road << int(MessageButtonCancel) << kept << false;
+            QTest::addRow("%s, Escape", road) << road << 0 << kept << false;
+        }
+    }
+    void replacingAChangedDocumentAsksFirst()
+    {
+        QFETCH(QString, road);
+        QFETCH(int, button);
+        QFETCH(QString, textStart);
+        QFETCH(bool, savedFirst);
+        createQuietWindow();
+        SharedFolder folder;
+        const QString a = folder.file(QStringLiteral("a.xml"));
+        const QString b = folder.file(QStringLiteral("b.xml"));
+        WriteAll(a, "<a/>\r\n");
+        WriteAll(b, "<b/>\r\n");
+        focus(DocumentKind::Xml);
+        dialogAnswers = {a};
+        press(DocumentKind::Xml, Qt::Key_F2);
+        const QString loaded = editor(DocumentKind::Xml)->text();
+        QVERIFY(loaded.startsWith(QStringLiteral("<a/>")));
+        QVERIFY(fixture->messages.isEmpty()); // an unchanged document is replaced without a question
+        editor(DocumentKind::Xml)->insert(QStringLiteral("<neu/>"));
+        fixture->answers = {MessageHookAnswer(button)};
+        if (road == u"F2") {
+            dialogAnswers = {b};
+            press(DocumentKind::Xml, Qt::Key_F2);
+        } else if (road == u"Ctrl+F2") {
+            press(DocumentKind::Xml, Qt::Key_F2, Qt::ControlModifier);
+        } else {
+            drop(DocumentKind::Xml, b);
+        }
+        QCOMPARE(fixture->messages, QStringList{QStringLiteral("Möchten Sie die Änderung des XML-Dokumentes speichern?")});
+        QVERIFY2(editor(DocumentKind::Xml)->text().startsWith(textStart), qPrintable(editor(DocumentKind::Xml)->text()));
+        QCOMPARE(ReadAll(a).startsWith("<neu/>"), savedFirst);
+        QCOMPARE(ReadAll(b), QByteArray("<b/>\r\n"));
+        const bool keptAsItWas = button != MessageButtonYes && button != MessageButtonNo;
+        QCOMPARE(editor(DocumentKind::Xml)->hasSomethingToUndo(), keptAsItWas);
+        QCOMPARE(window()->documents().FileName(DocumentKind::Xml), road == u"F2" && !keptAsItWas ? b : a);
+        if (keptAsItWas) {
+            editor(DocumentKind::Xml)->undo();
+            QCOMPARE(editor(DocumentKind::Xml)->text(), loaded);
+        }
+    }
+
+    // An unnamed changed document is saved as F3 saves it before Open replaces it; a Save as
+    // that saves nothing leaves it in place.
+    void openAfterSavingAnUnnamedDocumentAs_data()
+    {
+        QTest::addColumn<bool>("saveAsAnswered");
+        QTest::newRow("saved") << true;
+        QTest::newRow("Save as cancelled") << false;
+    }
+    void openAfterSavingAnUnnamedDocumentAs()
+    {
+        QFETCH(bool, saveAsAnswered);
+        createQuietWindow();
+        SharedFolder folder;
+        const QString b = folder.file(QStringLiteral("b.xsl"));
+        const QString c = folder.file(QStringLiteral("c.xsl"));
+        WriteAll(b, "<b/>\r\n");
+        focus(DocumentKind::Xsl);
+        editor(DocumentKind::Xsl)->insert(QStringLiteral("<neu/>"));
+        const QString typed = editor(DocumentKind::Xsl)->text();
+        fixture->answers = {MessageHookAnswer(MessageButtonYes)};
+        dialogAnswers = {b, saveAsAnswered ? c : QString()};
+        press(DocumentKind::Xsl, Qt::Key_F2);
+        QCOMPARE(dialogs.size(), 2);
+        QCOMPARE(dialogs[1].title, QStringLiteral("XSL-Datei speichern unter ..."));
+        QCOMPARE(ReadAll(c).startsWith("<neu/>"), saveAsAnswered);
+        if (saveAsAnswered) {
+            QVERIFY(editor(DocumentKind::Xsl)->text().startsWith(QStringLiteral("<b/>")));
+            QCOMPARE(window()->documents().FileName(DocumentKind::Xsl), b);
+        } else {
+            QCOMPARE(editor(DocumentKind::Xsl)->text(), typed);
+            QVERIFY(editor(DocumentKind::Xsl)->hasSomethingToUndo());
+            QCOMPARE(window()->documents().FileName(DocumentKind::Xsl), QStringLiteral("noname.xsl"));
         }
     }
 
