@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -414,9 +415,6 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(note->isVisible(), 1500);
         QCOMPARE(note->text(), QStringLiteral("Transformation läuft … (Esc bricht ab)"));
         QVERIFY2(ticks > 10, "the event loop stood still");
-        // Input other than Escape goes nowhere while the engine works.
-        QTest::keyClicks(editor(DocumentKind::Xml), QStringLiteral("zz"));
-        QCOMPARE(editor(DocumentKind::Xml)->text(), kOrder);
         QTest::keyClick(editor(DocumentKind::Xml), Qt::Key_Escape);
         QVERIFY(!commands().isBusy());
         QCOMPARE(status().text, QStringLiteral("Transformation abgebrochen."));
@@ -436,9 +434,47 @@ private Q_SLOTS:
         run("actTransform");
         QCOMPARE(status().text, QStringLiteral("Transformation erfolgreich durchgeführt."));
         QVERIFY(!commands().job().hasWorker());
-        // The window takes input again.
-        QTest::keyClicks(editor(DocumentKind::Xml), QStringLiteral("z"));
-        QVERIFY(editor(DocumentKind::Xml)->text() != kOrder);
+    }
+
+    // While an operation runs on its worker, typing goes on in the editors (the operation has
+    // the texts it started with) and the mouse reaches them, but no key starts a command and
+    // no other control takes a click; afterwards the keys run commands again.
+    void typingGoesOnWhileAnOperationRuns()
+    {
+        openWindow();
+        put(DocumentKind::Xml, kOrder);
+        goTo(DocumentKind::Xml);
+        std::atomic<bool> release = false;
+        bool finished = false;
+        commands().job().start(
+            QStringLiteral("läuft"),
+            [&release](const EngineCancellation &) {
+                while (!release)
+                    QThread::msleep(5);
+            },
+            [&finished] { finished = true; }, [] {});
+        DocumentEditor *xml = editor(DocumentKind::Xml);
+        QTest::keyClicks(xml, QStringLiteral("ab"));
+        QCOMPARE(xml->text(), QStringLiteral("ab") + kOrder);
+        QTest::keyClick(xml, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(xml->text(), kOrder);
+        QTest::keyClick(xml, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(xml->text(), QStringLiteral("ab") + kOrder);
+        QSignalSpy clicked(xml, &DocumentEditor::clicked);
+        QTest::mouseClick(xml->viewport(), Qt::LeftButton, {}, QPoint(40, 5));
+        QCOMPARE(clicked.size(), 1);
+        QTest::keyClick(xml, Qt::Key_F7);
+        QTabBar *tabs = window()->controls().PCTop->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QCOMPARE(window()->controls().PCTop->currentIndex(), 0);
+        QCOMPARE(status().text, QString());
+        QVERIFY(commands().isBusy());
+        release = true;
+        QTRY_VERIFY(finished);
+        QCOMPARE(xml->text(), QStringLiteral("ab") + kOrder);
+        xml->setTextUnchanged(kOrder);
+        QTest::keyClick(xml, Qt::Key_F7);
+        QCOMPARE(status().text, QStringLiteral("XML - Validierung erfolgreich abgeschlossen."));
     }
 
     void theEngineRunsOneOperationAtATime()
