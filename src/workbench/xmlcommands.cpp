@@ -1,6 +1,7 @@
 #include "xmlcommands.h"
 
 #include "browserpage.h"
+#include "browsertab.h"
 #include "documenteditor.h"
 #include "documentlayout.h"
 #include "documenttabs.h"
@@ -18,6 +19,7 @@
 #include "workbenchactions.h"
 #include "workbenchdocuments.h"
 #include "xmlcommandrules.h"
+#include "zerkwebbrowser.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +33,10 @@ const QString kTransformationRunning = QStringLiteral("Transformation läuft …
 const QString kTransformationStopped = QStringLiteral("Transformation abgebrochen.");
 const QString kValidationRunning = QStringLiteral("Validierung läuft … (Esc bricht ab)");
 const QString kValidationStopped = QStringLiteral("Validierung abgebrochen.");
+const QString kPageNotComplete =
+    QStringLiteral("Die Seite wurde nicht vollständig geladen; das HTML-Register bleibt unverändert.");
+const QString kPageWaitCancelled =
+    QStringLiteral("Warten auf die Seite abgebrochen; das HTML-Register bleibt unverändert.");
 
 constexpr int kBrowserTabIndex = 0;
 
@@ -371,13 +377,11 @@ void XmlCommands::actXMLtoEWBExecute()
     }
     setBrowserItemsVisible(true);
     m_page->show(editor(*kind)->text(), m_context.documents.FileName(*kind));
-    DocumentEditor *html = editor(DocumentKind::Html);
-    html->clearCompletely();
-    html->setTextUnchanged(m_page->source());
+    const bool copied = copyPageIntoHtmlEditor();
     showBrowserTab();
     for (DocumentKind each : AllDocumentKinds)
         m_context.actions.menuItem(QLatin1String(KindInfo(each).gotoItemName))->setChecked(false);
-    if (IsBlankText(m_page->visibleText()))
+    if (copied && IsBlankText(m_page->visibleText()))
         m_context.messages.ShowStatusMessage(
             QStringLiteral("Für die Browseransicht stehen keine relevanten Daten zur Verfügung."), 1);
     showBrowserTab();
@@ -385,12 +389,30 @@ void XmlCommands::actXMLtoEWBExecute()
 
 void XmlCommands::actEWBtoHTMLExecute()
 {
+    if (!copyPageIntoHtmlEditor())
+        return;
     DocumentEditor *html = editor(DocumentKind::Html);
-    html->clearCompletely();
-    html->setTextUnchanged(m_page->source());
     m_context.tabs.setActiveTab(m_context.tabs.pageControlOf(DocumentKind::Html), KindInfo(DocumentKind::Html).tabIndex);
     if (CanTakeFocusNow(html))
         html->setFocus(Qt::OtherFocusReason);
+}
+
+// The HTML editor receives only a complete page, as one step that Ctrl+Z takes back: the text
+// it held stays one step away, and the document counts as changed unless the text is the same.
+bool XmlCommands::copyPageIntoHtmlEditor()
+{
+    if (m_context.browserTab.browser() == nullptr) // the tab says why it shows no page
+        return false;
+    QString source;
+    const PageWait wait = m_page->source(source);
+    if (wait != PageWait::Complete) {
+        m_context.messages.ShowStatusMessage(wait == PageWait::Cancelled ? kPageWaitCancelled : kPageNotComplete, 2);
+        return false;
+    }
+    DocumentEditor *html = editor(DocumentKind::Html);
+    if (html->text() != source)
+        ReplaceTextUndoably(html, source);
+    return true;
 }
 
 void XmlCommands::setBrowserItemsVisible(bool visible)

@@ -69,6 +69,8 @@ private:
     void formatEditor(DocumentKind kind);
     void showTransformation(const QString &result);
     void showDocumentation(const QByteArray &page);
+    // The page's source into the HTML editor once the page is complete; true when it is there.
+    bool copyPageIntoHtmlEditor();
     void setBrowserItemsVisible(bool visible);
     void showBrowserTab();
 

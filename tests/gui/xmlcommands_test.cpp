@@ -351,6 +351,89 @@ private Q_SLOTS:
         QCOMPARE(editor(DocumentKind::Html)->text(), pageSource);
     }
 
+    // Alt+F8 and the HTML view put the complete page into the HTML editor as one step that
+    // Ctrl+Z takes back; the document then counts as changed. The first page of a window waits
+    // for the browser engine to start.
+    void thePageReplacesTheHtmlTextAsOneUndoStep()
+    {
+        openWindow();
+        QVERIFY(window()->browserTab().browser() == nullptr);
+        put(DocumentKind::Html, QStringLiteral("<p>vorher</p>"));
+        put(DocumentKind::Xml, kOrder);
+        goTo(DocumentKind::Xml);
+        run("actXMLtoEWB");
+        DocumentEditor *html = editor(DocumentKind::Html);
+        QVERIFY2(html->text().contains(QStringLiteral("<order>\r\n  <item>7</item>\r\n</order>")), qPrintable(html->text()));
+        QVERIFY(html->hasSomethingToUndo());
+        const QString page = html->text();
+        html->undo();
+        QCOMPARE(html->text(), QStringLiteral("<p>vorher</p>"));
+        QVERIFY(!html->hasSomethingToUndo());
+        window()->actionList().action(QStringLiteral("actEWBtoHTML"))->trigger();
+        QCOMPARE(html->text(), page);
+        html->undo();
+        QCOMPARE(html->text(), QStringLiteral("<p>vorher</p>"));
+        // The same page again: nothing to replace, nothing changed.
+        html->setTextUnchanged(page);
+        window()->actionList().action(QStringLiteral("actEWBtoHTML"))->trigger();
+        QVERIFY(!html->hasSomethingToUndo());
+    }
+
+    // A page that is not complete when the wait ends (shortened here), or whose wait Escape
+    // calls off, leaves the HTML editor and its undo history as they were; the strip says so.
+    void noIncompletePageReachesTheHtmlEditor_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<QString>("notice");
+        const QString notComplete =
+            QStringLiteral("Die Seite wurde nicht vollständig geladen; das HTML-Register bleibt unverändert.");
+        const QString cancelled = QStringLiteral("Warten auf die Seite abgebrochen; das HTML-Register bleibt unverändert.");
+        QTest::newRow("Alt+F8, not in time") << QStringLiteral("actXMLtoEWB") << false << notComplete;
+        QTest::newRow("Alt+F8, Escape") << QStringLiteral("actXMLtoEWB") << true << cancelled;
+        QTest::newRow("HTML view, not in time") << QStringLiteral("actEWBtoHTML") << false << notComplete;
+        QTest::newRow("HTML view, Escape") << QStringLiteral("actEWBtoHTML") << true << cancelled;
+    }
+    void noIncompletePageReachesTheHtmlEditor()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, escape);
+        QFETCH(QString, notice);
+        openWindow();
+        TZerkWebBrowser *browser = window()->browserTab().ensureBrowser();
+        QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
+        browser->WriteDocumentText(QStringLiteral("<p>ready</p>"));
+        QVERIFY(loaded.wait(20000));
+        put(DocumentKind::Html, QStringLiteral("<p>vorher</p>"));
+        editor(DocumentKind::Html)->insert(QStringLiteral("<!-- getippt -->"));
+        const QString typed = editor(DocumentKind::Html)->text();
+        put(DocumentKind::Xml, kOrder);
+        goTo(DocumentKind::Xml);
+        browser->setCompletionWaitForTests(escape ? 60000 : 0);
+        if (action == u"actEWBtoHTML")
+            browser->WriteDocumentText(QStringLiteral("<p>lädt noch</p>"));
+        // The first events the wait handles: a look at the cursor, then Escape.
+        Qt::CursorShape cursor = Qt::ArrowCursor;
+        if (escape) {
+            QTimer::singleShot(0, editor(DocumentKind::Xml), [&cursor, this] {
+                cursor = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+                QTest::keyClick(editor(DocumentKind::Xml), Qt::Key_Escape);
+            });
+        }
+        run(action.toLatin1().constData());
+        QCOMPARE(status().text, notice);
+        QCOMPARE(status().kind, 2);
+        QVERIFY(fixture->messages.isEmpty());
+        if (escape)
+            QCOMPARE(cursor, Qt::BusyCursor);
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(editor(DocumentKind::Html)->text(), typed);
+        QVERIFY(editor(DocumentKind::Html)->hasSomethingToUndo());
+        editor(DocumentKind::Html)->undo();
+        QCOMPARE(editor(DocumentKind::Html)->text(), QStringLiteral("<p>vorher</p>"));
+        browser->setCompletionWaitForTests(TZerkWebBrowser::kCompletionWaitMs);
+    }
+
     // --- locations ------------------------------------------------------------------
 
     void referencesResolveBesideTheDocumentsFiles()
