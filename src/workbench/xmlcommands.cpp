@@ -314,7 +314,7 @@ void XmlCommands::showTransformation(const QString &result)
     m_marker->unmark(editor(DocumentKind::Xml));
     m_marker->unmark(editor(DocumentKind::Xsl));
     m_page->show(result, m_context.documents.FileName(DocumentKind::Xml));
-    editor(DocumentKind::Html)->setTextUnchanged(result);
+    putResultIntoHtmlEditor(result);
     m_context.tabs.setActiveTab(m_context.tabs.pageControlOf(DocumentKind::Html), kBrowserTabIndex);
     m_context.messages.ShowStatusMessage(QStringLiteral("Transformation erfolgreich durchgeführt."), 1);
 }
@@ -354,10 +354,8 @@ void XmlCommands::showDocumentation(const QByteArray &page)
 {
     std::optional<WaitCursor> waiting(std::in_place);
     setBrowserItemsVisible(false);
-    DocumentEditor *html = editor(DocumentKind::Html);
-    html->clearCompletely();
-    html->setTextUnchanged(DecodeWindows1252(page));
-    m_page->show(html->text(), m_context.documents.FileName(DocumentKind::Xsd));
+    putResultIntoHtmlEditor(DecodeWindows1252(page));
+    m_page->show(editor(DocumentKind::Html)->text(), m_context.documents.FileName(DocumentKind::Xsd));
     QTabWidget *lower = m_context.tabs.pageControlOf(DocumentKind::Html);
     m_context.tabs.setActiveTab(lower, kBrowserTabIndex);
     m_context.tabs.PCChange(lower);
@@ -395,6 +393,17 @@ void XmlCommands::actEWBtoHTMLExecute()
     m_context.tabs.setActiveTab(m_context.tabs.pageControlOf(DocumentKind::Html), KindInfo(DocumentKind::Html).tabIndex);
     if (CanTakeFocusNow(html))
         html->setFocus(Qt::OtherFocusReason);
+}
+
+// Changes made in the HTML editor and not yet saved stay one Ctrl+Z away; an unchanged text (a
+// file's, or an earlier result) is replaced as a loaded file replaces it.
+void XmlCommands::putResultIntoHtmlEditor(const QString &text)
+{
+    DocumentEditor *html = editor(DocumentKind::Html);
+    if (html->hasSomethingToUndo())
+        ReplaceTextUndoably(html, text);
+    else
+        html->setTextUnchanged(text);
 }
 
 // The HTML editor receives only a complete page, as one step that Ctrl+Z takes back: the text
