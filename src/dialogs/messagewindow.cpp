@@ -59,17 +59,19 @@ QSize MessageWindowSize(const QStringList &lines, const QFontMetrics &metrics)
 }
 
 MessageButtonLayout LayOutMessageButtons(int kind, int windowWidth, int panelWidth,
-                                         int buttonWidth)
+                                         int buttonWidth, int cancelWidth)
 {
+    if (cancelWidth <= 0)
+        cancelWidth = buttonWidth;
     MessageButtonLayout layout;
     layout.okVisible = kind & MessageButtonClose;
     layout.noVisible = kind & MessageButtonNo;
     layout.yesVisible = kind & MessageButtonYes;
     layout.cancelVisible = kind & MessageButtonCancel;
     const int place = buttonWidth + ButtonGap;
-    const int right = layout.cancelVisible ? panelWidth - place : panelWidth;
+    const int right = layout.cancelVisible ? panelWidth - cancelWidth - ButtonGap : panelWidth;
     if (layout.cancelVisible)
-        layout.cancelLeft = panelWidth - place;
+        layout.cancelLeft = right;
     if (layout.noVisible)
         layout.noLeft = right - place;
     if (layout.okVisible)
@@ -77,6 +79,17 @@ MessageButtonLayout LayOutMessageButtons(int kind, int windowWidth, int panelWid
     if (layout.yesVisible)
         layout.yesLeft = right - 2 * place;
     return layout;
+}
+
+int MessageButtonsWidth(int kind, int buttonWidth, int cancelWidth)
+{
+    int width = ButtonGap;
+    for (const int button : {MessageButtonYes, MessageButtonNo, MessageButtonClose})
+        if (kind & button)
+            width += buttonWidth + ButtonGap;
+    if (kind & MessageButtonCancel)
+        width += cancelWidth + ButtonGap;
+    return width + 2 * BorderlessDialog::FrameWidth;
 }
 
 TForm_Message::TForm_Message(QWidget *parent)
@@ -96,6 +109,9 @@ TForm_Message::TForm_Message(QWidget *parent)
     connect(btn_yes, &QPushButton::clicked, this, &TForm_Message::btn_yesClick);
     connect(btn_no, &QPushButton::clicked, this, &TForm_Message::btn_noClick);
     connect(btn_cancel, &QPushButton::clicked, this, &TForm_Message::btn_cancelClick);
+    // "Abbrechen" is the longest caption; its button grows to hold it.
+    const int captionWidth = btn_cancel->fontMetrics().horizontalAdvance(QStringLiteral("Abbrechen"));
+    btn_cancel->resize(std::max(ButtonWidth, captionWidth + 2 * CaptionPadding), ButtonHeight);
 }
 
 void TForm_Message::SetMessage(const QString &text, int kind, const QString &caption)
@@ -104,10 +120,11 @@ void TForm_Message::SetMessage(const QString &text, int kind, const QString &cap
         setWindowTitle(caption);
     const QStringList lines = MessageWindowLines(text);
     StaticText1->setText(lines.join(u'\n'));
-    const QSize size = MessageWindowSize(lines, MessageMeasureMetrics());
+    QSize size = MessageWindowSize(lines, MessageMeasureMetrics());
+    size.setWidth(std::max(size.width(), MessageButtonsWidth(kind, ButtonWidth, btn_cancel->width())));
     setFixedSize(size);
-    const MessageButtonLayout layout =
-        LayOutMessageButtons(kind, size.width(), size.width() - 2 * FrameWidth, ButtonWidth);
+    const MessageButtonLayout layout = LayOutMessageButtons(kind, size.width(), size.width() - 2 * FrameWidth,
+                                                            ButtonWidth, btn_cancel->width());
     btn_ok->setVisible(layout.okVisible);
     btn_no->setVisible(layout.noVisible);
     btn_yes->setVisible(layout.yesVisible);

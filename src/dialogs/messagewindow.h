@@ -39,9 +39,14 @@ QSize MessageWindowSize(const QStringList &lines, const QFontMetrics &metrics);
 
 // Visible buttons and their left edges for a kind: "&Nein" outermost right, "&Ja" left of it,
 // "&Schließen" at the left, or centred on the window when it is the only button asked for.
-// "&Abbrechen" takes the outermost place on the right and moves the other two one place left.
+// "&Abbrechen", `cancelWidth` wide (0: as the others), takes the outermost place on the right
+// and moves the other two one place left.
 MessageButtonLayout LayOutMessageButtons(int kind, int windowWidth, int panelWidth,
-                                         int buttonWidth);
+                                         int buttonWidth, int cancelWidth = 0);
+
+// The width a message window needs for the buttons of `kind`, with the gaps between them and
+// beside them, inside its frame.
+int MessageButtonsWidth(int kind, int buttonWidth, int cancelWidth);
 
 // The program's own modal message box: the text over a row of buttons; the answer is true only
 // after "&Ja" or "&Schließen".
@@ -60,8 +65,10 @@ public:
     // The MessageButton that closed the window; 0 after Escape, Enter or the context menu.
     int PressedButton() const { return m_pressed; }
 
-    // Width of each of the three buttons.
+    // Width of each button, but "&Abbrechen" where its caption needs more.
     static constexpr int ButtonWidth = 80;
+    // Room beside a caption inside its button.
+    static constexpr int CaptionPadding = 8;
 
 protected:
     // Enter closes the window without pressing a button: the answer stays false.

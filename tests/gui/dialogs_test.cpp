@@ -680,15 +680,21 @@ void DialogsTest::questionWithCancelLaysOutThreeButtons()
     QVERIFY(layout.yesVisible && layout.noVisible && layout.cancelVisible && !layout.okVisible);
     QCOMPARE((QList<int>{layout.yesLeft, layout.noLeft, layout.cancelLeft}), (QList<int>{126, 216, 306}));
     QVERIFY(!LayOutMessageButtons(MessageButtonYes | MessageButtonNo, 400, 396, 80).cancelVisible);
+    const MessageButtonLayout wider =
+        LayOutMessageButtons(MessageButtonYes | MessageButtonNo | MessageButtonCancel, 400, 396, 80, 100);
+    QCOMPARE((QList<int>{wider.yesLeft, wider.noLeft, wider.cancelLeft}), (QList<int>{106, 196, 286}));
 
+    // A short question: the window is wide enough for its three buttons, and "Abbrechen" for
+    // its caption.
     TForm_Message form;
-    form.SetMessage(u"Speichern?"_s, MessageButtonYes | MessageButtonNo | MessageButtonCancel, u"Frage:"_s);
+    form.SetMessage(u"Ende?"_s, MessageButtonYes | MessageButtonNo | MessageButtonCancel, u"Frage:"_s);
     auto *cancel = form.findChild<QPushButton *>(u"btn_cancel"_s);
     QVERIFY(cancel && !cancel->isHidden());
     QCOMPARE(cancel->text(), u"&Abbrechen"_s);
+    QVERIFY(cancel->width() >= cancel->fontMetrics().horizontalAdvance(u"Abbrechen"_s) + 16);
     const int panelWidth = form.width() - 4;
-    QCOMPARE(cancel->geometry(), QRect(panelWidth - 90, 7, 80, 25));
-    // The three buttons fit the narrowest window.
+    QCOMPARE(cancel->geometry(), QRect(panelWidth - 10 - cancel->width(), 7, cancel->width(), 25));
+    QCOMPARE(form.findChild<QPushButton *>(u"btn_no"_s)->geometry().right() + 1, cancel->x() - 10);
     QVERIFY(form.findChild<QPushButton *>(u"btn_yes"_s)->x() >= 10);
 }
 
