@@ -105,24 +105,30 @@ class FileCommandsTest : public WorkbenchTestCase
     // What the next file dialogs answer: a path, or empty for cancel.
     QStringList dialogAnswers;
 
-    // The window's parts with a file-command object of the test's own that reports to the
-    // recording sink and whose dialogs answer from the queue.
-    void createWindowAndCommands()
+    // File dialogs that record their request and answer from the queue.
+    FileDialogFunction queuedDialogs()
     {
-        sink = RecordingSink();
         dialogs.clear();
         dialogAnswers.clear();
-        fixture->createWindow();
-        TVareRADForm *w = window();
-        commands = new FileCommands({w, w->documents(), w->tabs(), w->actionList(), sink, w->browserTab()});
-        commands->setFileDialog([this](QWidget *, FileDialogRequest &request) {
+        return [this](QWidget *, FileDialogRequest &request) {
             dialogs << request;
             const QString answer = dialogAnswers.isEmpty() ? QString() : dialogAnswers.takeFirst();
             if (answer.isEmpty())
                 return false;
             request.fileName = answer;
             return true;
-        });
+        };
+    }
+
+    // The window's parts with a file-command object of the test's own that reports to the
+    // recording sink and whose dialogs answer from the queue.
+    void createWindowAndCommands()
+    {
+        sink = RecordingSink();
+        fixture->createWindow();
+        TVareRADForm *w = window();
+        commands = new FileCommands({w, w->documents(), w->tabs(), w->actionList(), sink, w->browserTab()});
+        commands->setFileDialog(queuedDialogs());
     }
 
     DocumentEditor *editor(DocumentKind kind) const { return window()->editor(kind); }
@@ -145,19 +151,10 @@ class FileCommandsTest : public WorkbenchTestCase
     // (the fixture's answers) and file dialogs from the queue; notices pass without a pause.
     void createQuietWindow()
     {
-        dialogs.clear();
-        dialogAnswers.clear();
         fixture->createWindow();
         window()->controls().pan_info->setPauseForTests(0);
         window()->controls().pan_info->setBeepForTests([] {});
-        window()->fileCommands().setFileDialog([this](QWidget *, FileDialogRequest &request) {
-            dialogs << request;
-            const QString answer = dialogAnswers.isEmpty() ? QString() : dialogAnswers.takeFirst();
-            if (answer.isEmpty())
-                return false;
-            request.fileName = answer;
-            return true;
-        });
+        window()->fileCommands().setFileDialog(queuedDialogs());
     }
 
     // A key pressed in the focused editor, as the user presses it.
