@@ -499,8 +499,8 @@ private Q_SLOTS:
         }
     }
 
-    // Open (F2), Reload (Ctrl+F2) and a file dropped onto a changed document ask the kind's
-    // question first: "&Ja" saves as Ctrl+F3 would, "&Nein" goes on, "&Abbrechen" and Escape
+    // Open (F2), Reload (Ctrl+F2), a file dropped onto a changed document and a file opened
+    // by its name (as from the command line) ask the kind's question first: "&Ja" saves as Ctrl+F3 would, "&Nein" goes on, "&Abbrechen" and Escape
     // leave text, undo history and file as they were.
     void replacingAChangedDocumentAsksFirst_data()
     {
@@ -508,7 +508,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("button");
         QTest::addColumn<QString>("textStart"); // the editor's text afterwards begins so
         QTest::addColumn<bool>("savedFirst");
-        for (const char *road : {"F2", "Ctrl+F2", "drop"}) {
+        for (const char *road : {"F2", "Ctrl+F2", "drop", "by name"}) {
             const QString replaced = QString::fromLatin1(road) == u"Ctrl+F2" ? QStringLiteral("<a/>") : QStringLiteral("<b/>");
             const QString kept = QStringLiteral("<neu/><a/>");
             QTest::addRow("%s, Ja", road) << road << int(MessageButtonYes)
@@ -543,8 +543,10 @@ private Q_SLOTS:
             press(DocumentKind::Xml, Qt::Key_F2);
         } else if (road == u"Ctrl+F2") {
             press(DocumentKind::Xml, Qt::Key_F2, Qt::ControlModifier);
-        } else {
+        } else if (road == u"drop") {
             drop(DocumentKind::Xml, b);
+        } else {
+            window()->fileCommands().OpenFileByExtension(b);
         }
         QCOMPARE(fixture->messages, QStringList{QStringLiteral("Möchten Sie die Änderung des XML-Dokumentes speichern?")});
         QVERIFY2(editor(DocumentKind::Xml)->text().startsWith(textStart), qPrintable(editor(DocumentKind::Xml)->text()));
@@ -552,7 +554,8 @@ private Q_SLOTS:
         QCOMPARE(ReadAll(b), QByteArray("<b/>\r\n"));
         const bool keptAsItWas = button != MessageButtonYes && button != MessageButtonNo;
         QCOMPARE(editor(DocumentKind::Xml)->hasSomethingToUndo(), keptAsItWas);
-        QCOMPARE(window()->documents().FileName(DocumentKind::Xml), road == u"F2" && !keptAsItWas ? b : a);
+        const bool renamed = (road == u"F2" || road == u"by name") && !keptAsItWas;
+        QCOMPARE(window()->documents().FileName(DocumentKind::Xml), renamed ? b : a);
         if (keptAsItWas) {
             editor(DocumentKind::Xml)->undo();
             QCOMPARE(editor(DocumentKind::Xml)->text(), loaded);
