@@ -218,6 +218,7 @@ TZerkWebBrowser::TZerkWebBrowser(QWidget *parent)
     setPage(new BrowserPage(PageScheme::browserProfile(), this));
     connect(page(), &QWebEnginePage::loadingChanged, this, &TZerkWebBrowser::followLoading);
     connect(page(), &QWebEnginePage::renderProcessTerminated, this, [this] {
+        m_rendererGone = true;
         if (m_pageState == PageState::Loading)
             m_pageState = PageState::Failed;
     });
@@ -230,6 +231,8 @@ TZerkWebBrowser::TZerkWebBrowser(QWidget *parent)
 // current page; only the current page's own end counts.
 void TZerkWebBrowser::followLoading(const QWebEngineLoadingInfo &info)
 {
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+        m_rendererGone = false; // a new page gets a renderer of its own
     if (info.url() == m_pageUrl) {
         switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus:
@@ -303,9 +306,14 @@ QVariant TZerkWebBrowser::runScript(const QString &script, PageWait *how)
     });
     PageWaitLoop waiter(window(), kScriptWaitNote);
     answer->waiter = &waiter;
-    const PageWait wait = waiter.run([&answer] { return answer->arrived; }, m_completionWaitMs);
+    // A page whose renderer has gone, or that is gone itself, never answers.
+    const QPointer<QWebEnginePage> alive(page());
+    connect(page(), &QWebEnginePage::renderProcessTerminated, &waiter, [&waiter] { waiter.wake(); });
+    connect(page(), &QObject::destroyed, &waiter, [&waiter] { waiter.wake(); });
+    const PageWait wait =
+        waiter.run([&] { return answer->arrived || !alive || m_rendererGone; }, m_completionWaitMs);
     if (how)
-        *how = wait;
+        *how = answer->arrived || wait != PageWait::Complete ? wait : PageWait::NotComplete;
     return answer->arrived ? answer->value : QVariant();
 }
 

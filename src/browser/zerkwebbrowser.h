@@ -126,6 +126,7 @@ private:
     bool m_hasDocument = false;
     QUrl m_pageUrl;
     PageState m_pageState = PageState::Complete;
+    bool m_rendererGone = false; // the page's renderer ended; nothing in the page answers
     QString m_documentFolder;
     QMenu *m_popupMenu = nullptr;
     std::function<bool(QPrinter &)> m_printDialog;

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -250,6 +251,24 @@ private Q_SLOTS:
         QVERIFY(source.contains(QLatin1String("zweite Seite")));
         QVERIFY(!source.contains(QLatin1String("erste")));
         view->setDocumentFolder(QString());
+    }
+
+    // A page whose renderer has gone never answers: the wait for its source ends at once,
+    // with nothing taken from it.
+    void aPageWhoseRendererHasGoneEndsTheWait()
+    {
+        show(QStringLiteral("<p>da</p>"));
+        QSignalSpy gone(view->page(), &QWebEnginePage::renderProcessTerminated);
+        view->page()->setUrl(QUrl(QStringLiteral("chrome://kill")));
+        QVERIFY(gone.wait(20000));
+        QElapsedTimer clock;
+        clock.start();
+        QString source;
+        QCOMPARE(view->GetCompleteDocumentSource(source), PageWait::NotComplete);
+        QCOMPARE(source, QString());
+        QVERIFY(clock.elapsed() < 5000);
+        show(QStringLiteral("<p>wieder da</p>"));
+        QVERIFY(view->GetDocumentSource().contains(QLatin1String("wieder da")));
     }
 
     void findMovesForwardAndBackAndShowsTheMatchInTheMiddle()
