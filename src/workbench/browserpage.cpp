@@ -19,6 +19,11 @@ void BrowserPage::show(const QString &html, const QString &documentFileName)
     browser->WriteDocumentText(html);
 }
 
+bool BrowserPage::exists() const
+{
+    return m_tab.browser() != nullptr;
+}
+
 PageWait BrowserPage::source(QString &text) const
 {
     text.clear();

@@ -16,6 +16,8 @@ public:
     // in the folder of the document's file (none for an unnamed document). Nothing when the
     // browser cannot start.
     void show(const QString &html, const QString &documentFileName);
+    // True once the browser view exists; where the engine cannot start, its tab says why.
+    bool exists() const;
     // The page as the browser writes it, once the page is complete; how the wait for it ended
     // (not complete while the browser shows no page).
     PageWait source(QString &text) const;

@@ -1,7 +1,6 @@
 #include "xmlcommands.h"
 
 #include "browserpage.h"
-#include "browsertab.h"
 #include "documenteditor.h"
 #include "documentlayout.h"
 #include "documenttabs.h"
@@ -410,7 +409,7 @@ void XmlCommands::putResultIntoHtmlEditor(const QString &text)
 // it held stays one step away, and the document counts as changed unless the text is the same.
 bool XmlCommands::copyPageIntoHtmlEditor()
 {
-    if (m_context.browserTab.browser() == nullptr) // the tab says why it shows no page
+    if (!m_page->exists())
         return false;
     QString source;
     const PageWait wait = m_page->source(source);
