@@ -6,6 +6,7 @@
 #include "enginecancellation.h"
 #include "enginejob.h"
 #include "errorplacemarker.h"
+#include "formlayout.h"
 #include "statusmessagestrip.h"
 #include "workbenchactions.h"
 #include "workbenchfixture.h"
@@ -14,12 +15,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -27,6 +30,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include <atomic>
 
@@ -558,32 +562,45 @@ private Q_SLOTS:
         bool finished = false;
         commands().job().start(
             QStringLiteral("läuft"),
-            [&release](const EngineCancellation &) {
-                while (!release)
+            [&release](const EngineCancellation &cancellation) {
+                while (!release && !cancellation.isCancelled())
                     QThread::msleep(5);
             },
             [&finished] { finished = true; }, [] {});
+        // Keys and clicks arrive as the window system delivers them: at the native window.
+        QWindow *native = window()->windowHandle();
         DocumentEditor *xml = editor(DocumentKind::Xml);
-        QTest::keyClicks(xml, QStringLiteral("ab"));
+        QCOMPARE(window()->focusWidget(), xml);
+        QTest::keyClick(native, Qt::Key_A);
+        QTest::keyClick(native, Qt::Key_B);
         QCOMPARE(xml->text(), QStringLiteral("ab") + kOrder);
-        QTest::keyClick(xml, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(native, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(xml->text(), kOrder);
-        QTest::keyClick(xml, Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(native, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(xml->text(), QStringLiteral("ab") + kOrder);
         QSignalSpy clicked(xml, &DocumentEditor::clicked);
-        QTest::mouseClick(xml->viewport(), Qt::LeftButton, {}, QPoint(40, 5));
+        QTest::mouseClick(native, Qt::LeftButton, {}, xml->viewport()->mapTo(window(), QPoint(40, 5)));
         QCOMPARE(clicked.size(), 1);
-        QTest::keyClick(xml, Qt::Key_F7);
+        // Commands do not start: not by their keys, not by a click on a tab, not from the
+        // editor's menu.
+        QTest::keyClick(native, Qt::Key_F7);
         QTabBar *tabs = window()->controls().PCTop->tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QTest::mouseClick(native, Qt::LeftButton, {}, tabs->mapTo(window(), tabs->tabRect(1).center()));
         QCOMPARE(window()->controls().PCTop->currentIndex(), 0);
+        QContextMenuEvent menuRequest(QContextMenuEvent::Mouse, QPoint(40, 5), xml->viewport()->mapToGlobal(QPoint(40, 5)));
+        QApplication::sendEvent(xml->viewport(), &menuRequest);
+        QVERIFY(!xml->popupMenu()->isVisible());
         QCOMPARE(status().text, QString());
+        QVERIFY(fixture->messages.isEmpty());
         QVERIFY(commands().isBusy());
         release = true;
         QTRY_VERIFY(finished);
         QCOMPARE(xml->text(), QStringLiteral("ab") + kOrder);
+        QApplication::sendEvent(xml->viewport(), &menuRequest);
+        QTRY_VERIFY(xml->popupMenu()->isVisible());
+        xml->popupMenu()->close();
         xml->setTextUnchanged(kOrder);
-        QTest::keyClick(xml, Qt::Key_F7);
+        QTest::keyClick(native, Qt::Key_F7);
         QCOMPARE(status().text, QStringLiteral("XML - Validierung erfolgreich abgeschlossen."));
     }
 
