@@ -164,8 +164,6 @@ private Q_SLOTS:
             none, 0, QStringLiteral("XSD - Vor der XML-Deklaration sind keine Leerzeichen zulässig."));
         add("Transform the one-line template", DocumentKind::Xml, xmlTemplate, kToPage, xsdTemplate, "actTransform",
             QStringLiteral("Keine XML-Daten für eine Transformation gefunden!"), 2, none);
-        add("Transform a document on two lines", DocumentKind::Xml, QStringLiteral("<?xml version=\"1.0\"?>\r\n<order/>"),
-            kToPage, xsdTemplate, "actTransform", QStringLiteral("Keine XML-Daten für eine Transformation gefunden!"), 2, none);
         add("Transform with a blank stylesheet", DocumentKind::Xml, kOrder, QStringLiteral(" \r\n \r\n "), xsdTemplate,
             "actTransform", QStringLiteral("Keine XSL-Daten für eine Transformation gefunden!"), 2, none);
         add("Transform with a broken document", DocumentKind::Xsl, broken, kToPage, xsdTemplate, "actTransform", none, 0,
@@ -173,8 +171,8 @@ private Q_SLOTS:
                            "mismatch: item line 3 and itm\r\nZeile:3, Position:16, FilePos:48"));
         add("Schema validation of the template", DocumentKind::Xml, xmlTemplate, kXslTemplate, kOrderSchema,
             "actValidateSchema", QStringLiteral("Keine XML-Daten für eine Validierung gefunden."), 2, none);
-        add("Schema validation with a short schema", DocumentKind::Xml, kOrder, kXslTemplate, QStringLiteral("<a/>"),
-            "actValidateSchema", QStringLiteral("Keine XSD-Daten für eine Validierung gefunden."), 2, none);
+        add("Schema validation with a schema of no element", DocumentKind::Xml, kOrder, kXslTemplate,
+            QStringLiteral("<?xml version=\"1.0\"?>"), "actValidateSchema", QStringLiteral("Keine XSD-Daten für eine Validierung gefunden."), 2, none);
         add("Schema validation that passes", DocumentKind::Xsl, kOrder, kXslTemplate, kOrderSchema, "actValidateSchema",
             QStringLiteral("XML erfolgreich gegen XSD validiert."), 1, none);
         add("Schema validation that fails", DocumentKind::Html, QString(kOrder).replace(u'7', u'x'), kXslTemplate,
@@ -218,6 +216,80 @@ private Q_SLOTS:
         QCOMPARE(editor(DocumentKind::Xml)->text(), xml);
         if (action != u"actXMLtoEWB")
             QCOMPARE(editor(DocumentKind::Html)->text(), page);
+    }
+
+    // Transform, the schema validation and the documentation refuse a text without an element
+    // (a template) and take a document however many lines it is written on.
+    void documentsAreTakenByTheirElementsNotTheirLines_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<DocumentKind>("document");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("notice");
+
+        const QString blank = QStringLiteral(" \r\n\t\r\n");
+        const QString declaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
+        const QString comment = QStringLiteral("<?xml version=\"1.0\"?>\r\n<!-- <order> folgt -->\r\n<?pi <item>?>");
+        const QString orderOnOneLine = QString(kOrder).remove(QStringLiteral("\r\n"));
+        const QString orderOnTwoLines = QStringLiteral("<?xml version=\"1.0\"?>\r\n<order><item>7</item></order>");
+        const QString stylesheetOnOneLine = QString(kToPage).remove(QStringLiteral("\r\n"));
+        const QString schemaOnOneLine = QString(kOrderSchema).remove(QStringLiteral("\r\n"));
+        const QString schemaOfOneElement = QStringLiteral(
+            "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"order\"/></xs:schema>");
+        const QString schemaTemplate = QStringLiteral(
+            "<?xml version=\"1.0\"?>\r\n<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n\r\n</xs:schema>");
+
+        const QString noXmlToTransform = QStringLiteral("Keine XML-Daten für eine Transformation gefunden!");
+        const QString noXslToTransform = QStringLiteral("Keine XSL-Daten für eine Transformation gefunden!");
+        const QString transformed = QStringLiteral("Transformation erfolgreich durchgeführt.");
+        const QString noXmlToValidate = QStringLiteral("Keine XML-Daten für eine Validierung gefunden.");
+        const QString noXsdToValidate = QStringLiteral("Keine XSD-Daten für eine Validierung gefunden.");
+        const QString validated = QStringLiteral("XML erfolgreich gegen XSD validiert.");
+        const QString noSchemaToDocument =
+            QStringLiteral("Keine relevanten XSD-Daten für das Erstellen einer Dokumentation gefunden.");
+        const QString documented = QStringLiteral("Schema - Dokumentation erfolgreich erstellt.");
+
+        const auto add = [](const char *name, const char *action, DocumentKind document, const QString &text,
+                            const QString &notice) {
+            QTest::newRow(name) << QString::fromLatin1(action) << document << text << notice;
+        };
+        add("F8, blank XML", "actTransform", DocumentKind::Xml, blank, noXmlToTransform);
+        add("F8, XML declaration only", "actTransform", DocumentKind::Xml, declaration, noXmlToTransform);
+        add("F8, XML comment only", "actTransform", DocumentKind::Xml, comment, noXmlToTransform);
+        add("F8, XML on one line", "actTransform", DocumentKind::Xml, orderOnOneLine, transformed);
+        add("F8, XML on two lines", "actTransform", DocumentKind::Xml, orderOnTwoLines, transformed);
+        add("F8, XSL declaration only", "actTransform", DocumentKind::Xsl, declaration, noXslToTransform);
+        add("F8, XSL comment only", "actTransform", DocumentKind::Xsl, comment, noXslToTransform);
+        add("F8, XSL on one line", "actTransform", DocumentKind::Xsl, stylesheetOnOneLine, transformed);
+        add("Ctrl+F7, blank XML", "actValidateSchema", DocumentKind::Xml, blank, noXmlToValidate);
+        add("Ctrl+F7, XML declaration only", "actValidateSchema", DocumentKind::Xml, declaration, noXmlToValidate);
+        add("Ctrl+F7, XML comment only", "actValidateSchema", DocumentKind::Xml, comment, noXmlToValidate);
+        add("Ctrl+F7, XML on one line", "actValidateSchema", DocumentKind::Xml, orderOnOneLine, validated);
+        add("Ctrl+F7, XSD declaration only", "actValidateSchema", DocumentKind::Xsd, declaration, noXsdToValidate);
+        add("Ctrl+F7, XSD on one line", "actValidateSchema", DocumentKind::Xsd, schemaOnOneLine, validated);
+        add("Ctrl+F8, XSD declaration only", "actGetDoc", DocumentKind::Xsd, declaration, noSchemaToDocument);
+        add("Ctrl+F8, the XSD template", "actGetDoc", DocumentKind::Xsd, schemaTemplate, noSchemaToDocument);
+        add("Ctrl+F8, a schema root alone", "actGetDoc", DocumentKind::Xsd,
+            QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><!-- <xs:element/> --></xs:schema>"),
+            noSchemaToDocument);
+        add("Ctrl+F8, a schema of one element", "actGetDoc", DocumentKind::Xsd, schemaOfOneElement, documented);
+    }
+
+    void documentsAreTakenByTheirElementsNotTheirLines()
+    {
+        QFETCH(QString, action);
+        QFETCH(DocumentKind, document);
+        QFETCH(QString, text);
+        QFETCH(QString, notice);
+        openWindow();
+        put(DocumentKind::Xml, kOrder);
+        put(DocumentKind::Xsl, kToPage);
+        put(DocumentKind::Xsd, kOrderSchema);
+        put(document, text);
+        goTo(DocumentKind::Xml);
+        run(action.toLatin1().constData());
+        QCOMPARE(fixture->messages, QStringList());
+        QCOMPARE(status().text, notice);
     }
 
     void commandsWithoutAnEditorSayThatATabMustBeActive_data()
