@@ -9,6 +9,7 @@
 #include "statusmessagestrip.h"
 #include "workbenchactions.h"
 #include "workbenchfixture.h"
+#include "xmlcommandrules.h"
 #include "xmlcommands.h"
 #include "zerkwebbrowser.h"
 
@@ -681,6 +682,27 @@ private Q_SLOTS:
         // The next edit takes the mark away.
         concerned->insert(QStringLiteral(" "));
         QCOMPARE(marks.markedLine(concerned), 0);
+    }
+
+    // F8 on a stylesheet that recurses without end: one German reason beside the place, and
+    // the mark on the instruction where the run stopped.
+    void endlessRecursionIsToldInOneReason()
+    {
+        openWindow();
+        put(DocumentKind::Xml, kOrder);
+        put(DocumentKind::Xsl, Stylesheet(QStringLiteral(
+                                   "<xsl:template match=\"/\"><out><xsl:call-template name=\"forever\"/></out></xsl:template>\r\n"
+                                   "<xsl:template name=\"forever\"><xsl:call-template name=\"forever\"/></xsl:template>")));
+        goTo(DocumentKind::Xml);
+        run("actTransform");
+        const QString reason =
+            QStringLiteral("Zu tiefe Rekursion in der Vorlage \"forever\" (vermutlich endlos): Die Transformation wurde "
+                           "bei einer Aufruftiefe von 3001 abgebrochen.");
+        const QString stylesheet = LocationUrl(DocumentLocation(window()->documents().FileName(DocumentKind::Xsl)));
+        QCOMPARE(fixture->messages, QStringList{QStringLiteral("Transformation nicht möglich.\r\nruntime error: file %1 "
+                                                               "line 4 element call-template\n%2").arg(stylesheet, reason)});
+        QCOMPARE(commands().errorMarks().markedLine(editor(DocumentKind::Xsl)), 4);
+        QCOMPARE(commands().errorMarks().markedReason(editor(DocumentKind::Xsl)), reason);
     }
 
     void aMarkStaysUntilTheCheckPassesOnceAMissingFileIsThere()
