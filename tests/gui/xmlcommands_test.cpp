@@ -361,13 +361,37 @@ private Q_SLOTS:
         run("actFormatXML");
         QCOMPARE(status().text, QStringLiteral("Formatierung XSL erfolgreich durchgeführt."));
         QCOMPARE(editor(DocumentKind::Xsl)->text(),
-                 QStringLiteral("<?xml version=\"1.0\"?>\r\n<r>\r\n  <a>x</a>\r\n  <p><b>a</b> <i>b</i></p>\r\n</r>\r\n"));
+                 QStringLiteral("<?xml version=\"1.0\"?>\r\n<r>\r\n  <a>x</a>\r\n  <p><b>a</b> <i>b</i></p>\r\n</r>"));
         QVERIFY(editor(DocumentKind::Xsl)->hasSomethingToUndo());
         QCOMPARE(window()->documents().FileName(DocumentKind::Xsl), QStringLiteral("noname.xsl"));
         QCOMPARE(window()->tabs().RememberedControl(), editor(DocumentKind::Xsl));
         window()->actionList().action(QStringLiteral("actUndo"))->trigger();
         QCOMPARE(editor(DocumentKind::Xsl)->text(), text);
         QVERIFY(!editor(DocumentKind::Xsl)->hasSomethingToUndo());
+    }
+
+    // An XHTML page read from its file, formatted and saved: its empty elements that are not
+    // void keep an end tag for HTML parsers, and the file ends with one line break, not an
+    // empty line more.
+    void formattedPageIsSavedAsBrowsersReadIt()
+    {
+        openWindow();
+        const QString path = write(m_files, QStringLiteral("page.xml"),
+                                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                                   "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title>"
+                                   "<script src=\"s.js\"/></head><body><div id=\"a\"/><p>x<br/>y</p></body></html>\r\n");
+        window()->fileCommands().OpenFileByExtension(path);
+        goTo(DocumentKind::Xml);
+        run("actFormatXML");
+        QCOMPARE(status().text, QStringLiteral("Formatierung XML erfolgreich durchgeführt."));
+        run("actCtrlSave");
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                                             "<html xmlns=\"http://www.w3.org/1999/xhtml\">\r\n"
+                                             "  <head>\r\n    <title>t</title>\r\n    <script src=\"s.js\"></script>\r\n  </head>\r\n"
+                                             "  <body>\r\n    <div id=\"a\"></div>\r\n    <p>x<br/>y</p>\r\n  </body>\r\n"
+                                             "</html>\r\n"));
     }
 
     // --- Transform, the documentation and the browser ---------------------------------
