@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QStatusTipEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -99,7 +100,7 @@ void TVareRADForm::createFeatures()
 {
     m_messages = std::make_unique<WindowMessageSink>(m_controls.pan_info);
     m_documents = std::make_unique<WorkbenchDocuments>(
-        m_controls.editors, AddTrailingBackslash(QCoreApplication::applicationDirPath()));
+        m_controls.editors, AddTrailingBackslash(QDir::homePath()));
     m_tabs = new DocumentTabs({this, m_controls, *m_documents, *m_actions, *m_scpXML});
     m_layout = new WindowLayout({this, m_controls, *m_tabs});
     m_statusKeys = new StatusKeys({this, m_controls, *m_documents, *m_actions, *m_tabs, *m_layout});
