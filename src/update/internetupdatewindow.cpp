@@ -39,9 +39,27 @@ QString ConnectionFailureText()
                           "Prüfen sie die Ursachen\r\nund versuchen Sie es erneut!");
 }
 
+QString MissingServerAddressText(const QString &address, const QString &settingsFile)
+{
+    const QString example = QStringLiteral(", zum Beispiel:\r\nUpdateUrl=https://server.example/pfad");
+    if (address.trimmed().isEmpty())
+        return QStringLiteral("Für das Internetupdate ist keine Serveradresse eingestellt.\r\nTragen Sie sie in der Datei"
+                              "\r\n%1\r\nim Abschnitt [General] ein").arg(settingsFile) + example;
+    return QStringLiteral("Die Serveradresse für das Internetupdate \"%1\" wird nicht verwendet: erlaubt sind "
+                          "https-Adressen (http nur zu diesem Rechner) ohne Benutzerangaben, Abfrage und Sprungmarke."
+                          "\r\nÄndern Sie sie in der Datei\r\n%2\r\nim Abschnitt [General]").arg(address, settingsFile)
+        + example;
+}
+
 QString DamagedDownloadText()
 {
     return QStringLiteral("Die heruntergeladene Datei ist beschädigt oder unvollständig.");
+}
+
+QString IncompleteDescriptionText()
+{
+    return QStringLiteral("Die Beschreibung der neuen Version auf dem Server ist unvollständig: Sie nennt keine "
+                          "gültige Prüfsumme (SHA256) des Pakets.\r\nEs wurde nichts heruntergeladen.");
 }
 
 TForm_InternetUpdate::TForm_InternetUpdate(UpdateServer server, QWidget *parent)
@@ -117,15 +135,27 @@ bool TForm_InternetUpdate::downloadDescription(const QUrl &url, QTemporaryFile &
     return DownloadUrlToFile(url, file, m_server.descriptionLimits) == DownloadOutcome::Complete;
 }
 
+std::optional<QUrl> TForm_InternetUpdate::serverBase()
+{
+    const std::optional<QUrl> base = UpdateServerBase(m_server.address);
+    if (!base)
+        ErrorText = MissingServerAddressText(m_server.address, m_server.settingsFile);
+    else if (!m_server.isConnected())
+        ErrorText = ConnectionFailureText();
+    else
+        return base;
+    return std::nullopt;
+}
+
 bool TForm_InternetUpdate::QuickUpdateCheck()
 {
     ErrorText.clear();
-    const std::optional<QUrl> base = UpdateServerBase(m_server.address);
-    if (base && m_server.isConnected()) {
-        const std::unique_ptr<QTemporaryFile> description = NewTemporaryFile(ProgramName() + QStringLiteral(".ini"));
-        if (description && downloadDescription(QuickDescriptionUrl(*base, ProgramName()), *description))
-            return ReadUpdateDescription(*description);
-    }
+    const std::optional<QUrl> base = serverBase();
+    if (!base)
+        return false;
+    const std::unique_ptr<QTemporaryFile> description = NewTemporaryFile(ProgramName() + QStringLiteral(".ini"));
+    if (description && downloadDescription(QuickDescriptionUrl(*base, ProgramName()), *description))
+        return ReadUpdateDescription(*description);
     ErrorText = ConnectionFailureText();
     return false;
 }
@@ -143,11 +173,9 @@ QString TForm_InternetUpdate::CheckAndDownload()
         ErrorText = QStringLiteral("Ungültige Kategorie.");
         return {};
     }
-    const std::optional<QUrl> base = UpdateServerBase(m_server.address);
-    if (!base || !m_server.isConnected()) {
-        ErrorText = ConnectionFailureText();
+    const std::optional<QUrl> base = serverBase();
+    if (!base)
         return {};
-    }
     QCoreApplication::processEvents();
     DownloadOk = false;
     m_package.reset();
@@ -168,8 +196,13 @@ QString TForm_InternetUpdate::CheckAndDownload()
     if (!ErrorText.isEmpty())
         return {};
     const QString fileName = InstallationFileName(ProgramName(), NewVersionText);
-    if (fileName.isEmpty() || m_expectedSha256.isEmpty()) {
-        ErrorText = DamagedDownloadText();
+    if (fileName.isEmpty()) {
+        ErrorText = QStringLiteral("Die Beschreibung der neuen Version auf dem Server nennt als Version \"%1\", "
+                                   "was keine Paketversion ist.\r\nEs wurde nichts heruntergeladen.").arg(NewVersionText);
+        return {};
+    }
+    if (m_expectedSha256.isEmpty()) {
+        ErrorText = IncompleteDescriptionText();
         return {};
     }
     downloadPackage(InstallationFileUrl(*base, UpdateCategory, fileName), fileName);
@@ -192,13 +225,17 @@ void TForm_InternetUpdate::downloadPackage(const QUrl &url, const QString &fileN
         delete m_progressBar;
         m_progressBar = nullptr;
     });
-    const DownloadOutcome outcome = DownloadUrlToFile(url, *package, m_server.packageLimits, [&](qint64 received, qint64 total) {
+    const auto progress = [&](qint64 received, qint64 total) {
         if (total > 0)
             m_progressBar->setValue(int((received * 100 + total / 2) / total));
         return !abortRequest;
-    });
+    };
+    QString reason;
+    const DownloadOutcome outcome = DownloadUrlToFile(url, *package, m_server.packageLimits, progress, &reason);
     if (outcome == DownloadOutcome::Aborted)
-        ErrorText = QStringLiteral("Abbruch durch Benutzer");
+        ErrorText = reason;
+    else if (outcome != DownloadOutcome::Complete)
+        ErrorText = QStringLiteral("Das Paket %1 konnte nicht heruntergeladen werden.\r\n%2").arg(fileName, reason);
     if (outcome != DownloadOutcome::Complete)
         return;
     package->close();

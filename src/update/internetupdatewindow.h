@@ -3,21 +3,25 @@
 #include "networkaccess.h"
 
 #include <QString>
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class GradientPanel;
 class QLabel;
 class QProgressBar;
 class QTemporaryFile;
 
-// Where and how the update looks: the server's base address (the "UpdateUrl" setting), the
-// question whether the system is online, and what a download may cost.
+// Where and how the update looks: the server's base address (the "UpdateUrl" setting) and the
+// settings file it is read from, the question whether the system is online, and what a
+// download may cost.
 struct UpdateServer
 {
     QString address;
+    QString settingsFile;
     std::function<bool()> isConnected = IsInternetConnected;
     DownloadLimits descriptionLimits{64 * 1024, 15000};
     DownloadLimits packageLimits{200 * 1024 * 1024, 15000};
@@ -60,6 +64,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The server's address when it is usable and the system is online; else sets ErrorText.
+    std::optional<QUrl> serverBase();
     bool downloadDescription(const QUrl &url, QTemporaryFile &file);
     void downloadPackage(const QUrl &url, const QString &fileName);
     void setStatusText(const QString &text);
@@ -76,5 +82,10 @@ private:
 
 // The text every failed connection gives.
 QString ConnectionFailureText();
-// What a package whose checksum does not match (or that has none) gives.
+// What a check without a usable "UpdateUrl" setting gives: that it is missing (or unusable)
+// and where it is set.
+QString MissingServerAddressText(const QString &address, const QString &settingsFile);
+// What a package whose checksum does not match the description's gives.
 QString DamagedDownloadText();
+// What a description that names no valid checksum of the package gives.
+QString IncompleteDescriptionText();

@@ -21,6 +21,7 @@ UpdateServer UpdateCommands::server() const
         return m_serverForTests();
     UpdateServer server;
     server.address = m_context.serverAddress ? m_context.serverAddress() : QString();
+    server.settingsFile = m_context.settingsFile ? m_context.settingsFile() : QString();
     return server;
 }
 

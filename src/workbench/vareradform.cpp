@@ -122,7 +122,8 @@ void TVareRADForm::createFeatures()
         {this, *m_documents, *m_tabs, *m_actions, *m_messages, m_controls.btn_PrinterSetup});
     m_desktopCommands = new DesktopCommands({this, *m_actions, *m_messages});
     m_updateCommands = new UpdateCommands({this, m_actions->menuItem(QStringLiteral("mInternetUpdate")), *m_messages,
-                                           StoredUpdateUrl, [this] { m_tabs->GetActiveControl(); }});
+                                           StoredUpdateUrl, [this] { m_tabs->GetActiveControl(); },
+                                           SettingsFilePath});
 }
 
 void TVareRADForm::connectCommands()

@@ -138,3 +138,8 @@ QString StoredUpdateUrl()
     const QSettings settings(QStringLiteral("zerk"), SettingsApplicationName(ProgramName()));
     return settings.value(QStringLiteral("UpdateUrl")).toString();
 }
+
+QString SettingsFilePath()
+{
+    return QSettings(QStringLiteral("zerk"), SettingsApplicationName(ProgramName())).fileName();
+}

@@ -78,3 +78,6 @@ QString SettingsNotStoredMessage();
 // The download server's base address ("UpdateUrl"), set by the administrator or the user in
 // the settings file; the program writes it never and knows no server of its own.
 QString StoredUpdateUrl();
+
+// The file that holds the settings.
+QString SettingsFilePath();
