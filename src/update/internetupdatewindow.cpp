@@ -7,12 +7,15 @@
 #include "updaterules.h"
 #include "windowutils.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QTemporaryFile>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,12 +26,33 @@ constexpr QRect ProgressPlace(5, 68, 280, 20);
 constexpr int WindowAlpha = 240;
 
 // Unique and readable by the user only (QTemporaryFile creates them so).
-std::unique_ptr<QTemporaryFile> NewTemporaryFile(const QString &name)
+std::unique_ptr<QTemporaryFile> NewTemporaryFile(const QString &folder, const QString &name)
 {
-    auto file = std::make_unique<QTemporaryFile>(GetTempDirectory() + ProgramName() + QStringLiteral("-XXXXXX-") + name);
+    auto file = std::make_unique<QTemporaryFile>(folder + ProgramName() + QStringLiteral("-XXXXXX-") + name);
     if (!file->open())
         return nullptr;
     return file;
+}
+
+std::unique_ptr<QTemporaryFile> NewDescriptionFile()
+{
+    return NewTemporaryFile(GetTempDirectory(), ProgramName() + QStringLiteral(".ini"));
+}
+
+// The package handed to the installer last time has been read by now. While another update
+// window is up (a second update started from the menu), its package may still be on its way.
+void RemoveOldPackages(const QWidget *checking)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const bool anotherUpdate = std::any_of(windows.cbegin(), windows.cend(), [checking](const QWidget *window) {
+        return window != checking && qobject_cast<const TForm_InternetUpdate *>(window);
+    });
+    if (anotherUpdate)
+        return;
+    QDir folder(UpdatePackageFolder(ProgramName()));
+    const QStringList packages = folder.entryList({ProgramName() + QStringLiteral("-*.deb")}, QDir::Files | QDir::Hidden);
+    for (const QString &name : packages)
+        folder.remove(name);
 }
 
 } // namespace
@@ -150,10 +174,11 @@ std::optional<QUrl> TForm_InternetUpdate::serverBase()
 bool TForm_InternetUpdate::QuickUpdateCheck()
 {
     ErrorText.clear();
+    RemoveOldPackages(this);
     const std::optional<QUrl> base = serverBase();
     if (!base)
         return false;
-    const std::unique_ptr<QTemporaryFile> description = NewTemporaryFile(ProgramName() + QStringLiteral(".ini"));
+    const std::unique_ptr<QTemporaryFile> description = NewDescriptionFile();
     if (description && downloadDescription(QuickDescriptionUrl(*base, ProgramName()), *description))
         return ReadUpdateDescription(*description);
     ErrorText = ConnectionFailureText();
@@ -173,6 +198,7 @@ QString TForm_InternetUpdate::CheckAndDownload()
         ErrorText = QStringLiteral("Ungültige Kategorie.");
         return {};
     }
+    RemoveOldPackages(this);
     const std::optional<QUrl> base = serverBase();
     if (!base)
         return {};
@@ -180,7 +206,7 @@ QString TForm_InternetUpdate::CheckAndDownload()
     DownloadOk = false;
     m_package.reset();
     setStatusText(QStringLiteral("Bitte warten!\r\nPrüfe auf neue Version ..."));
-    const std::unique_ptr<QTemporaryFile> description = NewTemporaryFile(ProgramName() + QStringLiteral(".ini"));
+    const std::unique_ptr<QTemporaryFile> description = NewDescriptionFile();
     if (description && downloadDescription(FullDescriptionUrl(*base, UpdateCategory, ProgramName()), *description)) {
         QCoreApplication::processEvents();
         if (ReadUpdateDescription(*description)) {
@@ -211,9 +237,14 @@ QString TForm_InternetUpdate::CheckAndDownload()
 
 void TForm_InternetUpdate::downloadPackage(const QUrl &url, const QString &fileName)
 {
-    auto package = NewTemporaryFile(fileName);
-    if (!package)
+    const QString folder = UpdatePackageFolder(ProgramName());
+    std::unique_ptr<QTemporaryFile> package;
+    if (QDir().mkpath(folder))
+        package = NewTemporaryFile(folder, fileName);
+    if (!package) {
+        ErrorText = QStringLiteral("Das Paket kann im Ordner \"%1\" nicht angelegt werden.").arg(folder);
         return;
+    }
     m_progressBar = new QProgressBar(m_panel);
     m_progressBar->setGeometry(ProgressPlace);
     m_progressBar->setRange(0, 100);

@@ -29,8 +29,9 @@ struct UpdateServer
 
 // The small window that shows what the update check does: it downloads the description of
 // the newest version, then the program's Debian package with a progress bar that Escape stops.
-// Downloaded files are unique temporary files only the user can read; the package is kept only
-// when its SHA-256 matches the description's.
+// Downloaded files are unique files only the user can read: the description in the temporary
+// folder, the package in the user's cache folder (UpdatePackageFolder), where it stays for the
+// installer until the next check; it is kept only when its SHA-256 matches the description's.
 class TForm_InternetUpdate : public QWidget
 {
     Q_OBJECT

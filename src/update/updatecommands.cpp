@@ -25,8 +25,8 @@ UpdateServer UpdateCommands::server() const
     return server;
 }
 
-// The installer reads the package after this returns, so the package stays in the temporary
-// folder; declining the installation deletes it.
+// The installer reads the package after this returns, so the package stays in the cache folder
+// until the next check; declining the installation deletes it.
 void UpdateCommands::btn_downloadClick()
 {
     auto window = std::make_unique<TForm_InternetUpdate>(server());

@@ -124,6 +124,7 @@ private Q_SLOTS:
     void noServerOrNoConnection_data();
     void noServerOrNoConnection();
     void emptyCategoryIsRefused();
+    void packageWaitsInTheCacheUntilTheNextCheck();
 
     void startupCheckAsksFirstAndKeepsTheWorkbenchOpen();
     void startupCheckSaysNothingWithoutANewerVersion();
@@ -134,6 +135,7 @@ private:
     // Runs the menu command against the server; the answers go to the questions in order.
     void runMenuCommand(QList<bool> answers = {});
     QStringList leftoverFiles() const;
+    QString packageFolder() const;
 
     std::unique_ptr<QTemporaryDir> m_temp;
     std::unique_ptr<TestHttpServer> m_server;
@@ -157,6 +159,7 @@ void UpdateTest::init()
     // Every test gets its own temporary folder, so a file left behind is found.
     m_temp = std::make_unique<QTemporaryDir>();
     qputenv("TMPDIR", m_temp->path().toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", m_temp->filePath(QStringLiteral("cache")).toLocal8Bit());
     m_server = std::make_unique<TestHttpServer>();
     m_workbench = std::make_unique<QWidget>();
     m_workbench->show();
@@ -194,6 +197,7 @@ void UpdateTest::cleanup()
     m_server.reset();
     m_temp.reset();
     qunsetenv("TMPDIR");
+    qunsetenv("XDG_CACHE_HOME");
 }
 
 void UpdateTest::runMenuCommand(QList<bool> answers)
@@ -203,12 +207,19 @@ void UpdateTest::runMenuCommand(QList<bool> answers)
     QVERIFY(!OpenUpdateWindow()); // the window lives only while the command runs
 }
 
+// Files left in the temporary folder or the package folder, besides those handed to the installer.
 QStringList UpdateTest::leftoverFiles() const
 {
     QStringList files = QDir(m_temp->path()).entryList(QDir::Files | QDir::Hidden);
+    files += QDir(packageFolder()).entryList(QDir::Files | QDir::Hidden);
     for (const QString &installed : m_installed)
         files.removeAll(QFileInfo(installed).fileName());
     return files;
+}
+
+QString UpdateTest::packageFolder() const
+{
+    return m_temp->filePath(QStringLiteral("cache/")) + ProgramName() + QStringLiteral("/updates");
 }
 
 void UpdateTest::versionRule_data()
@@ -354,6 +365,7 @@ void UpdateTest::menuCommandHandsAVerifiedPackageToTheInstaller()
     // Only the user may read it; it stays for the installer, which reads it after we return.
     QFileInfo package(m_installed.first());
     QVERIFY(package.exists());
+    QCOMPARE(package.absolutePath(), packageFolder());
     QCOMPARE(package.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
     QVERIFY(!m_workbench->isVisible()); // installing from the menu ends the workbench
     QVERIFY(leftoverFiles().isEmpty());
@@ -593,6 +605,28 @@ void UpdateTest::emptyCategoryIsRefused()
     UpdateCategory = QStringLiteral("Tools");
     QCOMPARE(m_sink.errors, QStringList{"Ungültige Kategorie."});
     QVERIFY(m_server->requestedPaths.isEmpty());
+}
+
+// The package waits in the user's cache folder for the installer, which reads it after the
+// command has returned, and goes at the next check.
+void UpdateTest::packageWaitsInTheCacheUntilTheNextCheck()
+{
+    runMenuCommand({true});
+    QCOMPARE(m_installed.size(), 1);
+    const QString handedOver = m_installed.first();
+    QVERIFY(handedOver.startsWith(packageFolder() + u'/'));
+    QVERIFY(QFile::exists(handedOver));
+    m_server->setResponse(QuickPath(), {200, Description("1400", {}, {})});
+    m_commands->AutomaticUpdateCheck();
+    QVERIFY(!QFile::exists(handedOver));
+    QVERIFY(m_sink.errors.isEmpty());
+    // The same for a second menu command, which finds nothing newer.
+    m_installed.clear();
+    runMenuCommand({true});
+    QCOMPARE(m_installed.size(), 1);
+    m_server->setResponse(FullPath(), {200, Description("1400", {}, {})});
+    runMenuCommand();
+    QVERIFY(!QFile::exists(m_installed.first()));
 }
 
 void UpdateTest::startupCheckAsksFirstAndKeepsTheWorkbenchOpen()
