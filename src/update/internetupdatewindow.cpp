@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QTemporaryFile>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -53,6 +54,14 @@ void RemoveOldPackages(const QWidget *checking)
     const QStringList packages = folder.entryList({ProgramName() + QStringLiteral("-*.deb")}, QDir::Files | QDir::Hidden);
     for (const QString &name : packages)
         folder.remove(name);
+}
+
+bool AnyOtherModalWindowShown(const QWidget *except)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [except](const QWidget *window) {
+        return window != except && window->isVisible() && window->isModal();
+    });
 }
 
 } // namespace
@@ -120,6 +129,7 @@ TForm_InternetUpdate::TForm_InternetUpdate(UpdateServer server, QWidget *parent)
     m_status->setPalette(labelPalette);
     setStatusText(QStringLiteral("Internetupdate"));
     CentreOnMainWindowOrScreen(this);
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 TForm_InternetUpdate::~TForm_InternetUpdate() = default;
@@ -275,6 +285,36 @@ void TForm_InternetUpdate::downloadPackage(const QUrl &url, const QString &fileN
         return;
     }
     m_package = std::move(package);
+}
+
+// The window stays above the others so that it is not lost behind the workbench while it works.
+// The workbench stays usable meanwhile, though, and a question that opens then (a message of
+// another command, or of a second update started from the menu) would stand behind it: the
+// window steps back for as long as a modal window is shown.
+bool TForm_InternetUpdate::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Hide) && watched != this && watched->isWidgetType()) {
+        const auto *shown = static_cast<QWidget *>(watched);
+        if (shown->isWindow() && shown->isModal())
+            stepBack(type == QEvent::Show || AnyOtherModalWindowShown(shown));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm_InternetUpdate::stepBack(bool back)
+{
+    if (back == m_steppedBack || (back && !isVisible()))
+        return;
+    m_steppedBack = back;
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, !back);
+    // Through the native window: QWidget::setWindowFlags would hide the window and show it anew.
+    if (QWindow *window = windowHandle())
+        window->setFlags(flags);
+    overrideWindowFlags(flags);
+    if (!back)
+        raise();
 }
 
 void TForm_InternetUpdate::keyPressEvent(QKeyEvent *event)

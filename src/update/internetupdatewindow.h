@@ -32,6 +32,8 @@ struct UpdateServer
 // Downloaded files are unique files only the user can read: the description in the temporary
 // folder, the package in the user's cache folder (UpdatePackageFolder), where it stays for the
 // installer until the next check; it is kept only when its SHA-256 matches the description's.
+// The window stands above every other, except under a modal window (a question) that opens
+// while it is up.
 class TForm_InternetUpdate : public QWidget
 {
     Q_OBJECT
@@ -63,10 +65,13 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The server's address when it is usable and the system is online; else sets ErrorText.
     std::optional<QUrl> serverBase();
+    // Drops the window below a modal window that opened over it, or puts it on top again.
+    void stepBack(bool back);
     bool downloadDescription(const QUrl &url, QTemporaryFile &file);
     void downloadPackage(const QUrl &url, const QString &fileName);
     void setStatusText(const QString &text);
@@ -79,6 +84,7 @@ private:
     std::unique_ptr<QTemporaryFile> m_package;
     // The abort request of a running package download; null while none runs.
     bool *m_abortRequest = nullptr;
+    bool m_steppedBack = false;
 };
 
 // The text every failed connection gives.

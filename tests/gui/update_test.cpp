@@ -1,5 +1,6 @@
 // The internet update against a small HTTP server on 127.0.0.1 that each test sets up.
 #include "internetupdatewindow.h"
+#include "messages.h"
 #include "networkaccess.h"
 #include "programinfo.h"
 #include "recordingsink.h"
@@ -10,15 +11,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -71,6 +75,21 @@ TForm_InternetUpdate *OpenUpdateWindow()
     return nullptr;
 }
 
+QList<TForm_InternetUpdate *> VisibleUpdateWindows()
+{
+    QList<TForm_InternetUpdate *> windows;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *update = qobject_cast<TForm_InternetUpdate *>(window); update && update->isVisible())
+            windows << update;
+    }
+    return windows;
+}
+
+bool StaysOnTop(const QWidget *window)
+{
+    return window->windowHandle() && window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
 // The message text in full, as a pattern.
 QString Exactly(const QString &text)
 {
@@ -85,6 +104,15 @@ QString PackageFailure(const QString &reasonPattern)
                                        .arg(InstallationFileName(ProgramName(), QStringLiteral("1.4.1.0"))))
         + reasonPattern);
 }
+
+// Answers questions and shows errors in the program's own message window, as the workbench does.
+class MessageWindowSink : public MessageSink
+{
+public:
+    void ShowStatusMessage(const QString &, int) override {}
+    void ShowErrorMessage(const QString &text) override { ::ShowErrorMessage(text); }
+    bool AskQuestion(const QString &text) override { return ::AskQuestion(text); }
+};
 
 } // namespace
 
@@ -125,6 +153,7 @@ private Q_SLOTS:
     void noServerOrNoConnection();
     void emptyCategoryIsRefused();
     void packageWaitsInTheCacheUntilTheNextCheck();
+    void questionOfASecondUpdateStandsInFrontOfTheFirst();
 
     void startupCheckAsksFirstAndKeepsTheWorkbenchOpen();
     void startupCheckSaysNothingWithoutANewerVersion();
@@ -627,6 +656,58 @@ void UpdateTest::packageWaitsInTheCacheUntilTheNextCheck()
     m_server->setResponse(FullPath(), {200, Description("1400", {}, {})});
     runMenuCommand();
     QVERIFY(!QFile::exists(m_installed.first()));
+}
+
+// "Internetupdate" chosen again while the first update downloads: the second one's question
+// must not stand behind the first update window, which stays above all others; once answered,
+// the first window is back on top.
+void UpdateTest::questionOfASecondUpdateStandsInFrontOfTheFirst()
+{
+    MessageWindowSink messageWindows;
+    m_commands = std::make_unique<UpdateCommands>(
+        UpdateCommandsContext{m_workbench.get(), m_updateItem.get(), messageWindows, [] { return QString(); }, {}, {}});
+    m_commands->setServerForTests([this] { return m_settings; });
+    m_commands->setInstallerForTests([](const QString &) { return false; });
+    TestResponse slow{200, PackageBytes()};
+    slow.chunkBytes = 4000;
+    slow.chunkMilliseconds = 60;
+    m_server->setResponse(PackagePath(), slow);
+    QStringList questions;
+    QList<bool> firstOnTopDuringQuestion;
+    QTimer answerer;
+    answerer.setInterval(20);
+    connect(&answerer, &QTimer::timeout, this, [&] {
+        auto *question = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!question || !question->isVisible() || question->property("answered").toBool())
+            return;
+        question->setProperty("answered", true);
+        const QList<TForm_InternetUpdate *> updates = VisibleUpdateWindows();
+        const auto *text = question->findChild<QLabel *>(QStringLiteral("StaticText1"));
+        questions << QString::number(updates.size()) + u' ' + (text ? text->text().trimmed() : QString());
+        for (TForm_InternetUpdate *update : updates)
+            firstOnTopDuringQuestion << StaysOnTop(update);
+        question->reject();
+    });
+    answerer.start();
+    bool secondStarted = false;
+    QTimer::singleShot(200, this, [&] {
+        QCOMPARE(VisibleUpdateWindows().size(), 1);
+        QVERIFY(StaysOnTop(VisibleUpdateWindows().constFirst()));
+        secondStarted = true;
+        m_updateItem->trigger();
+        // The first window is up again, above the others, for its own question to come.
+        QCOMPARE(VisibleUpdateWindows().size(), 1);
+        QVERIFY(StaysOnTop(VisibleUpdateWindows().constFirst()));
+    });
+    m_updateItem->trigger();
+    answerer.stop();
+    QVERIFY(secondStarted);
+    // The second update asks while the first window is up; then the first asks alone, its
+    // package complete.
+    const QString question = QStringLiteral("Download Version 1.4.1.0 erfolgreich ausgeführt.\nInstallation starten?");
+    QCOMPARE(questions, (QStringList{"1 " + question, "0 " + question}));
+    QCOMPARE(firstOnTopDuringQuestion, QList<bool>{false});
+    QCOMPARE(leftoverFiles(), QStringList());
 }
 
 void UpdateTest::startupCheckAsksFirstAndKeepsTheWorkbenchOpen()
