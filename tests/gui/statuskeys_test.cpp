@@ -165,7 +165,7 @@ private Q_SLOTS:
         QVERIFY(!statusBar()->panelFont(1).italic());
         QCOMPARE(statusBar()->panelText(2), QStringLiteral("Zeile: 1 [1]  - Spalte: 1"));
         QCOMPARE(statusBar()->panelText(6).size(), DateTimePanelText(QDateTime::currentDateTime()).size());
-        QCOMPARE(statusBar()->panelWidth(0), window()->frameGeometry().width() - 600);
+        QCOMPARE(statusBar()->panelWidth(0), window()->frameGeometry().width() - statusBar()->widthOfPanelsAfterFirst() - 100);
         QTest::keyClick(xml, Qt::Key_End);
         QTest::keyClick(xml, Qt::Key_Return);
         QTest::keyClicks(xml, QStringLiteral("<a/>"));
@@ -180,6 +180,35 @@ private Q_SLOTS:
         QCOMPARE(statusBar()->panelText(1), QString());
         QCOMPARE(statusBar()->panelText(2), QString());
         QCOMPARE(shownCaptions().mid(1, 4), (QStringList{QString(), QString(), QString(), QString()}));
+    }
+
+    // The caret panel shows line, line count and column whole, up to "Zeile: 9999999
+    // [9999999]  - Spalte: 99999", in the font the panel draws it with; the first panel gives
+    // way.
+    void caretPanelHoldsLongDocuments_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("lastLine");
+        QTest::newRow("five-digit line numbers") << 36783 << QStringLiteral("<a/>");
+        QTest::newRow("six digits, long line") << 123456 << QString(12345, u'x');
+    }
+    void caretPanelHoldsLongDocuments()
+    {
+        QFETCH(int, lines);
+        QFETCH(QString, lastLine);
+        fixture->createWindow();
+        DocumentEditor *xml = window()->editor(DocumentKind::Xml);
+        xml->setText(QStringLiteral("\n").repeated(lines - 1) + lastLine);
+        xml->setCursorPosition(lines - 1, lastLine.size());
+        window()->statusKeys().t_KopfTimerTimer();
+        const QString shown = statusBar()->panelText(StatusBarPanels::CaretPanel);
+        QCOMPARE(shown, CaretPanelText(lines, lines, lastLine.size() + 1));
+        const QFontMetrics metrics(statusBar()->panelFont(StatusBarPanels::CaretPanel));
+        QVERIFY(metrics.horizontalAdvance(shown) < statusBar()->panelWidth(StatusBarPanels::CaretPanel));
+        QVERIFY(metrics.horizontalAdvance(CaretPanelText(9999999, 9999999, 99999))
+                < statusBar()->panelWidth(StatusBarPanels::CaretPanel));
+        QCOMPARE(statusBar()->panelWidth(0),
+                 window()->frameGeometry().width() - statusBar()->widthOfPanelsAfterFirst() - 100);
     }
 
     void firstPanelTakesWhatTheOthersLeave()
