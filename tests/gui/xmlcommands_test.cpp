@@ -702,10 +702,12 @@ private Q_SLOTS:
         QHelpEvent help(QEvent::ToolTip, QPoint(2, y), viewport->mapToGlobal(QPoint(2, y)));
         QApplication::sendEvent(viewport, &help);
         QCOMPARE(QToolTip::text(), reason);
-        QToolTip::hideText();
-        // The next edit takes the mark away.
-        concerned->insert(QStringLiteral(" "));
+        QVERIFY(QToolTip::isVisible());
+        // The next edit takes the mark away, and its tooltip with it: under X typing leaves a
+        // tooltip up while the pointer rests.
+        QTest::keyClick(concerned, Qt::Key_Space);
         QCOMPARE(marks.markedLine(concerned), 0);
+        QTRY_VERIFY(!QToolTip::isVisible());
     }
 
     // F8 on a stylesheet that recurses without end: one German reason beside the place, and
