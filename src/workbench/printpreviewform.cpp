@@ -2,7 +2,6 @@
 
 #include "editorprint.h"
 #include "lookwidgets.h"
-#include "windowutils.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -288,7 +287,9 @@ void TSynPrintPreviewForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
-        CentreOnMainWindowOrScreen(this);
+        // Over the main window's client area: centred on its frame, the preview would cover
+        // half its title bar, which is taller than the frame's other edges.
+        setGeometry(parentWidget()->geometry());
         FormShow();
     }
 }

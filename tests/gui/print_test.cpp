@@ -213,6 +213,17 @@ private Q_SLOTS:
         QCOMPARE(zooms, expected);
     }
 
+    // The preview lies over the main window's client area and leaves its title bar in view.
+    void previewCoversTheClientAreaOnly()
+    {
+        fixture->createWindow();
+        window()->setGeometry(120, 90, 938, 602);
+        QRect preview;
+        withPreview([&](TSynPrintPreviewForm *form) { preview = form->frameGeometry(); });
+        QCOMPARE(preview, window()->geometry());
+        QVERIFY(preview.top() > window()->frameGeometry().top());
+    }
+
     void functionKeyTenCloses()
     {
         fixture->createWindow();
