@@ -185,6 +185,12 @@ void SynEditPrintPreview::mousePressEvent(QMouseEvent *event)
     Q_EMIT mouseDown(event->button());
 }
 
+void SynEditPrintPreview::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second of two quick clicks arrives as a double click only; it zooms once more.
+    Q_EMIT mouseDown(event->button());
+}
+
 // ---- the window ----------------------------------------------------------------------------
 
 TSynPrintPreviewForm::TSynPrintPreviewForm(QWidget *mainWindow, EditorPrinter &printer, QsciScintilla &editor,

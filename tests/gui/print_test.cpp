@@ -11,7 +11,9 @@
 #include "workbenchfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDate>
+#include <QMouseEvent>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -211,6 +213,27 @@ private Q_SLOTS:
             }
         });
         QCOMPARE(zooms, expected);
+    }
+
+    // Two quick clicks zoom twice: the window system hands the second one over as a double
+    // click, without a press of its own.
+    void quickSecondClickZoomsToo()
+    {
+        fixture->createWindow();
+        int start = 0;
+        int zoomed = 0;
+        withPreview([&](TSynPrintPreviewForm *form) {
+            QWidget *page = form->findChild<SynEditPrintPreview *>(u"SynEditPrintPreview"_s)->viewport();
+            start = form->zoom();
+            const QPoint at = page->rect().center();
+            QTest::mouseClick(page, Qt::LeftButton, {}, at);
+            QMouseEvent second(QEvent::MouseButtonDblClick, at, page->mapToGlobal(at), Qt::LeftButton,
+                               Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(page, &second);
+            QTest::mouseRelease(page, Qt::LeftButton, {}, at);
+            zoomed = form->zoom();
+        });
+        QCOMPARE(zoomed, ZoomedIn(ZoomedIn(start)));
     }
 
     // The preview lies over the main window's client area and leaves its title bar in view.
