@@ -159,11 +159,14 @@ private Q_SLOTS:
     void dragEndsWhenTheButtonIsNoLongerHeld();
     void forceForegroundWindow_data();
     void forceForegroundWindow();
+    void topLeftInside_data();
+    void topLeftInside();
 
     // Message window
     void messageWindowLines_data();
     void messageWindowLines();
     void messageWindowSize();
+    void messageWindowOfAMainWindowAtTheScreensEdgeStaysOnIt();
     void layOutMessageButtons_data();
     void layOutMessageButtons();
     void messageWindowAppliesLayoutAndCaption_data();
@@ -472,6 +475,25 @@ void DialogsTest::forceForegroundWindow()
     QVERIFY(!target.isMinimized());
 }
 
+// A window moved into an area as far as needed: unchanged inside, pushed in at each edge, the
+// area's corner for a window larger than the area.
+void DialogsTest::topLeftInside_data()
+{
+    QTest::addColumn<QRect>("window");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("inside") << QRect(100, 100, 300, 200) << QPoint(100, 100);
+    QTest::newRow("beyond the left and top") << QRect(-50, -20, 300, 200) << QPoint(0, 0);
+    QTest::newRow("beyond the right and bottom") << QRect(900, 700, 300, 200) << QPoint(700, 600);
+    QTest::newRow("wider than the area") << QRect(-400, 100, 1800, 200) << QPoint(0, 100);
+}
+
+void DialogsTest::topLeftInside()
+{
+    QFETCH(QRect, window);
+    QFETCH(QPoint, expected);
+    QCOMPARE(TopLeftInside(window, QRect(0, 0, 1000, 800)), expected);
+}
+
 // ---------------------------------------------------------------- message window
 
 void DialogsTest::messageWindowLines_data()
@@ -507,6 +529,28 @@ void DialogsTest::messageWindowSize()
     QVERIFY(metrics.horizontalAdvance(wide) + 80 > 290);
     QCOMPARE(MessageWindowSize(MessageWindowLines(u"kurz\r\n\r\n"_s + wide), metrics),
              QSize(metrics.horizontalAdvance(wide) + 80, 4 * lineHeight + 60));
+}
+
+// Centred on a main window that hangs over the screen's corner, the message window would hang
+// over it too; it is moved back inside.
+void DialogsTest::messageWindowOfAMainWindowAtTheScreensEdgeStaysOnIt()
+{
+    QWidget mainWindow;
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    mainWindow.setGeometry(QRect(available.bottomRight() - QPoint(240, 200), QSize(300, 250)));
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    SetApplicationMainWindow(&mainWindow);
+
+    QRect geometry;
+    WhenModalShows<TForm_Message>([&geometry](TForm_Message *form) {
+        geometry = form->frameGeometry();
+        form->reject();
+    });
+    ShowMessageWindow(u"Die Datei ist zu groß, um sie ganz zu öffnen."_s.repeated(2), 4, QString());
+    QVERIFY(geometry.width() > mainWindow.width());
+    QVERIFY2(available.contains(geometry),
+             qPrintable(u"%1,%2 %3x%4"_s.arg(geometry.x()).arg(geometry.y()).arg(geometry.width()).arg(geometry.height())));
 }
 
 void DialogsTest::layOutMessageButtons_data()
