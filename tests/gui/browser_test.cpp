@@ -6,9 +6,11 @@
 #include "documenteditor.h"
 #include "ewbsearchtext.h"
 #include "formlayout.h"
+#include "pagescheme.h"
 #include "statusmessagestrip.h"
 #include "workbenchactions.h"
 #include "workbenchfixture.h"
+#include "xmlcommands.h"
 #include "zerkwebbrowser.h"
 
 #include <QAction>
@@ -20,6 +22,8 @@
 #include <QMessageBox>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -71,6 +75,30 @@ QByteArray ReadAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the fixture %s", qPrintable(path));
+}
+
+// A document's folder "dokument" in a parent folder: pictures beside the document, below it
+// and outside it, a sibling folder whose name begins like the document's, and links that lead
+// in and out.
+void MakeFolderTree(const QString &root)
+{
+    QDir(root).mkpath(QStringLiteral("dokument/unten"));
+    QDir(root).mkpath(QStringLiteral("dokument-zwei"));
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    for (const char *name : {"aussen.png", "dokument/bild.png", "dokument/unten/bild.png", "dokument-zwei/bild.png"})
+        picture.save(root + u'/' + QLatin1String(name));
+    WriteFile(root + QStringLiteral("/dokument/gestalt.css"), "p { color: rgb(1, 2, 3); }");
+    QFile::link(QStringLiteral("../aussen.png"), root + QStringLiteral("/dokument/link-aussen.png"));
+    QFile::link(QStringLiteral("bild.png"), root + QStringLiteral("/dokument/link-innen.png"));
+    QFile::link(QStringLiteral(".."), root + QStringLiteral("/dokument/hinauf"));
+}
+
 // Takes the addresses the desktop is asked to open.
 class DesktopRecorder : public QObject
 {
@@ -93,6 +121,9 @@ class BrowserTest : public QObject
     TZerkWebBrowser *view = nullptr;
     DesktopRecorder desktop;
     QTemporaryDir folder;
+    QTemporaryDir tree;
+
+    QString inTree(const QString &relative) const { return tree.path() + u'/' + relative; }
 
     TVareRADForm *window() const { return fixture->window(); }
 
@@ -130,6 +161,7 @@ private Q_SLOTS:
         ClearStoredSettings();
         fixture = new WorkbenchFixture;
         fixture->createWindow();
+        MakeFolderTree(tree.path());
         window()->controls().pan_info->setPauseForTests(0);
         window()->controls().pan_info->setBeepForTests([] {});
         for (const char *scheme : {"http", "https", "mailto"})
@@ -278,6 +310,60 @@ private Q_SLOTS:
         show(QStringLiteral("<link rel=\"stylesheet\" href=\"gestalt.css\"><p id=\"p\">schlicht</p>"));
         QVERIFY(js(QStringLiteral("getComputedStyle(document.getElementById('p')).color")).toString()
                 != QStringLiteral("rgb(1, 2, 3)"));
+    }
+
+    // The page scheme serves what lies in the document's folder or below it, and nothing that a
+    // path or a link reaches outside it.
+    void pageFolderFileStaysInsideTheFolder_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("served");
+        QTest::newRow("beside") << "dokument/bild.png" << "dokument/bild.png";
+        QTest::newRow("below") << "dokument/unten/bild.png" << "dokument/unten/bild.png";
+        QTest::newRow("link inside") << "dokument/link-innen.png" << "dokument/bild.png";
+        QTest::newRow("up and out") << "dokument/../aussen.png" << "";
+        QTest::newRow("up and back in") << "dokument/unten/../bild.png" << "";
+        QTest::newRow("outside") << "aussen.png" << "";
+        QTest::newRow("sibling folder") << "dokument-zwei/bild.png" << "";
+        QTest::newRow("link out") << "dokument/link-aussen.png" << "";
+        QTest::newRow("folder link out") << "dokument/hinauf/aussen.png" << "";
+        QTest::newRow("the folder itself") << "dokument" << "";
+        QTest::newRow("missing") << "dokument/fehlt.png" << "";
+    }
+    void pageFolderFileStaysInsideTheFolder()
+    {
+        QFETCH(QString, request);
+        QFETCH(QString, served);
+        const QString realRoot = QFileInfo(tree.path()).canonicalFilePath();
+        QCOMPARE(PageFolderFile(inTree(QStringLiteral("dokument")), inTree(request)),
+                 served.isEmpty() ? QString() : realRoot + u'/' + served);
+        QCOMPARE(PageFolderFile(QString(), inTree(request)), QString());
+    }
+
+    // The same in the view: a picture beside the page shows, one outside it never arrives.
+    void thePageShowsOnlyFilesOfItsFolder_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("beside") << "bild.png" << true;
+        QTest::newRow("below") << "unten/bild.png" << true;
+        QTest::newRow("link inside") << "link-innen.png" << true;
+        QTest::newRow("parent folder") << "../aussen.png" << false;
+        QTest::newRow("encoded dots") << "%2e%2e/aussen.png" << false;
+        QTest::newRow("absolute path") << inTree(QStringLiteral("aussen.png")) << false;
+        QTest::newRow("sibling folder") << "../dokument-zwei/bild.png" << false;
+        QTest::newRow("link out") << "link-aussen.png" << false;
+        QTest::newRow("folder link out") << "hinauf/aussen.png" << false;
+        QTest::newRow("file address") << "file://" + inTree(QStringLiteral("dokument/bild.png")) << false;
+    }
+    void thePageShowsOnlyFilesOfItsFolder()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, shown);
+        view->setDocumentFolder(inTree(QStringLiteral("dokument")));
+        show(QStringLiteral("<img id=\"bild\" src=\"%1\">").arg(source));
+        view->setDocumentFolder(QString());
+        QCOMPARE(js(QStringLiteral("document.getElementById('bild').naturalWidth")).toInt(), shown ? 4 : 0);
     }
 
     // Links to the web and to mail addresses go to the desktop; '#' links stay in the page.
@@ -477,6 +563,35 @@ private Q_SLOTS:
         view->ShowPrintPreview(3);
         QVERIFY(maximised);
         QCOMPARE(pages, 2);
+    }
+
+    // F8 on a document opened from its file: the page finds the stylesheet and the picture
+    // beside the document.
+    void aTransformationFindsTheFilesBesideTheDocument()
+    {
+        const QString document = inTree(QStringLiteral("dokument/daten.xml"));
+        WriteFile(document, "<?xml version=\"1.0\"?>\n<daten>\n<wert>7</wert>\n</daten>\n");
+        window()->fileCommands().setFileDialog([&](QWidget *, FileDialogRequest &request) {
+            request.fileName = document;
+            return true;
+        });
+        window()->tabs().GehZuRegisteClick(DocumentKind::Xml);
+        window()->actionList().action(QStringLiteral("actOpen"))->trigger();
+        QCOMPARE(window()->documents().FileName(DocumentKind::Xml), document);
+        window()->editor(DocumentKind::Xsl)->setTextUnchanged(QStringLiteral(
+            "<?xml version=\"1.0\"?>\n"
+            "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+            "<xsl:template match=\"/\"><html><head><link rel=\"stylesheet\" href=\"gestalt.css\"/></head>"
+            "<body><p id=\"p\"><xsl:value-of select=\"daten/wert\"/></p><img id=\"bild\" src=\"unten/bild.png\"/>"
+            "</body></html></xsl:template>\n</xsl:stylesheet>\n"));
+        window()->actionList().action(QStringLiteral("actTransform"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!window()->xmlCommands().isBusy(), 20000);
+        QVERIFY(fixture->messages.isEmpty());
+        QVERIFY(view->WaitUntilComplete());
+        QCOMPARE(js(QStringLiteral("document.getElementById('p').textContent")).toString(), QStringLiteral("7"));
+        QCOMPARE(js(QStringLiteral("getComputedStyle(document.getElementById('p')).color")).toString(),
+                 QStringLiteral("rgb(1, 2, 3)"));
+        QCOMPARE(js(QStringLiteral("document.getElementById('bild').naturalWidth")).toInt(), 4);
     }
 
     void savedPageHasTheDeclaredEncoding_data()
