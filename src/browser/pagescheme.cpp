@@ -24,7 +24,7 @@ QString AsPrefix(const QString &folder)
 }
 
 // Scripts of a page may show the files beside it but not read them: a request of a script
-// for an address of the scheme is blocked.
+// for an address of the scheme is blocked (the opaque origins refuse it too).
 class ScriptReadGuard : public QWebEngineUrlRequestInterceptor
 {
 public:
@@ -61,9 +61,11 @@ void PageScheme::registerScheme()
     registered = true;
     QWebEngineUrlScheme scheme(kScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    // Not a local scheme: such pages may load nothing from the network (a stylesheet or an
-    // image on a web server).
-    scheme.setFlags({});
+    // Every document of the scheme is an opaque origin of its own, as a browser treats a local
+    // file, so a page's scripts cannot read another address of the scheme (a frame, the rules of
+    // a stylesheet, the pixels of an image). Not a local scheme: a page may still load a
+    // stylesheet or an image from a web server, but no file: address.
+    scheme.setFlags(QWebEngineUrlScheme::NoAccessAllowed);
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
