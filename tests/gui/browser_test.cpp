@@ -644,6 +644,49 @@ private Q_SLOTS:
         QCOMPARE(js(QStringLiteral("document.getElementById('bild').naturalWidth")).toInt(), 4);
     }
 
+    // Ctrl+P with the focus in the page opens the browser's print preview.
+    void ctrlPInThePageOpensItsPrintPreview()
+    {
+        show(QStringLiteral("<p style=\"height: 500px\">Vorschau</p>"));
+        QWidget *surface = view->focusProxy();
+        QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(100, 100));
+        // The dialogs of the tests before leave no window active.
+        window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        view->setFocus();
+        QTRY_VERIFY(surface->hasFocus());
+        QString opened;
+        bool maximised = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            const auto *pages = dialog->findChild<QPrintPreviewWidget *>();
+            if (pages && pages->pageCount() == 0)
+                return;
+            opened = dialog->objectName();
+            maximised = dialog->windowState() & Qt::WindowMaximized;
+            dialog->reject();
+        });
+        watch.start(50);
+        QTest::keyClick(surface, Qt::Key_P, Qt::ControlModifier);
+        QTRY_VERIFY(!opened.isEmpty());
+        QCOMPARE(opened, QStringLiteral("ewbPrintPreview"));
+        QVERIFY(maximised);
+        // With the focus on a control that is neither an editor nor the page, nothing opens.
+        opened.clear();
+        QLineEdit other(window());
+        other.show();
+        window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        other.setFocus();
+        QTRY_VERIFY(other.hasFocus());
+        QTest::keyClick(&other, Qt::Key_P, Qt::ControlModifier);
+        QTest::qWait(200);
+        QCOMPARE(opened, QString());
+    }
+
     void savedPageHasTheDeclaredEncoding_data()
     {
         QTest::addColumn<QString>("charset");
