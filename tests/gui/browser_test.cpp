@@ -214,11 +214,25 @@ private Q_SLOTS:
         view = window()->browserTab().ensureBrowser();
         QVERIFY(view);
         QCOMPARE(window()->browserTab().ensureBrowser(), view);
-        QVERIFY(!window()->controls().tabEWB->findChild<QWidget *>(QStringLiteral("eWBPlaceholder")));
         QVERIFY(!view->hasDocument());
+        // The view has nothing to show before the engine's first frame: the placeholder stays
+        // in front of it, as large as the tab.
+        const QWidget *placeholder = window()->controls().tabEWB->findChild<QWidget *>(QStringLiteral("eWBPlaceholder"));
+        QVERIFY(placeholder && placeholder->isVisible());
+        QCOMPARE(placeholder->geometry(), window()->controls().tabEWB->rect());
+        QTRY_VERIFY(view->isVisible());
+        QCOMPARE(window()->controls().tabEWB->childAt(view->geometry().center()), placeholder);
+        const QSize size = window()->size();
+        const QSize tabSize = window()->controls().tabEWB->size();
+        window()->resize(size + QSize(40, 30));
+        QTRY_VERIFY(window()->controls().tabEWB->size() != tabSize);
+        QCOMPARE(placeholder->geometry(), window()->controls().tabEWB->rect());
+        window()->resize(size);
         show(QStringLiteral("<p>erste Seite</p>"));
         QVERIFY(view->hasDocument());
         QVERIFY(EngineProcesses() > 0);
+        QTRY_VERIFY(!window()->controls().tabEWB->findChild<QWidget *>(QStringLiteral("eWBPlaceholder")));
+        QVERIFY(view->isVisible());
     }
 
     void linesInLinesOut()
