@@ -21,6 +21,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -150,12 +151,36 @@ TZerkWebBrowser::TZerkWebBrowser(QWidget *parent)
 {
     setObjectName(QStringLiteral("eWB"));
     setFocusPolicy(Qt::ClickFocus);
+    // The page is drawn into the window's own picture, not handed over as an OpenGL texture
+    // (the engine draws into a Qt Quick scene, made when the first page comes). The first
+    // texture in a window makes Qt create the whole window anew for OpenGL, and it stayed black
+    // while the engine started; after that every repaint of the window, each keystroke in an
+    // editor too, went through OpenGL, some 20 ms where OpenGL runs in software. The choice
+    // holds for the scenes made after it.
+    static const bool drawnBySoftware = [] {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        return true;
+    }();
+    Q_UNUSED(drawnBySoftware);
     setPage(new BrowserPage(PageScheme::browserProfile(), this));
     connect(page(), &QWebEnginePage::loadStarted, this, [this] { m_loading = true; });
-    connect(page(), &QWebEnginePage::loadFinished, this, [this] { m_loading = false; });
+    connect(page(), &QWebEnginePage::loadFinished, this, [this] {
+        m_loading = false;
+        notePageDrawn();
+    });
+    // The engine reports a page's size along with the first frame it draws of it.
+    connect(page(), &QWebEnginePage::contentsSizeChanged, this, &TZerkWebBrowser::notePageDrawn);
     QCoreApplication::instance()->installEventFilter(this);
     // A page script's window.close() arrives as windowCloseRequested, which is left unanswered:
     // the view stays where it is.
+}
+
+void TZerkWebBrowser::notePageDrawn()
+{
+    if (m_hasDrawnAPage)
+        return;
+    m_hasDrawnAPage = true;
+    Q_EMIT firstPageDrawn();
 }
 
 bool TZerkWebBrowser::WaitUntilComplete()

@@ -119,7 +119,7 @@ void TVareRADForm::createFeatures()
     m_searchCommands = new SearchCommands(
         {this, *m_documents, *m_tabs, *m_actions, *m_messages, *m_statusKeys, m_controls.btn_searchtext});
     m_printCommands = new PrintCommands(
-        {this, *m_documents, *m_tabs, *m_actions, *m_messages, m_controls.btn_PrinterSetup});
+        {this, *m_documents, *m_tabs, *m_actions, *m_messages, *m_browserTab, m_controls.btn_PrinterSetup});
     m_desktopCommands = new DesktopCommands({this, *m_actions, *m_messages});
     m_updateCommands = new UpdateCommands({this, m_actions->menuItem(QStringLiteral("mInternetUpdate")), *m_messages,
                                            StoredUpdateUrl, [this] { m_tabs->GetActiveControl(); },

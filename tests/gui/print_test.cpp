@@ -2,6 +2,7 @@
 #include "documenteditor.h"
 #include "documenttabs.h"
 #include "editorprint.h"
+#include "formlayout.h"
 #include "modalanswer.h"
 #include "printcommands.h"
 #include "printpreviewform.h"
@@ -358,6 +359,28 @@ private Q_SLOTS:
         QVERIFY2(!text.contains(u"CR LF"_s) && !text.contains(u"LF"_s), qPrintable(text));
         // Tabs print eight columns wide: the text starts well after the element name.
         QVERIFY2(text.contains(QRegularExpression(u"number=\"1\">\\s{3,}Text der Zeile 1<"_s)), qPrintable(text));
+    }
+
+    // Before the first page the browser tab holds only its placeholder: Ctrl+P there opens no
+    // preview and starts no browser.
+    void previewOnTheBrowserTabBeforeAnyPageDoesNothing()
+    {
+        fixture->createWindow();
+        window()->tabs().setActiveTab(window()->controls().PCBottom, 0);
+        window()->tabs().setRememberedControl(nullptr);
+        auto *placeholder = window()->controls().tabEWB->findChild<QWidget *>(u"eWBPlaceholder"_s);
+        QVERIFY(placeholder);
+        placeholder->setFocus();
+        QCOMPARE(window()->focusWidget(), placeholder);
+        QString opened;
+        WhenModalShows<QDialog>([&](QDialog *dialog) {
+            opened = dialog->objectName();
+            dialog->reject();
+        }, 40);
+        window()->actionList().action(u"actPrintPreview"_s)->trigger();
+        QTest::qWait(300);
+        QCOMPARE(opened, QString());
+        QVERIFY(!window()->controls().eWB);
     }
 
     void foreignEditorIsRefused()
