@@ -3,8 +3,10 @@
 //
 //   files_bench --op=open FILE        F2 with FILE chosen, until the text is painted; then typing
 //   files_bench --op=save FILE OUT    open FILE, then save it into OUT as Ctrl+F3 does; the encoding alone
-//   files_bench --op=page FILE        WriteDocumentText of the HTML file until the page is complete;
-//                                     memory of all processes at rest and with the page
+//   files_bench --op=page FILE        WriteDocumentText of the HTML file until the page is complete,
+//                                     with the page's own account of its load and its first frame;
+//                                     then its source and visible text as Alt+F8 takes them; memory
+//                                     of the renderer and of all processes at rest and with the page
 //
 // Each prints "name value" lines: times in milliseconds, memory in MiB.
 #include "browsertab.h"
@@ -27,25 +29,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QWebEnginePage>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 
 namespace {
-
-// Peak and current resident set size of this process, in MiB.
-double StatusMiB(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
-}
 
 // Starts counting the peak anew from the present size.
 void ResetPeak()
@@ -55,27 +45,92 @@ void ResetPeak()
         clear.write("5");
 }
 
-// Proportional set size of this process and all its descendants (the engine's helpers), in MiB.
-double TreePssMiB(const QString &pid = QString::number(QCoreApplication::applicationPid()))
+// This process and all its descendants (the engine's helpers).
+QStringList ProcessTree(const QString &pid = QString::number(QCoreApplication::applicationPid()))
 {
-    double kib = 0;
-    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
-    if (rollup.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : rollup.readAll().split('\n')) {
-            if (line.startsWith("Pss:"))
-                kib += line.mid(4).trimmed().split(' ').first().toDouble();
-        }
-    }
+    QStringList tree{pid};
     for (const QString &task : QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile children(QStringLiteral("/proc/%1/task/%2/children").arg(pid, task));
         if (children.open(QIODevice::ReadOnly)) {
             for (const QByteArray &child : children.readAll().split(' ')) {
                 if (!child.trimmed().isEmpty())
-                    kib += TreePssMiB(QString::fromLatin1(child.trimmed())) * 1024;
+                    tree << ProcessTree(QString::fromLatin1(child.trimmed()));
             }
         }
     }
-    return kib / 1024;
+    return tree;
+}
+
+// A field of a /proc file of the process ("Pss:" of smaps_rollup, "VmHWM:" of status), in MiB.
+double ProcessFieldMiB(const QString &pid, const QString &file, const char *field)
+{
+    QFile values(QStringLiteral("/proc/%1/%2").arg(pid, file));
+    if (!values.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : values.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// Peak and current resident set size of this process, in MiB.
+double StatusMiB(const char *field)
+{
+    return ProcessFieldMiB(QStringLiteral("self"), QStringLiteral("status"), field);
+}
+
+// Proportional set size of this process and all its descendants, in MiB.
+double TreePssMiB()
+{
+    double mib = 0;
+    for (const QString &pid : ProcessTree())
+        mib += ProcessFieldMiB(pid, QStringLiteral("smaps_rollup"), "Pss:");
+    return mib;
+}
+
+bool IsEngineZygote(const QString &pid)
+{
+    QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    return commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().contains("--type=zygote");
+}
+
+QString ParentPid(const QString &pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray line = stat.readAll();
+    return QString::fromLatin1(line.mid(line.lastIndexOf(')') + 2).split(' ').value(1));
+}
+
+// The engine's renderer process, which parses, lays out and paints the page: the largest of
+// the processes its zygote forked (they keep the zygote's command line); empty when there is none.
+QString RendererPid()
+{
+    QString renderer;
+    for (const QString &pid : ProcessTree()) {
+        if (IsEngineZygote(ParentPid(pid))
+            && (renderer.isEmpty()
+                || ProcessFieldMiB(pid, QStringLiteral("status"), "VmRSS:")
+                       > ProcessFieldMiB(renderer, QStringLiteral("status"), "VmRSS:")))
+            renderer = pid;
+    }
+    return renderer;
+}
+
+// Runs a script in the page and waits for its answer.
+QVariant Evaluate(QWebEnginePage *page, const QString &script)
+{
+    QVariant result;
+    bool answered = false;
+    page->runJavaScript(script, [&](const QVariant &value) {
+        result = value;
+        answered = true;
+    });
+    if (!QTest::qWaitFor([&] { return answered; }, 600000))
+        std::fprintf(stderr, "the page did not answer: %s\n", qPrintable(script));
+    return result;
 }
 
 void Print(const char *name, double value)
@@ -205,14 +260,39 @@ int Page(const QString &file)
     browser->WaitUntilComplete();
     browser->setCompletionWaitForTests(600000);
     QElapsedTimer clock;
+    double firstFrameMs = -1;
+    // The engine reports a page's size with the first frame it draws of it.
+    QObject::connect(browser->page(), &QWebEnginePage::contentsSizeChanged, browser, [&] {
+        if (firstFrameMs < 0)
+            firstFrameMs = clock.nsecsElapsed() / 1e6;
+    });
     clock.start();
     browser->WriteDocumentText(html);
     const bool complete = browser->WaitUntilComplete();
     Print("page_ms", clock.nsecsElapsed() / 1e6);
+    Print("page_first_frame_ms", firstFrameMs);
+    // The page's own account, from the start of its navigation: the last byte arrived, the
+    // parser done, the load event over.
+    const QVariantList phases = Evaluate(browser->page(), QStringLiteral(
+        "(function () { var n = performance.getEntriesByType('navigation')[0];"
+        " return [n.responseEnd, n.domInteractive, n.loadEventEnd]; })()")).toList();
+    Print("page_bytes_arrived_ms", phases.value(0).toDouble());
+    Print("page_parsed_ms", phases.value(1).toDouble());
+    Print("page_loaded_ms", phases.value(2).toDouble());
+    // What Alt+F8 takes from the page after it: its source for the HTML editor, its visible text.
+    clock.restart();
+    const qsizetype sourceLength = browser->GetDocumentSource().size();
+    Print("source_ms", clock.nsecsElapsed() / 1e6);
+    clock.restart();
+    const qsizetype textLength = browser->GetPageText().size();
+    Print("page_text_ms", clock.nsecsElapsed() / 1e6);
     QTest::qWait(1000);
+    const QString renderer = RendererPid();
+    Print("renderer_rss_mib", ProcessFieldMiB(renderer, QStringLiteral("status"), "VmRSS:"));
+    Print("renderer_peak_rss_mib", ProcessFieldMiB(renderer, QStringLiteral("status"), "VmHWM:"));
     Print("tree_pss_with_page_mib", TreePssMiB());
     window->hide();
-    return complete ? 0 : 1;
+    return complete && sourceLength > 0 && textLength > 0 ? 0 : 1;
 }
 
 } // namespace

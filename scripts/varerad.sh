@@ -11,6 +11,7 @@ build_dir=${VARERAD_BUILD_DIR:-$root/build}
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libqscintilla2-qt6-dev qt6-webengine-dev
+  qt6-translations-l10n
   libxcb1-dev libxcb-xkb-dev
   fonts-liberation fonts-dejavu-core
   libxml2-dev libxslt1-dev

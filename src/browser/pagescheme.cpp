@@ -4,6 +4,8 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMimeDatabase>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestInterceptor>
@@ -15,8 +17,14 @@ namespace {
 const QByteArray kScheme = QByteArrayLiteral("varerad");
 const QString kHost = QStringLiteral("page");
 
+// The folder written as the start of the paths inside it.
+QString AsPrefix(const QString &folder)
+{
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
 // Scripts of a page may show the files beside it but not read them: a request of a script
-// for an address of the scheme is blocked.
+// for an address of the scheme is blocked (the opaque origins refuse it too).
 class ScriptReadGuard : public QWebEngineUrlRequestInterceptor
 {
 public:
@@ -32,6 +40,19 @@ public:
 
 } // namespace
 
+QString PageFolderFile(const QString &folder, const QString &requestPath)
+{
+    if (folder.isEmpty() || !requestPath.startsWith(u'/') || requestPath.split(u'/').contains(QStringLiteral("..")))
+        return QString();
+    if (!QDir::cleanPath(requestPath).startsWith(AsPrefix(QDir::cleanPath(folder))))
+        return QString();
+    const QString realFolder = QFileInfo(folder).canonicalFilePath();
+    const QString realFile = QFileInfo(requestPath).canonicalFilePath();
+    if (realFolder.isEmpty() || !realFile.startsWith(AsPrefix(realFolder)))
+        return QString();
+    return realFile;
+}
+
 void PageScheme::registerScheme()
 {
     static bool registered = false;
@@ -40,9 +61,11 @@ void PageScheme::registerScheme()
     registered = true;
     QWebEngineUrlScheme scheme(kScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    // Not a local scheme: such pages may load nothing from the network (a stylesheet or an
-    // image on a web server).
-    scheme.setFlags({});
+    // Every document of the scheme is an opaque origin of its own, as a browser treats a local
+    // file, so a page's scripts cannot read another address of the scheme (a frame, the rules of
+    // a stylesheet, the pixels of an image). Not a local scheme: a page may still load a
+    // stylesheet or an image from a web server, but no file: address.
+    scheme.setFlags(QWebEngineUrlScheme::NoAccessAllowed);
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
@@ -73,11 +96,9 @@ PageScheme::PageScheme(QObject *parent)
 QUrl PageScheme::publish(const QString &html, const QString &folder)
 {
     m_page = html.toUtf8();
-    m_folder = folder;
-    while (m_folder.endsWith(u'/'))
-        m_folder.chop(1);
+    m_folder = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
     // A new address for every page, so that the view never shows an older one from its cache.
-    m_pagePath = m_folder + QStringLiteral("/.varerad-page-%1.html").arg(++m_pageNumber);
+    m_pagePath = AsPrefix(m_folder) + QStringLiteral(".varerad-page-%1.html").arg(++m_pageNumber);
     QUrl url;
     url.setScheme(QString::fromLatin1(kScheme));
     url.setHost(kHost);
@@ -101,11 +122,12 @@ void PageScheme::requestStarted(QWebEngineUrlRequestJob *job)
         content->setData(m_page);
         type = QByteArrayLiteral("text/html;charset=utf-8");
     } else {
+        const QString file = PageFolderFile(m_folder, path);
         QByteArray bytes;
         QString reason;
-        if (m_folder.isEmpty() || !ReadRegularFile(path, bytes, reason)) {
+        if (file.isEmpty() || !ReadRegularFile(file, bytes, reason)) {
             delete content;
-            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            job->fail(file.isEmpty() ? QWebEngineUrlRequestJob::RequestDenied : QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }
         content->setData(bytes);

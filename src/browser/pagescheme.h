@@ -7,10 +7,18 @@
 
 class QWebEngineProfile;
 
+// The file that a request of a page given with `folder` names by `requestPath` (the address's
+// decoded path), with symbolic links resolved; empty when it is not a file inside the folder or
+// below it. A path that steps through ".." is refused, and so is a link that leads out.
+QString PageFolderFile(const QString &folder, const QString &requestPath);
+
 // Serves the page the browser view shows from memory, whatever its size (Qt's setHtml refuses
 // content over 2 MB), under the program's own scheme "varerad". A page given with a folder
 // lives at an address in that folder, so its relative references (a stylesheet, an image)
-// resolve there and are read from the disk; scripts may not read such files.
+// resolve there and are read from the disk; nothing outside that folder is served. Every
+// document of the scheme is an origin of its own, as a browser treats a local file: a page's
+// scripts can show the files beside it but never read them, so nothing they send anywhere
+// carries a file's content.
 class PageScheme : public QWebEngineUrlSchemeHandler
 {
     Q_OBJECT

@@ -23,6 +23,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QWebEngineLoadingInfo>
@@ -215,6 +216,17 @@ TZerkWebBrowser::TZerkWebBrowser(QWidget *parent)
 {
     setObjectName(QStringLiteral("eWB"));
     setFocusPolicy(Qt::ClickFocus);
+    // The page is drawn into the window's own picture, not handed over as an OpenGL texture
+    // (the engine draws into a Qt Quick scene, made when the first page comes). The first
+    // texture in a window makes Qt create the whole window anew for OpenGL, and it stayed black
+    // while the engine started; after that every repaint of the window, each keystroke in an
+    // editor too, went through OpenGL, some 20 ms where OpenGL runs in software. The choice
+    // holds for the scenes made after it.
+    static const bool drawnBySoftware = [] {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        return true;
+    }();
+    Q_UNUSED(drawnBySoftware);
     setPage(new BrowserPage(PageScheme::browserProfile(), this));
     connect(page(), &QWebEnginePage::loadingChanged, this, &TZerkWebBrowser::followLoading);
     connect(page(), &QWebEnginePage::renderProcessTerminated, this, [this] {
@@ -222,6 +234,9 @@ TZerkWebBrowser::TZerkWebBrowser(QWidget *parent)
         if (m_pageState == PageState::Loading)
             m_pageState = PageState::Failed;
     });
+    connect(page(), &QWebEnginePage::loadFinished, this, &TZerkWebBrowser::notePageDrawn);
+    // The engine reports a page's size along with the first frame it draws of it.
+    connect(page(), &QWebEnginePage::contentsSizeChanged, this, &TZerkWebBrowser::notePageDrawn);
     QCoreApplication::instance()->installEventFilter(this);
     // A page script's window.close() arrives as windowCloseRequested, which is left unanswered:
     // the view stays where it is.
@@ -264,6 +279,14 @@ PageWait TZerkWebBrowser::WaitForCompletePage()
     if (wait == PageWait::Complete && (!alive || m_pageState != PageState::Complete))
         return PageWait::NotComplete;
     return wait;
+}
+
+void TZerkWebBrowser::notePageDrawn()
+{
+    if (m_hasDrawnAPage)
+        return;
+    m_hasDrawnAPage = true;
+    Q_EMIT firstPageDrawn();
 }
 
 bool TZerkWebBrowser::WaitUntilComplete()

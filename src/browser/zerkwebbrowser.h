@@ -52,6 +52,9 @@ public:
 
     // True once a page was given to the view (its document exists).
     bool hasDocument() const { return m_hasDocument; }
+    // True once the engine has drawn a frame of a page (or given up on loading one); until then
+    // the view has nothing to show.
+    bool hasDrawnAPage() const { return m_hasDrawnAPage; }
     // True while the current page has not finished loading.
     bool isLoading() const { return m_pageState == PageState::Loading; }
     // The folder in which relative references of the pages given next resolve; empty for none.
@@ -100,6 +103,8 @@ public:
 Q_SIGNALS:
     // A mouse button was pressed inside the page.
     void pagePressed();
+    // The engine drew its first frame of a page (hasDrawnAPage became true).
+    void firstPageDrawn();
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -121,12 +126,14 @@ private:
     bool printOnto(QPrinter &printer);
     bool isSwallowedKey(const QKeyEvent *event) const;
     void reportPrintOutcome(const QString &text);
+    void notePageDrawn();
 
     int m_completionWaitMs = kCompletionWaitMs;
     bool m_hasDocument = false;
     QUrl m_pageUrl;
     PageState m_pageState = PageState::Complete;
     bool m_rendererGone = false; // the page's renderer ended; nothing in the page answers
+    bool m_hasDrawnAPage = false;
     QString m_documentFolder;
     QMenu *m_popupMenu = nullptr;
     std::function<bool(QPrinter &)> m_printDialog;

@@ -3,6 +3,7 @@
 #include "lookwidgets.h"
 #include "messages.h"
 #include "texttrim.h"
+#include "windowutils.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -15,6 +16,37 @@ constexpr int WidthMargin = 80;
 constexpr int HeightMargin = 60;
 constexpr int ButtonGap = 10;
 constexpr int WindowAlpha = 240;
+// Distance the window keeps from each edge of the screen's work area.
+constexpr int ScreenGap = 20;
+// Room beside the widest line in the bold font the text is shown in.
+constexpr int ShownTextAir = 16;
+// The last line of a message cut to the screen's height.
+constexpr QStringView CutMark = u"…";
+
+bool Fits(QStringView text, const QFontMetrics &metrics, int width)
+{
+    return metrics.horizontalAdvance(text.toString()) <= width;
+}
+
+// The longest start of `text` that fits, at least one character (a surrogate pair stays
+// whole). Every character is taken to be at least one pixel wide.
+qsizetype FittingLength(QStringView text, const QFontMetrics &metrics, int width)
+{
+    qsizetype fits = 1;
+    qsizetype tooLong = std::min<qsizetype>(text.size(), std::max(width, 1)) + 1;
+    while (tooLong - fits > 1) {
+        const qsizetype middle = fits + (tooLong - fits) / 2;
+        // Half a pair is measured as a replacement glyph, wider than the whole character.
+        const qsizetype probe = middle < text.size() && text[middle - 1].isHighSurrogate() ? middle + 1 : middle;
+        if (Fits(text.left(probe), metrics, width))
+            fits = probe;
+        else
+            tooLong = middle;
+    }
+    if (fits == 1 && text.size() > 1 && text[0].isHighSurrogate())
+        fits = 2;
+    return fits;
+}
 
 QLabel *CreateMessageLabel(QWidget *parent)
 {
@@ -23,10 +55,9 @@ QLabel *CreateMessageLabel(QWidget *parent)
     // Messages quote XML; they must never be taken for rich text.
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setWordWrap(true);
-    QFont font = LookDialogFont();
-    font.setBold(true);
-    label->setFont(font);
+    // The lines come broken to the window's width already (LayOutMessageText).
+    label->setWordWrap(false);
+    label->setFont(MessageShownFont());
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, LookTextBackground());
     palette.setColor(QPalette::WindowText, LookNavy());
@@ -48,6 +79,13 @@ QFontMetrics MessageMeasureMetrics()
     return QFontMetrics(LookDialogFont());
 }
 
+QFont MessageShownFont()
+{
+    QFont font = LookDialogFont();
+    font.setBold(true);
+    return font;
+}
+
 QSize MessageWindowSize(const QStringList &lines, const QFontMetrics &metrics)
 {
     int widest = 0;
@@ -56,6 +94,71 @@ QSize MessageWindowSize(const QStringList &lines, const QFontMetrics &metrics)
     const int lineHeight = metrics.size(Qt::TextSingleLine, QStringLiteral("Ö,y")).height();
     return {std::max(MinimumWidth, widest + WidthMargin),
             lineHeight * int(lines.size()) + HeightMargin};
+}
+
+QStringList WrapMessageLine(const QString &line, const QFontMetrics &metrics, int width, qsizetype mostLines)
+{
+    QStringList lines;
+    QStringView rest(line);
+    bool brokeAtBlank = false;
+    // Every character is at least a pixel wide: a longer rest need not be measured whole.
+    while (rest.size() > width || !Fits(rest, metrics, width)) {
+        if (lines.size() > mostLines)
+            return lines;
+        const qsizetype fitting = FittingLength(rest, metrics, width);
+        const qsizetype blank = rest.left(fitting + 1).lastIndexOf(u' ');
+        brokeAtBlank = blank > 0;
+        const qsizetype cut = brokeAtBlank ? blank : fitting;
+        lines.append(rest.left(cut).trimmed().toString());
+        rest = rest.mid(cut).trimmed();
+    }
+    const QString last = rest.toString();
+    if (lines.isEmpty() || !last.isEmpty())
+        lines.append(last);
+    // One word alone on the last line looks like a leftover: the word before it joins it.
+    if (brokeAtBlank && !last.isEmpty() && !last.contains(u' ')) {
+        QString &before = lines[lines.size() - 2];
+        const qsizetype blank = before.lastIndexOf(u' ');
+        const QString joined = before.mid(blank + 1) + u' ' + last;
+        if (blank > 0 && Fits(joined, metrics, width)) {
+            before.truncate(blank);
+            lines.last() = joined;
+        }
+    }
+    return lines;
+}
+
+QRect MessageWindowArea(const QRect &screenArea)
+{
+    QRect area = screenArea.adjusted(ScreenGap, ScreenGap, -ScreenGap, -ScreenGap);
+    if (area.width() < MinimumWidth)
+        area.setWidth(MinimumWidth);
+    return area;
+}
+
+MessageTextLayout LayOutMessageText(const QString &message, const QFontMetrics &measured,
+                                    const QFontMetrics &shown, const QRect &screenArea)
+{
+    const QSize largest = MessageWindowArea(screenArea).size();
+    const int lineHeight = measured.size(Qt::TextSingleLine, QStringLiteral("Ö,y")).height();
+    const qsizetype mostLines = std::max(2, (largest.height() - HeightMargin) / std::max(1, lineHeight));
+    MessageTextLayout layout;
+    for (const QString &line : MessageWindowLines(message)) {
+        layout.lines += WrapMessageLine(line, shown, largest.width() - WidthMargin, mostLines - layout.lines.size());
+        if (layout.lines.size() > mostLines) {
+            layout.lines.resize(mostLines);
+            layout.lines.last() = CutMark.toString();
+            break;
+        }
+    }
+    layout.windowSize = MessageWindowSize(layout.lines, measured);
+    int widestShown = 0;
+    for (const QString &line : std::as_const(layout.lines))
+        widestShown = std::max(widestShown, shown.horizontalAdvance(line));
+    // The lines are measured in the regular font but shown bold: a long line needs more room
+    // than its regular width and the margin give it.
+    layout.windowSize.setWidth(std::max(layout.windowSize.width(), widestShown + ShownTextAir));
+    return layout;
 }
 
 MessageButtonLayout LayOutMessageButtons(int kind, int windowWidth, int panelWidth,
@@ -114,13 +217,14 @@ TForm_Message::TForm_Message(QWidget *parent)
     btn_cancel->resize(std::max(ButtonWidth, captionWidth + 2 * CaptionPadding), ButtonHeight);
 }
 
-void TForm_Message::SetMessage(const QString &text, int kind, const QString &caption)
+void TForm_Message::SetMessage(const QString &message, int kind, const QString &caption)
 {
     if (!IsBlankText(caption))
         setWindowTitle(caption);
-    const QStringList lines = MessageWindowLines(text);
-    StaticText1->setText(lines.join(u'\n'));
-    QSize size = MessageWindowSize(lines, MessageMeasureMetrics());
+    const MessageTextLayout text = LayOutMessageText(message, MessageMeasureMetrics(),
+                                                     QFontMetrics(MessageShownFont()), DialogScreenArea());
+    StaticText1->setText(text.lines.join(u'\n'));
+    QSize size = text.windowSize;
     size.setWidth(std::max(size.width(), MessageButtonsWidth(kind, ButtonWidth, btn_cancel->width())));
     setFixedSize(size);
     const MessageButtonLayout layout = LayOutMessageButtons(kind, size.width(), size.width() - 2 * FrameWidth,

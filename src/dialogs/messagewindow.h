@@ -2,8 +2,12 @@
 
 #include "borderlessdialog.h"
 
+#include <QFont>
+#include <QRect>
 #include <QSize>
 #include <QStringList>
+
+#include <limits>
 
 class GlassButton;
 class GradientPanel;
@@ -33,6 +37,32 @@ QStringList MessageWindowLines(const QString &message);
 // The regular 8-point dialog font the window measures its lines with (it shows them bold).
 QFontMetrics MessageMeasureMetrics();
 
+// The bold font the window shows its text in.
+QFont MessageShownFont();
+
+// A line broken into lines no wider than `width` in `metrics`: at blanks, inside a word only
+// where the word alone is wider; one word is never left alone on the last line when the word
+// before it fits beside it. Stops as soon as it has more than `mostLines` lines.
+QStringList WrapMessageLine(const QString &line, const QFontMetrics &metrics, int width,
+                            qsizetype mostLines = std::numeric_limits<qsizetype>::max());
+
+// The largest a message window may be on a screen with this work area: the area less a gap at
+// each edge, at least as wide as the narrowest message window.
+QRect MessageWindowArea(const QRect &screenArea);
+
+// The lines a message window shows and its size.
+struct MessageTextLayout
+{
+    QStringList lines;
+    QSize windowSize;
+};
+
+// The message's lines (MessageWindowLines) broken to fit the window area of the screen in the
+// shown font, cut to its height with a last line "…"; the size as MessageWindowSize gives it
+// for those lines, widened where the bold lines need more room.
+MessageTextLayout LayOutMessageText(const QString &message, const QFontMetrics &measured,
+                                    const QFontMetrics &shown, const QRect &screenArea);
+
 // Window size for the lines: the widest line plus 80, at least 290, wide; the height of "Ö,y"
 // times the number of lines, plus 60, high.
 QSize MessageWindowSize(const QStringList &lines, const QFontMetrics &metrics);
@@ -57,9 +87,9 @@ class TForm_Message : public BorderlessDialog
 public:
     explicit TForm_Message(QWidget *parent = nullptr);
 
-    // Shows the trimmed text, sizes the window to it and the buttons of `kind` (MessageButton
-    // bits); a blank caption keeps the default title.
-    void SetMessage(const QString &text, int kind, const QString &caption);
+    // Shows the trimmed message, sizes the window to it within the screen and the buttons of
+    // `kind` (MessageButton bits); a blank caption keeps the default title.
+    void SetMessage(const QString &message, int kind, const QString &caption);
     // True when "&Ja" or "&Schließen" closed the window.
     bool Answer() const { return m_pressed == MessageButtonYes || m_pressed == MessageButtonClose; }
     // The MessageButton that closed the window; 0 after Escape, Enter or the context menu.

@@ -44,6 +44,6 @@ using DownloadProgress = std::function<bool(qint64 received, qint64 total)>;
 // Downloads the address into the open file, processing window events meanwhile (so the
 // caller's windows stay alive and other commands may run). Nothing but a successful (2xx)
 // answer is written. On any outcome but Complete the file's content is incomplete and the
-// caller deletes it.
+// caller deletes it; `failureReason`, when given, then receives why, as one German sentence.
 DownloadOutcome DownloadUrlToFile(const QUrl &url, QFileDevice &target, const DownloadLimits &limits,
-                                  const DownloadProgress &progress = {});
+                                  const DownloadProgress &progress = {}, QString *failureReason = nullptr);

@@ -16,6 +16,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 // Long enough for the compositor to show each alpha, short enough that 63 steps stay well
 // below a fifth of a second.
@@ -213,6 +215,20 @@ QPoint CentredTopLeft(const QSize &windowSize, const QRect &area)
             area.top() + (area.height() - windowSize.height()) / 2};
 }
 
+QPoint TopLeftInside(const QRect &window, const QRect &area)
+{
+    const int left = std::max(area.left(), std::min(window.left(), area.right() + 1 - window.width()));
+    const int top = std::max(area.top(), std::min(window.top(), area.bottom() + 1 - window.height()));
+    return {left, top};
+}
+
+QRect DialogScreenArea()
+{
+    const QWidget *mainWindow = ApplicationMainWindow();
+    const QScreen *screen = mainWindow && mainWindow->isVisible() ? mainWindow->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 void CentreOnScreen(QWidget *window)
 {
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -222,10 +238,15 @@ void CentreOnScreen(QWidget *window)
 void CentreOnMainWindowOrScreen(QWidget *window)
 {
     const QWidget *mainWindow = ApplicationMainWindow();
-    if (mainWindow && mainWindow != window && mainWindow->isVisible())
-        window->move(CentredTopLeft(window->size(), mainWindow->frameGeometry()));
-    else
+    if (!mainWindow || mainWindow == window || !mainWindow->isVisible()) {
         CentreOnScreen(window);
+        return;
+    }
+    // A window wider than the main window, or a main window near the screen's edge, would put
+    // part of the dialog beyond the screen.
+    const QPoint centred = CentredTopLeft(window->size(), mainWindow->frameGeometry());
+    const QRect area = DialogScreenArea();
+    window->move(area.isEmpty() ? centred : TopLeftInside(QRect(centred, window->size()), area));
 }
 
 void InstallWindowDragHandle(QWidget *handle, Qt::MouseButtons buttons)

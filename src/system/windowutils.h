@@ -55,10 +55,19 @@ QWidget *ApplicationMainWindow();
 // toward zero).
 QPoint CentredTopLeft(const QSize &windowSize, const QRect &area);
 
+// Top-left corner of `window` moved into the area as far as needed to lie inside it; the
+// area's top-left corner where the window is larger.
+QPoint TopLeftInside(const QRect &window, const QRect &area);
+
+// The work area of the screen the program's dialogs open on: the visible main window's
+// screen, otherwise the primary screen.
+QRect DialogScreenArea();
+
 // Moves the window to the centre of the primary screen's work area.
 void CentreOnScreen(QWidget *window);
 
-// Moves the window to the centre of the visible main window, otherwise of the primary screen.
+// Moves the window to the centre of the visible main window, otherwise of the primary screen;
+// it stays inside the screen's work area.
 void CentreOnMainWindowOrScreen(QWidget *window);
 
 // Makes `handle` drag its top-level window while one of `buttons` is pressed on it and the

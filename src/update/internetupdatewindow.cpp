@@ -7,12 +7,16 @@
 #include "updaterules.h"
 #include "windowutils.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QTemporaryFile>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,12 +27,41 @@ constexpr QRect ProgressPlace(5, 68, 280, 20);
 constexpr int WindowAlpha = 240;
 
 // Unique and readable by the user only (QTemporaryFile creates them so).
-std::unique_ptr<QTemporaryFile> NewTemporaryFile(const QString &name)
+std::unique_ptr<QTemporaryFile> NewTemporaryFile(const QString &folder, const QString &name)
 {
-    auto file = std::make_unique<QTemporaryFile>(GetTempDirectory() + ProgramName() + QStringLiteral("-XXXXXX-") + name);
+    auto file = std::make_unique<QTemporaryFile>(folder + ProgramName() + QStringLiteral("-XXXXXX-") + name);
     if (!file->open())
         return nullptr;
     return file;
+}
+
+std::unique_ptr<QTemporaryFile> NewDescriptionFile()
+{
+    return NewTemporaryFile(GetTempDirectory(), ProgramName() + QStringLiteral(".ini"));
+}
+
+// The package handed to the installer last time has been read by now. While another update
+// window is up (a second update started from the menu), its package may still be on its way.
+void RemoveOldPackages(const QWidget *checking)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const bool anotherUpdate = std::any_of(windows.cbegin(), windows.cend(), [checking](const QWidget *window) {
+        return window != checking && qobject_cast<const TForm_InternetUpdate *>(window);
+    });
+    if (anotherUpdate)
+        return;
+    QDir folder(UpdatePackageFolder(ProgramName()));
+    const QStringList packages = folder.entryList({ProgramName() + QStringLiteral("-*.deb")}, QDir::Files | QDir::Hidden);
+    for (const QString &name : packages)
+        folder.remove(name);
+}
+
+bool AnyOtherModalWindowShown(const QWidget *except)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [except](const QWidget *window) {
+        return window != except && window->isVisible() && window->isModal();
+    });
 }
 
 } // namespace
@@ -39,9 +72,27 @@ QString ConnectionFailureText()
                           "Prüfen sie die Ursachen\r\nund versuchen Sie es erneut!");
 }
 
+QString MissingServerAddressText(const QString &address, const QString &settingsFile)
+{
+    const QString example = QStringLiteral(", zum Beispiel:\r\nUpdateUrl=https://server.example/pfad");
+    if (address.trimmed().isEmpty())
+        return QStringLiteral("Für das Internetupdate ist keine Serveradresse eingestellt.\r\nTragen Sie sie in der Datei"
+                              "\r\n%1\r\nim Abschnitt [General] ein").arg(settingsFile) + example;
+    return QStringLiteral("Die Serveradresse für das Internetupdate \"%1\" wird nicht verwendet: erlaubt sind "
+                          "https-Adressen (http nur zu diesem Rechner) ohne Benutzerangaben, Abfrage und Sprungmarke."
+                          "\r\nÄndern Sie sie in der Datei\r\n%2\r\nim Abschnitt [General]").arg(address, settingsFile)
+        + example;
+}
+
 QString DamagedDownloadText()
 {
     return QStringLiteral("Die heruntergeladene Datei ist beschädigt oder unvollständig.");
+}
+
+QString IncompleteDescriptionText()
+{
+    return QStringLiteral("Die Beschreibung der neuen Version auf dem Server ist unvollständig: Sie nennt keine "
+                          "gültige Prüfsumme (SHA256) des Pakets.\r\nEs wurde nichts heruntergeladen.");
 }
 
 TForm_InternetUpdate::TForm_InternetUpdate(UpdateServer server, QWidget *parent)
@@ -78,6 +129,7 @@ TForm_InternetUpdate::TForm_InternetUpdate(UpdateServer server, QWidget *parent)
     m_status->setPalette(labelPalette);
     setStatusText(QStringLiteral("Internetupdate"));
     CentreOnMainWindowOrScreen(this);
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 TForm_InternetUpdate::~TForm_InternetUpdate() = default;
@@ -117,15 +169,28 @@ bool TForm_InternetUpdate::downloadDescription(const QUrl &url, QTemporaryFile &
     return DownloadUrlToFile(url, file, m_server.descriptionLimits) == DownloadOutcome::Complete;
 }
 
+std::optional<QUrl> TForm_InternetUpdate::serverBase()
+{
+    const std::optional<QUrl> base = UpdateServerBase(m_server.address);
+    if (!base)
+        ErrorText = MissingServerAddressText(m_server.address, m_server.settingsFile);
+    else if (!m_server.isConnected())
+        ErrorText = ConnectionFailureText();
+    else
+        return base;
+    return std::nullopt;
+}
+
 bool TForm_InternetUpdate::QuickUpdateCheck()
 {
     ErrorText.clear();
-    const std::optional<QUrl> base = UpdateServerBase(m_server.address);
-    if (base && m_server.isConnected()) {
-        const std::unique_ptr<QTemporaryFile> description = NewTemporaryFile(ProgramName() + QStringLiteral(".ini"));
-        if (description && downloadDescription(QuickDescriptionUrl(*base, ProgramName()), *description))
-            return ReadUpdateDescription(*description);
-    }
+    RemoveOldPackages(this);
+    const std::optional<QUrl> base = serverBase();
+    if (!base)
+        return false;
+    const std::unique_ptr<QTemporaryFile> description = NewDescriptionFile();
+    if (description && downloadDescription(QuickDescriptionUrl(*base, ProgramName()), *description))
+        return ReadUpdateDescription(*description);
     ErrorText = ConnectionFailureText();
     return false;
 }
@@ -143,16 +208,15 @@ QString TForm_InternetUpdate::CheckAndDownload()
         ErrorText = QStringLiteral("Ungültige Kategorie.");
         return {};
     }
-    const std::optional<QUrl> base = UpdateServerBase(m_server.address);
-    if (!base || !m_server.isConnected()) {
-        ErrorText = ConnectionFailureText();
+    RemoveOldPackages(this);
+    const std::optional<QUrl> base = serverBase();
+    if (!base)
         return {};
-    }
     QCoreApplication::processEvents();
     DownloadOk = false;
     m_package.reset();
     setStatusText(QStringLiteral("Bitte warten!\r\nPrüfe auf neue Version ..."));
-    const std::unique_ptr<QTemporaryFile> description = NewTemporaryFile(ProgramName() + QStringLiteral(".ini"));
+    const std::unique_ptr<QTemporaryFile> description = NewDescriptionFile();
     if (description && downloadDescription(FullDescriptionUrl(*base, UpdateCategory, ProgramName()), *description)) {
         QCoreApplication::processEvents();
         if (ReadUpdateDescription(*description)) {
@@ -168,8 +232,13 @@ QString TForm_InternetUpdate::CheckAndDownload()
     if (!ErrorText.isEmpty())
         return {};
     const QString fileName = InstallationFileName(ProgramName(), NewVersionText);
-    if (fileName.isEmpty() || m_expectedSha256.isEmpty()) {
-        ErrorText = DamagedDownloadText();
+    if (fileName.isEmpty()) {
+        ErrorText = QStringLiteral("Die Beschreibung der neuen Version auf dem Server nennt als Version \"%1\", "
+                                   "was keine Paketversion ist.\r\nEs wurde nichts heruntergeladen.").arg(NewVersionText);
+        return {};
+    }
+    if (m_expectedSha256.isEmpty()) {
+        ErrorText = IncompleteDescriptionText();
         return {};
     }
     downloadPackage(InstallationFileUrl(*base, UpdateCategory, fileName), fileName);
@@ -178,9 +247,14 @@ QString TForm_InternetUpdate::CheckAndDownload()
 
 void TForm_InternetUpdate::downloadPackage(const QUrl &url, const QString &fileName)
 {
-    auto package = NewTemporaryFile(fileName);
-    if (!package)
+    const QString folder = UpdatePackageFolder(ProgramName());
+    std::unique_ptr<QTemporaryFile> package;
+    if (QDir().mkpath(folder))
+        package = NewTemporaryFile(folder, fileName);
+    if (!package) {
+        ErrorText = QStringLiteral("Das Paket kann im Ordner \"%1\" nicht angelegt werden.").arg(folder);
         return;
+    }
     m_progressBar = new QProgressBar(m_panel);
     m_progressBar->setGeometry(ProgressPlace);
     m_progressBar->setRange(0, 100);
@@ -192,13 +266,17 @@ void TForm_InternetUpdate::downloadPackage(const QUrl &url, const QString &fileN
         delete m_progressBar;
         m_progressBar = nullptr;
     });
-    const DownloadOutcome outcome = DownloadUrlToFile(url, *package, m_server.packageLimits, [&](qint64 received, qint64 total) {
+    const auto progress = [&](qint64 received, qint64 total) {
         if (total > 0)
             m_progressBar->setValue(int((received * 100 + total / 2) / total));
         return !abortRequest;
-    });
+    };
+    QString reason;
+    const DownloadOutcome outcome = DownloadUrlToFile(url, *package, m_server.packageLimits, progress, &reason);
     if (outcome == DownloadOutcome::Aborted)
-        ErrorText = QStringLiteral("Abbruch durch Benutzer");
+        ErrorText = reason;
+    else if (outcome != DownloadOutcome::Complete)
+        ErrorText = QStringLiteral("Das Paket %1 konnte nicht heruntergeladen werden.\r\n%2").arg(fileName, reason);
     if (outcome != DownloadOutcome::Complete)
         return;
     package->close();
@@ -207,6 +285,36 @@ void TForm_InternetUpdate::downloadPackage(const QUrl &url, const QString &fileN
         return;
     }
     m_package = std::move(package);
+}
+
+// The window stays above the others so that it is not lost behind the workbench while it works.
+// The workbench stays usable meanwhile, though, and a question that opens then (a message of
+// another command, or of a second update started from the menu) would stand behind it: the
+// window steps back for as long as a modal window is shown.
+bool TForm_InternetUpdate::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Hide) && watched != this && watched->isWidgetType()) {
+        const auto *shown = static_cast<QWidget *>(watched);
+        if (shown->isWindow() && shown->isModal())
+            stepBack(type == QEvent::Show || AnyOtherModalWindowShown(shown));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm_InternetUpdate::stepBack(bool back)
+{
+    if (back == m_steppedBack || (back && !isVisible()))
+        return;
+    m_steppedBack = back;
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, !back);
+    // Through the native window: QWidget::setWindowFlags would hide the window and show it anew.
+    if (QWindow *window = windowHandle())
+        window->setFlags(flags);
+    overrideWindowFlags(flags);
+    if (!back)
+        raise();
 }
 
 void TForm_InternetUpdate::keyPressEvent(QKeyEvent *event)

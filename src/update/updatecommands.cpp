@@ -21,11 +21,12 @@ UpdateServer UpdateCommands::server() const
         return m_serverForTests();
     UpdateServer server;
     server.address = m_context.serverAddress ? m_context.serverAddress() : QString();
+    server.settingsFile = m_context.settingsFile ? m_context.settingsFile() : QString();
     return server;
 }
 
-// The installer reads the package after this returns, so the package stays in the temporary
-// folder; declining the installation deletes it.
+// The installer reads the package after this returns, so the package stays in the cache folder
+// until the next check; declining the installation deletes it.
 void UpdateCommands::btn_downloadClick()
 {
     auto window = std::make_unique<TForm_InternetUpdate>(server());

@@ -11,8 +11,9 @@ class QAction;
 class QWidget;
 
 // What the update commands may touch: the main window (closed when an installation starts
-// from the menu), the menu item, the sink for questions and errors, where the server is, and
-// how the remembered editor gets the focus back.
+// from the menu), the menu item, the sink for questions and errors, where the server is, how
+// the remembered editor gets the focus back, and the settings file that holds the server's
+// address (named when the address is missing).
 struct UpdateCommandsContext
 {
     QWidget *window;
@@ -20,6 +21,7 @@ struct UpdateCommandsContext
     MessageSink &messages;
     std::function<QString()> serverAddress;
     std::function<void()> restoreFocus;
+    std::function<QString()> settingsFile;
 };
 
 // The internet update: the menu command "Internetupdate" checks and downloads at once; the

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QSysInfo>
 
 #include "networkaccess.h"
@@ -111,6 +112,12 @@ QString InstallationFileName(const QString &programName, const QString &version)
     if (!packageVersion.match(version).hasMatch())
         return {};
     return programName + u'_' + version + u'_' + DebianArchitecture() + QStringLiteral(".deb");
+}
+
+QString UpdatePackageFolder(const QString &programName)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + u'/' + programName
+        + QStringLiteral("/updates/");
 }
 
 QString FileSha256(const QString &fileName)

@@ -40,5 +40,9 @@ QUrl InstallationFileUrl(const QUrl &base, const QString &category, const QStrin
 // file name).
 QString InstallationFileName(const QString &programName, const QString &version);
 
+// Where downloaded packages wait for the installer: "updates" in the program's folder of the
+// user's cache ($XDG_CACHE_HOME/<program name>/updates/, with the trailing separator).
+QString UpdatePackageFolder(const QString &programName);
+
 // The file's SHA-256 in lower-case hexadecimal; empty when it cannot be read.
 QString FileSha256(const QString &fileName);

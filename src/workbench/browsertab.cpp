@@ -70,11 +70,27 @@ TZerkWebBrowser *BrowserTab::ensureBrowser()
         return nullptr;
     c.eWB = new TZerkWebBrowser(c.tabEWB);
     c.eWB->setPopupMenu(m_context.actions.popupMenu(QStringLiteral("pmEWB")));
-    c.tabEWB->layout()->addWidget(c.eWB);
-    delete m_placeholder;
-    m_placeholder = nullptr;
+    coverView();
+    connect(c.eWB, &TZerkWebBrowser::firstPageDrawn, this, &BrowserTab::removePlaceholder);
     connect(c.eWB, &TZerkWebBrowser::pagePressed, this, &BrowserTab::bringToFront);
     return c.eWB;
+}
+
+void BrowserTab::coverView()
+{
+    QWidget *tab = m_context.controls.tabEWB;
+    tab->layout()->replaceWidget(m_placeholder, m_context.controls.eWB);
+    m_placeholder->setGeometry(tab->rect());
+    m_placeholder->raise();
+    // Out of the layout, the placeholder follows the tab's size itself.
+    tab->installEventFilter(this);
+}
+
+void BrowserTab::removePlaceholder()
+{
+    m_context.controls.tabEWB->removeEventFilter(this);
+    delete m_placeholder;
+    m_placeholder = nullptr;
 }
 
 void BrowserTab::bringToFront()
@@ -88,5 +104,7 @@ bool BrowserTab::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_placeholder && event->type() == QEvent::MouseButtonPress)
         bringToFront();
+    if (m_placeholder && watched == m_context.controls.tabEWB && event->type() == QEvent::Resize)
+        m_placeholder->setGeometry(m_context.controls.tabEWB->rect());
     return QObject::eventFilter(watched, event);
 }

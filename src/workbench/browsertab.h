@@ -25,7 +25,8 @@ struct BrowserTabContext
 
 // The browser view eWB in its tab. The engine starts only when a page is first needed: until
 // then the tab holds a blank placeholder (or, where the engine cannot start, the reason and
-// the remedy), and the window costs no browser processes.
+// the remedy), and the window costs no browser processes. The placeholder stays in front of
+// the view until the engine has drawn the view's first page.
 class BrowserTab : public QObject
 {
     Q_OBJECT
@@ -46,6 +47,9 @@ protected:
 
 private:
     void showPlaceholder();
+    // Keeps the placeholder over the new view, which has nothing to show yet.
+    void coverView();
+    void removePlaceholder();
     // A press into the view or its placeholder: the browser tab comes to the front.
     void bringToFront();
 

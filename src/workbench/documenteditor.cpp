@@ -1,6 +1,7 @@
 #include "documenteditor.h"
 
 #include "lookwidgets.h"
+#include "xmlcommandrules.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -363,20 +364,34 @@ int DocumentEditor::lineCount() const
     return int(SendScintilla(SCI_GETLINECOUNT));
 }
 
-bool DocumentEditor::hasNonBlankText() const
+// Reads the UTF-8 text piece by piece, without moving Scintilla's gap or copying the whole
+// text, until the test holds for a piece.
+bool DocumentEditor::anyTextPiece(const std::function<bool(QByteArrayView)> &test) const
 {
     constexpr long ChunkSize = 16 * 1024;
     std::array<char, ChunkSize + 1> chunk;
     const long length = SendScintilla(SCI_GETLENGTH);
-    // UTF-8 continuation and lead bytes are all above 127, so a byte test decides.
     for (long start = 0; start < length; start += ChunkSize) {
         const long end = std::min(length, start + ChunkSize);
         SendScintilla(SCI_GETTEXTRANGE, start, end, chunk.data());
-        const auto isNonBlank = [](char byte) { return static_cast<unsigned char>(byte) > ' '; };
-        if (std::any_of(chunk.begin(), chunk.begin() + (end - start), isNonBlank))
+        if (test(QByteArrayView(chunk.data(), end - start)))
             return true;
     }
     return false;
+}
+
+bool DocumentEditor::hasNonBlankText() const
+{
+    // UTF-8 continuation and lead bytes are all above 127, so a byte test decides.
+    return anyTextPiece([](QByteArrayView piece) {
+        return std::any_of(piece.begin(), piece.end(), [](char byte) { return static_cast<unsigned char>(byte) > ' '; });
+    });
+}
+
+bool DocumentEditor::holdsElement() const
+{
+    StartTagCounter counter(1);
+    return anyTextPiece([&counter](QByteArrayView piece) { return counter.read(piece); });
 }
 
 bool DocumentEditor::isInOverwriteMode() const

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+
 class QMenu;
 
 // Which syntax colouring an editor uses: XML for XML, XSL and XSD documents, HTML for the page.
@@ -52,6 +54,10 @@ public:
     int lineCount() const;
     // True when some character above the blank (code 32) exists; stops at the first one.
     bool hasNonBlankText() const;
+    // True when the text holds an element (a start tag, StartTagCounter); stops at the first.
+    // Transform and the schema validation refuse a text without one, a template, however many
+    // lines it has.
+    bool holdsElement() const;
     // True in overwrite mode, false in insert mode.
     bool isInOverwriteMode() const;
 
@@ -108,6 +114,8 @@ protected:
 
 private:
     class ScreenReaderWatch;
+
+    bool anyTextPiece(const std::function<bool(QByteArrayView)> &test) const;
 
     void applyCommonSettings();
     void applyHighlighter();

@@ -60,10 +60,14 @@ void ErrorPlaceMarker::unmark(DocumentEditor *editor)
     const auto found = std::find_if(m_marks.begin(), m_marks.end(), [editor](const Mark &m) { return m.editor == editor; });
     if (found == m_marks.end())
         return;
+    const QString reason = found->reason;
     m_marks.erase(found);
     editor->markerDeleteAll(kSymbolMarker);
     editor->markerDeleteAll(kLineMarker);
     editor->setMarginWidth(kMarkMargin, 0);
+    // Tooltips under X stay up through typing; the reason of a mark that is gone must not.
+    if (m_tipEditor == editor && QToolTip::isVisible() && QToolTip::text() == reason)
+        QToolTip::hideText();
 }
 
 int ErrorPlaceMarker::markedLine(const DocumentEditor *editor) const
@@ -127,6 +131,7 @@ bool ErrorPlaceMarker::eventFilter(QObject *watched, QEvent *event)
         if (line + 1 != markedLine(editor))
             return false;
         QToolTip::showText(help->globalPos(), mark.reason, editor->viewport());
+        m_tipEditor = editor;
         return true;
     }
     return QObject::eventFilter(watched, event);

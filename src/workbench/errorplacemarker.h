@@ -10,7 +10,8 @@ class DocumentEditor;
 
 // Shows where a failed check found its error: the caret goes to the line and column, the
 // line is scrolled into view and carries an error mark in the gutter whose tooltip is the
-// reason. The mark goes at the next edit of the document or when the document passes a check.
+// reason. The mark, and its tooltip when shown, go at the next edit of the document or when
+// the document passes a check.
 class ErrorPlaceMarker : public QObject
 {
     Q_OBJECT
@@ -44,4 +45,6 @@ private:
 
     std::vector<Mark> m_marks;
     std::vector<QPointer<DocumentEditor>> m_prepared;
+    // The editor whose mark showed the last tooltip.
+    QPointer<DocumentEditor> m_tipEditor;
 };

@@ -33,15 +33,19 @@ QString FolderPart(const QString &path)
     return separator < 0 ? QString() : path.left(separator + 1);
 }
 
-// The folder a dialog starts in: the remembered folder itself, or the folder part of a path.
-QString StartFolder(const QString &remembered)
-{
-    return QFileInfo(remembered).isDir() ? remembered : FolderPart(remembered);
-}
-
 bool IsExistingFolder(const QString &folder)
 {
     return !folder.isEmpty() && QFileInfo(folder).isDir();
+}
+
+// The folder a dialog starts in: that of the document's own file, where the user most likely
+// keeps its neighbours; else the folder last used for this kind of dialog (which starts as the
+// user's home).
+QString StartFolder(const QString &documentFile, const QString &remembered)
+{
+    if (const QString folder = FolderPart(documentFile); IsExistingFolder(folder))
+        return QFileInfo(folder).absoluteFilePath();
+    return QFileInfo(remembered).isDir() ? remembered : FolderPart(remembered);
 }
 
 QString NameWithoutFolder(const QString &path)
@@ -100,6 +104,9 @@ std::optional<DocumentKind> FileCommands::OpenCommandLineFile(const QString &fil
     DocumentKind kind;
     if (!KindForFileName(fileName, &kind))
         return std::nullopt;
+    // The folder named on the command line is the one the user works in: the open dialogs of
+    // the other kinds start there.
+    m_context.documents.setOpenPath(QFileInfo(fileName).absolutePath() + u'/');
     return kind;
 }
 
@@ -181,7 +188,8 @@ void FileCommands::actOpenExecute()
     }
     WorkbenchDocuments &documents = m_context.documents;
     const DocumentKindInfo &info = KindInfo(*kind);
-    FileDialogRequest request{true, info.defaultExtension, info.dialogFilter, StartFolder(documents.OpenPath()),
+    FileDialogRequest request{true, info.defaultExtension, info.dialogFilter,
+                              StartFolder(documents.FileName(*kind), documents.OpenPath()),
                               info.openDialogTitle, QString()};
     if (!m_fileDialog(m_context.dialogParent, request) || !mayReplaceDocument(*kind))
         return;
@@ -211,7 +219,8 @@ bool FileCommands::saveDocumentAs(DocumentKind kind)
 {
     WorkbenchDocuments &documents = m_context.documents;
     const DocumentKindInfo &info = KindInfo(kind);
-    FileDialogRequest request{false, info.defaultExtension, info.dialogFilter, StartFolder(documents.SavePath()),
+    FileDialogRequest request{false, info.defaultExtension, info.dialogFilter,
+                              StartFolder(documents.FileName(kind), documents.SavePath()),
                               info.saveDialogTitle, documents.FileName(kind)};
     bool saved = false;
     if (m_fileDialog(m_context.dialogParent, request)) {
@@ -294,8 +303,10 @@ void FileCommands::actEWBSaveExecute()
     const TZerkWebBrowser *browser = m_context.browserTab.browser();
     if (!browser || !browser->hasDocument())
         return;
+    const WorkbenchDocuments &documents = m_context.documents;
     FileDialogRequest request{false, QStringLiteral(".html"), QStringLiteral("HTML-Dateien|*.html;*htm"),
-                              StartFolder(m_context.documents.SavePath()), QString(), QString(), true};
+                              StartFolder(documents.FileName(DocumentKind::Html), documents.SavePath()), QString(),
+                              QString(), true};
     if (m_fileDialog(m_context.dialogParent, request))
         actSaveAccept(request.fileName);
 }

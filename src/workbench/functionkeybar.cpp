@@ -31,7 +31,7 @@ bool TransformationPossible(const FunctionKeyContext &context)
 {
     const bool blockedByFocus = context.focusedEditor == DocumentKind::Html
                              || context.focusedEditor == DocumentKind::Xsd;
-    return context.xmlHasText && context.xmlLineCount > 2 && context.xslHasText && !blockedByFocus;
+    return context.xmlHoldsElement && context.xslHoldsElement && !blockedByFocus;
 }
 
 } // namespace

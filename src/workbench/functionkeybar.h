@@ -27,9 +27,8 @@ using FunctionKeyCaptions = std::array<FunctionKeyCaption, FunctionKeyCount>;
 struct FunctionKeyContext
 {
     std::optional<DocumentKind> focusedEditor;
-    bool xmlHasText = false;
-    int xmlLineCount = 0;
-    bool xslHasText = false;
+    bool xmlHoldsElement = false;
+    bool xslHoldsElement = false;
 };
 
 FunctionKeyCaptions DesignFunctionKeyCaptions();

@@ -12,13 +12,13 @@
 #include <QMenu>
 #include <QToolButton>
 
-int MenuLeftEdge(int pointerX, int menuWidth, bool toLeft, int areaLeft, int areaRight)
+int MenuEdge(int pointer, int menuExtent, bool before, int areaStart, int areaEnd)
 {
-    int left = toLeft ? pointerX - menuWidth : pointerX;
-    if (areaRight - areaLeft < menuWidth)
-        return left;
-    left = std::min(left, areaRight - menuWidth);
-    return std::max(left, areaLeft);
+    int start = before ? pointer - menuExtent : pointer;
+    if (areaEnd - areaStart < menuExtent)
+        return start;
+    start = std::min(start, areaEnd - menuExtent);
+    return std::max(start, areaStart);
 }
 
 HeaderMenu::HeaderMenu(HeaderMenuContext context)
@@ -71,7 +71,9 @@ void HeaderMenu::openFromButton()
 void HeaderMenu::openMainMenu(const QPoint &pointer)
 {
     QMenu *menu = m_context.actions.mainMenu();
-    const int width = menu->sizeHint().width();
+    const QSize size = menu->sizeHint();
+    // Also F9 typed while the pointer rests beside the window opens the menu over the window.
     const QRect area = m_context.window->frameGeometry();
-    menu->popup(QPoint(MenuLeftEdge(pointer.x(), width, m_optMenue, area.left(), area.right() + 1), pointer.y()));
+    menu->popup(QPoint(MenuEdge(pointer.x(), size.width(), m_optMenue, area.left(), area.right() + 1),
+                       MenuEdge(pointer.y(), size.height(), false, area.top(), area.bottom() + 1)));
 }

@@ -32,8 +32,8 @@ public:
     void mOptMenueClick();
     // Shows OptMenue in the item's caption, the header's gradient and the button's side.
     void ApplyMenuSide();
-    // Opens the menu with its left edge (right edge with OptMenue) at the point, kept inside
-    // the window where it fits.
+    // Opens the menu with its left edge (right edge with OptMenue) and its top at the point,
+    // kept inside the window where it fits.
     void openMainMenu(const QPoint &pointer);
     void openFromButton();
 
@@ -42,6 +42,6 @@ private:
     bool m_optMenue = false;
 };
 
-// Where a menu of `menuWidth` opens for the pointer: its left edge at the pointer, or its right
-// edge with `toLeft`, then moved horizontally into [left, right] of `area` where it fits.
-int MenuLeftEdge(int pointerX, int menuWidth, bool toLeft, int areaLeft, int areaRight);
+// Where a menu of `menuExtent` opens for the pointer along one axis: its start edge at the
+// pointer, or its end edge with `before`, then moved into [areaStart, areaEnd] where it fits.
+int MenuEdge(int pointer, int menuExtent, bool before, int areaStart, int areaEnd);

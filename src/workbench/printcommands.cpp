@@ -1,5 +1,6 @@
 #include "printcommands.h"
 
+#include "browsertab.h"
 #include "documenteditor.h"
 #include "documenttabs.h"
 #include "editorprint.h"
@@ -7,6 +8,7 @@
 #include "printpreviewform.h"
 #include "workbenchactions.h"
 #include "workbenchdocuments.h"
+#include "zerkwebbrowser.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -32,8 +34,13 @@ void PrintCommands::actPrintPreviewExecute()
 {
     m_context.tabs.GetActiveControl();
     QWidget *focused = m_context.window->focusWidget();
-    if (!qobject_cast<QsciScintilla *>(focused))
+    if (!qobject_cast<QsciScintilla *>(focused)) {
+        // The page draws into a child of the view, which holds the focus for it.
+        TZerkWebBrowser *browser = m_context.browserTab.browser();
+        if (browser && focused && (focused == browser || browser->isAncestorOf(focused)))
+            browser->ShowPrintPreview(3);
         return;
+    }
     const std::optional<DocumentKind> kind = m_context.documents.kindOf(focused);
     if (!kind) {
         m_context.messages.ShowStatusMessage(

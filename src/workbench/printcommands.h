@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class BrowserTab;
 class DocumentTabs;
 class EditorPrinter;
 class MessageSink;
@@ -22,10 +23,12 @@ struct PrintCommandsContext
     DocumentTabs &tabs;
     WorkbenchActions &actions;
     MessageSink &messages;
+    BrowserTab &browserTab;            // its print preview, when the page has the focus
     QToolButton *printerSetupButton;   // btn_PrinterSetup
 };
 
-// The print preview of the remembered editor and the printer set-up. The printer chosen in the
+// The print preview of the remembered editor (or, with the focus in the browser view, the
+// browser's own) and the printer set-up. The printer chosen in the
 // set-up serves every later print of the program run; it is not stored.
 class PrintCommands : public QObject
 {

@@ -2,7 +2,6 @@
 
 #include "editorprint.h"
 #include "lookwidgets.h"
-#include "windowutils.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -186,6 +185,12 @@ void SynEditPrintPreview::mousePressEvent(QMouseEvent *event)
     Q_EMIT mouseDown(event->button());
 }
 
+void SynEditPrintPreview::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second of two quick clicks arrives as a double click only; it zooms once more.
+    Q_EMIT mouseDown(event->button());
+}
+
 // ---- the window ----------------------------------------------------------------------------
 
 TSynPrintPreviewForm::TSynPrintPreviewForm(QWidget *mainWindow, EditorPrinter &printer, QsciScintilla &editor,
@@ -288,7 +293,9 @@ void TSynPrintPreviewForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
-        CentreOnMainWindowOrScreen(this);
+        // Over the main window's client area: centred on its frame, the preview would cover
+        // half its title bar, which is taller than the frame's other edges.
+        setGeometry(parentWidget()->geometry());
         FormShow();
     }
 }

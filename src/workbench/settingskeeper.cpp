@@ -60,8 +60,8 @@ void SettingsKeeper::LoadSettings()
             window->setWindowState(Qt::WindowMinimized);
     }
     WorkbenchDocuments &documents = m_context.documents;
-    documents.setOpenPath(RestoredFolder(stored->openPath, documents.ProgramFolder()));
-    documents.setSavePath(RestoredFolder(stored->savePath, documents.ProgramFolder()));
+    documents.setOpenPath(RestoredFolder(stored->openPath, documents.HomeFolder()));
+    documents.setSavePath(RestoredFolder(stored->savePath, documents.HomeFolder()));
     m_context.options.apply(EditorOption::Gutter, stored->optGutter.value_or(false));
     m_context.headerMenu.setOptMenue(stored->optMenue.value_or(false));
     actions.menuItem(QStringLiteral("mOptUpdate"))->setChecked(stored->optUpdate.value_or(true));

@@ -1,5 +1,6 @@
 #include "statusbarpanels.h"
 
+#include "headertimer.h"
 #include "lookwidgets.h"
 
 #include <QPainter>
@@ -18,6 +19,14 @@ StatusBarPanels::StatusBarPanels(QWidget *parent)
     panelFont.setPixelSize(11);
     setFont(panelFont);
     setFixedHeight(19);
+    m_widths[CaretPanel] = std::max(m_widths[CaretPanel], CaretPanelWidth(QFontMetrics(panelFont)));
+}
+
+int StatusBarPanels::CaretPanelWidth(const QFontMetrics &metrics)
+{
+    // Room for a document of millions of lines; the centred text keeps a little air at both ends.
+    constexpr int Air = 8;
+    return metrics.horizontalAdvance(CaretPanelText(9999999, 9999999, 99999)) + Air;
 }
 
 void StatusBarPanels::setPanelText(int index, const QString &text)

@@ -7,6 +7,8 @@
 
 #include <array>
 
+class QFontMetrics;
+
 // Panel 1's text while the focused editor has something to undo; the panel draws it in italics.
 inline constexpr QStringView ChangedPanelText = u"Geändert";
 
@@ -17,6 +19,8 @@ class StatusBarPanels : public QWidget
 
 public:
     static constexpr int PanelCount = 7;
+    // The panel that shows the caret's line and column.
+    static constexpr int CaretPanel = 2;
 
     explicit StatusBarPanels(QWidget *parent = nullptr);
 
@@ -28,6 +32,9 @@ public:
     QFont panelFont(int index) const;
     // The summed widths of panels 1 to 6.
     int widthOfPanelsAfterFirst() const;
+    // The caret panel's width in that font: its text for line 9999999 of 9999999, column 99999,
+    // fits whole.
+    static int CaretPanelWidth(const QFontMetrics &metrics);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

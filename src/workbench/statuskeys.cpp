@@ -103,10 +103,9 @@ FunctionKeyContext StatusKeys::functionKeyContext() const
             break;
         }
     }
-    const DocumentEditor *xml = documents.editor(DocumentKind::Xml);
-    context.xmlLineCount = xml->lineCount();
-    context.xmlHasText = context.xmlLineCount > 2 && xml->hasNonBlankText();
-    context.xslHasText = documents.editor(DocumentKind::Xsl)->hasNonBlankText();
+    // The panel offers F8 when Transform would take the two documents.
+    context.xmlHoldsElement = documents.editor(DocumentKind::Xml)->holdsElement();
+    context.xslHoldsElement = documents.editor(DocumentKind::Xsl)->holdsElement();
     return context;
 }
 

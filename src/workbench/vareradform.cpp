@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QStatusTipEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -99,7 +100,7 @@ void TVareRADForm::createFeatures()
 {
     m_messages = std::make_unique<WindowMessageSink>(m_controls.pan_info);
     m_documents = std::make_unique<WorkbenchDocuments>(
-        m_controls.editors, AddTrailingBackslash(QCoreApplication::applicationDirPath()));
+        m_controls.editors, AddTrailingBackslash(QDir::homePath()));
     m_tabs = new DocumentTabs({this, m_controls, *m_documents, *m_actions, *m_scpXML});
     m_layout = new WindowLayout({this, m_controls, *m_tabs});
     m_statusKeys = new StatusKeys({this, m_controls, *m_documents, *m_actions, *m_tabs, *m_layout});
@@ -118,10 +119,11 @@ void TVareRADForm::createFeatures()
     m_searchCommands = new SearchCommands(
         {this, *m_documents, *m_tabs, *m_actions, *m_messages, *m_statusKeys, m_controls.btn_searchtext});
     m_printCommands = new PrintCommands(
-        {this, *m_documents, *m_tabs, *m_actions, *m_messages, m_controls.btn_PrinterSetup});
+        {this, *m_documents, *m_tabs, *m_actions, *m_messages, *m_browserTab, m_controls.btn_PrinterSetup});
     m_desktopCommands = new DesktopCommands({this, *m_actions, *m_messages});
     m_updateCommands = new UpdateCommands({this, m_actions->menuItem(QStringLiteral("mInternetUpdate")), *m_messages,
-                                           StoredUpdateUrl, [this] { m_tabs->GetActiveControl(); }});
+                                           StoredUpdateUrl, [this] { m_tabs->GetActiveControl(); },
+                                           SettingsFilePath});
 }
 
 void TVareRADForm::connectCommands()

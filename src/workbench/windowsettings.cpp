@@ -120,10 +120,10 @@ int RestoredUpperHeight(std::optional<int> stored, int windowHeight)
     return windowHeight / 2;
 }
 
-QString RestoredFolder(const std::optional<QString> &stored, const QString &programFolder)
+QString RestoredFolder(const std::optional<QString> &stored, const QString &fallbackFolder)
 {
     if (!stored || stored->trimmed().isEmpty() || !QFileInfo(*stored).isDir())
-        return programFolder;
+        return fallbackFolder;
     return *stored;
 }
 
@@ -137,4 +137,9 @@ QString StoredUpdateUrl()
 {
     const QSettings settings(QStringLiteral("zerk"), SettingsApplicationName(ProgramName()));
     return settings.value(QStringLiteral("UpdateUrl")).toString();
+}
+
+QString SettingsFilePath()
+{
+    return QSettings(QStringLiteral("zerk"), SettingsApplicationName(ProgramName())).fileName();
 }

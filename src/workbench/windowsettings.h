@@ -69,8 +69,8 @@ WindowPlacement RestoredPlacement(const StoredSettings &stored);
 // The upper page control's height: the stored value when 100 < value < window height - 170.
 int RestoredUpperHeight(std::optional<int> stored, int windowHeight);
 
-// A stored folder, or the program's folder when it is blank or no longer exists.
-QString RestoredFolder(const std::optional<QString> &stored, const QString &programFolder);
+// A stored folder, or the fallback folder when it is blank or no longer exists.
+QString RestoredFolder(const std::optional<QString> &stored, const QString &fallbackFolder);
 
 // The message when the settings cannot be stored.
 QString SettingsNotStoredMessage();
@@ -78,3 +78,6 @@ QString SettingsNotStoredMessage();
 // The download server's base address ("UpdateUrl"), set by the administrator or the user in
 // the settings file; the program writes it never and knows no server of its own.
 QString StoredUpdateUrl();
+
+// The file that holds the settings.
+QString SettingsFilePath();

@@ -2,11 +2,11 @@
 
 #include "documenteditor.h"
 
-WorkbenchDocuments::WorkbenchDocuments(const std::array<DocumentEditor *, 4> &editors, const QString &programFolder)
+WorkbenchDocuments::WorkbenchDocuments(const std::array<DocumentEditor *, 4> &editors, const QString &homeFolder)
     : m_editors(editors)
-    , m_programFolder(programFolder)
-    , m_openPath(programFolder)
-    , m_savePath(programFolder)
+    , m_homeFolder(homeFolder)
+    , m_openPath(homeFolder)
+    , m_savePath(homeFolder)
 {
     for (DocumentKind kind : AllDocumentKinds)
         m_fileNames[size_t(kind)] = KindInfo(kind).defaultFileName;

@@ -16,7 +16,7 @@ class QWidget;
 class WorkbenchDocuments
 {
 public:
-    WorkbenchDocuments(const std::array<DocumentEditor *, 4> &editors, const QString &programFolder);
+    WorkbenchDocuments(const std::array<DocumentEditor *, 4> &editors, const QString &homeFolder);
 
     DocumentEditor *editor(DocumentKind kind) const { return m_editors[size_t(kind)]; }
     // The kind whose editor this control is; empty for any other control.
@@ -33,8 +33,9 @@ public:
     QString SavePath() const { return m_savePath; }
     void setOpenPath(const QString &folder) { m_openPath = folder; }
     void setSavePath(const QString &folder) { m_savePath = folder; }
-    // The folder the dialogs fall back to: the program's own, with its trailing separator.
-    QString ProgramFolder() const { return m_programFolder; }
+    // The folder the dialogs fall back to before the user has used one: the user's home, with
+    // its trailing separator.
+    QString HomeFolder() const { return m_homeFolder; }
 
     // Every editor shows its kind's template, with nothing to undo, under the default name.
     void fillTemplates();
@@ -43,7 +44,7 @@ private:
     std::array<DocumentEditor *, 4> m_editors;
     std::array<QString, 4> m_fileNames;
     std::array<FileForm, 4> m_fileForms;
-    QString m_programFolder;
+    QString m_homeFolder;
     QString m_openPath;
     QString m_savePath;
 };

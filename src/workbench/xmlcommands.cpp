@@ -68,11 +68,6 @@ struct WaitCursor
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
-bool EditorHasEnoughLines(const DocumentEditor *editor)
-{
-    return HasEnoughLines(editor->lineCount(), editor->hasNonBlankText());
-}
-
 // The documentation page made on the worker: the engine writes it to a file of its own,
 // created with owner-only permissions and removed again on every path.
 bool CreateDocumentationPage(const QString &schema, const QString &stylesheet, const QString &location,
@@ -188,11 +183,11 @@ void XmlCommands::actValidateSchemaExecute()
     m_context.statusKeys.RefreshFunctionKeyBar();
     if (isBusy())
         return;
-    if (!EditorHasEnoughLines(editor(DocumentKind::Xml))) {
+    if (!editor(DocumentKind::Xml)->holdsElement()) {
         m_context.messages.ShowStatusMessage(QStringLiteral("Keine XML-Daten für eine Validierung gefunden."), 2);
         return;
     }
-    if (!EditorHasEnoughLines(editor(DocumentKind::Xsd))) {
+    if (!editor(DocumentKind::Xsd)->holdsElement()) {
         m_context.messages.ShowStatusMessage(QStringLiteral("Keine XSD-Daten für eine Validierung gefunden."), 2);
         return;
     }
@@ -272,12 +267,12 @@ void XmlCommands::actTransformExecute()
         m_context.tabs.setRememberedControl(focused);
     if (isBusy())
         return;
-    if (!EditorHasEnoughLines(editor(DocumentKind::Xml))) {
+    if (!editor(DocumentKind::Xml)->holdsElement()) {
         m_context.messages.ShowStatusMessage(QStringLiteral("Keine XML-Daten für eine Transformation gefunden!"), 2);
         m_context.tabs.GetActiveControl();
         return;
     }
-    if (!EditorHasEnoughLines(editor(DocumentKind::Xsl))) {
+    if (!editor(DocumentKind::Xsl)->holdsElement()) {
         m_context.messages.ShowStatusMessage(QStringLiteral("Keine XSL-Daten für eine Transformation gefunden!"), 2);
         m_context.tabs.GetActiveControl();
         return;

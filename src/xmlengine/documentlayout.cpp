@@ -150,6 +150,45 @@ void RemoveLayoutWhiteSpace(xmlDoc *doc)
     }
 }
 
+constexpr const char *kXhtmlNamespace = "http://www.w3.org/1999/xhtml";
+
+bool IsXhtmlElement(const xmlNode *node)
+{
+    return node->type == XML_ELEMENT_NODE && node->ns != nullptr && xmlStrEqual(node->ns->href, BAD_CAST kXhtmlNamespace);
+}
+
+// HTML's elements that never have content, which an HTML parser reads as complete without an
+// end tag.
+bool IsVoidHtmlElement(const xmlChar *name)
+{
+    static const QSet<QByteArray> voidElements = {"area", "base", "basefont", "br", "col", "embed", "frame", "hr",
+                                                  "img", "input", "isindex", "keygen", "link", "meta", "param",
+                                                  "source", "track", "wbr"};
+    return voidElements.contains(QByteArray(reinterpret_cast<const char *>(name)));
+}
+
+// An XHTML page is often read by an HTML parser, which takes "<div/>" for a start tag whose
+// element swallows what follows. In a document whose root is XHTML's html, every empty XHTML
+// element that is not void gets an empty text node, so the serialiser writes a start and an
+// end tag; void elements stay "<br/>". Elements of other namespaces (SVG, MathML) keep the
+// short form, which HTML parsers honour in foreign content.
+void KeepXhtmlElementsOpen(xmlDoc *doc)
+{
+    xmlNode *root = xmlDocGetRootElement(doc);
+    if (root == nullptr || !IsXhtmlElement(root) || !xmlStrEqual(root->name, BAD_CAST "html"))
+        return;
+    std::vector<xmlNode *> pending{root};
+    while (!pending.empty()) {
+        xmlNode *element = pending.back();
+        pending.pop_back();
+        if (element->children == nullptr && IsXhtmlElement(element) && !IsVoidHtmlElement(element->name))
+            xmlAddChild(element, xmlNewDocTextLen(doc, BAD_CAST "", 0));
+        for (xmlNode *child = element->children; child != nullptr; child = child->next)
+            if (child->type == XML_ELEMENT_NODE)
+                pending.push_back(child);
+    }
+}
+
 // The encoding the laid-out text is written in before it returns to the editor. Saving the
 // editor writes Windows-1252 under any declaration other than UTF-8 or UTF-16, so a
 // character that the declared encoding lacks must stay a character reference; without a
@@ -167,6 +206,10 @@ QString SerialiseIndented(xmlDoc *doc, const char *encoding)
     const QByteArray bytes = SerialiseDocument(doc, encoding, XML_SAVE_FORMAT | XML_SAVE_NO_DECL);
     // Read back the way opening the saved file would read it.
     QString text = qstrcmp(encoding, "UTF-8") == 0 ? QString::fromUtf8(bytes) : DecodeWindows1252(bytes);
+    // The serialiser ends the document with a line break of its own; the editor's last line
+    // is the document's last line, which saving ends.
+    if (text.endsWith(u'\n'))
+        text.chop(1);
     return text.replace(u'\n', QStringLiteral("\r\n"));
 }
 
@@ -199,6 +242,7 @@ bool FormatXmlDocument(const QString &text, QString &formatted, QString &message
             throw EngineError(QStringLiteral("Das Dokument kann nicht formatiert werden."));
     }
     RemoveLayoutWhiteSpace(document.doc());
+    KeepXhtmlElementsOpen(document.doc());
     const QStringView declaration = XmlDeclaration(text);
     formatted = SerialiseIndented(document.doc(), LayoutEncoding(document.doc(), text));
     if (!declaration.isEmpty())

@@ -95,19 +95,55 @@ bool StartsWithName(const xmlChar *at, const xmlChar *end, const xmlChar *prefix
 }
 
 // The start tag has just been read: the input stands at its '>' (or "/>"). Attribute values
-// hold no '<', so the nearest '<' before is the tag's own.
-long StartTagLine(const xmlParserCtxt *context, const xmlChar *prefix, const xmlChar *localName)
+// hold no '<', so the nearest '<' before is the tag's own. Null when the tag is not in the
+// input any more.
+const xmlChar *StartTagName(const xmlParserCtxt *context, const xmlChar *prefix, const xmlChar *localName)
 {
-    const long line = DocumentLine();
-    if (!ReadsDocument(context))
-        return line;
     const xmlParserInput *input = context->input;
+    if (input == nullptr || input->base == nullptr || input->cur == nullptr)
+        return nullptr;
     const xmlChar *tag = input->cur;
     while (tag > input->base && tag[-1] != '<')
         --tag;
     if (tag == input->base || !StartsWithName(tag, input->cur, prefix, localName))
+        return nullptr;
+    return tag;
+}
+
+long StartTagLine(const xmlParserCtxt *context, const xmlChar *tag)
+{
+    const long line = DocumentLine();
+    if (!ReadsDocument(context) || tag == nullptr)
         return line;
-    return line - CountLineBreaks(tag, input->cur);
+    return line - CountLineBreaks(tag, context->input->cur);
+}
+
+// libxml2 keeps an element's namespace declarations apart from its attributes; the label
+// shows them in the order the start tag has them. Each attribute notes in its _private field
+// how many declarations stand before it, plus one (nothing noted: all of them).
+void NoteDeclarationsBeforeAttributes(xmlNode *element, const xmlChar *tag, const xmlChar *end)
+{
+    const auto isBlank = [](xmlChar c) { return IsXmlBlank(c); };
+    const xmlChar *at = std::find_if(tag, end, isBlank); // behind the element's name
+    intptr_t declarations = 0;
+    xmlAttr *attribute = element->properties;
+    while (attribute != nullptr) {
+        at = std::find_if_not(at, end, isBlank);
+        const xmlChar *nameEnd = std::find_if(at, end, [](xmlChar c) { return c == '=' || IsXmlBlank(c); });
+        const xmlChar *quote = std::find_if(nameEnd, end, [](xmlChar c) { return c == '"' || c == '\''; });
+        const xmlChar *valueEnd = quote < end ? std::find(quote + 1, end, *quote) : end;
+        if (at == nameEnd || valueEnd == end)
+            return;
+        const size_t nameLength = size_t(nameEnd - at);
+        const bool declaration = (nameLength == 5 || (nameLength > 5 && at[5] == ':')) && std::memcmp(at, "xmlns", 5) == 0;
+        if (declaration) {
+            ++declarations;
+        } else {
+            attribute->_private = reinterpret_cast<void *>(declarations + 1);
+            attribute = attribute->next;
+        }
+        at = valueEnd + 1;
+    }
 }
 
 // The line of the last character of a piece the parser has just read, less the line breaks
@@ -129,12 +165,16 @@ void StartElementHook(void *context, const xmlChar *localName, const xmlChar *pr
                       const xmlChar **attributes)
 {
     auto *parser = static_cast<xmlParserCtxt *>(context);
-    const long line = StartTagLine(parser, prefix, localName);
+    const xmlChar *tag = StartTagName(parser, prefix, localName);
+    const long line = StartTagLine(parser, tag);
     const xmlNode *parent = parser->node;
     xmlSAX2StartElementNs(context, localName, prefix, uri, namespaceCount, namespaces, attributeCount,
                           defaultedCount, attributes);
-    if (parser->node != nullptr && parser->node != parent)
-        SetStartLine(parser->node, line);
+    if (parser->node == nullptr || parser->node == parent)
+        return;
+    SetStartLine(parser->node, line);
+    if (namespaceCount > 0 && attributeCount > 0 && tag != nullptr)
+        NoteDeclarationsBeforeAttributes(parser->node, tag, parser->input->cur);
 }
 
 // A text arrives in pieces; it begins where its first non-blank character stands.
@@ -323,21 +363,36 @@ bool IsXmlSpace(const xmlAttr *attribute)
         && xmlStrEqual(attribute->name, BAD_CAST "space");
 }
 
-// The element's name, its namespace declarations and its attributes; `preserve` becomes what
-// an xml:space attribute says.
+void AppendDeclaration(std::string &label, const xmlNs *declaration)
+{
+    label += " xmlns";
+    if (declaration->prefix != nullptr) {
+        label += ':';
+        label += Chars(declaration->prefix);
+    }
+    AppendValue(label, declaration->href);
+}
+
+// How many namespace declarations the start tag has before the attribute; -1 when unknown.
+intptr_t DeclarationsBefore(const xmlAttr *attribute)
+{
+    return reinterpret_cast<intptr_t>(attribute->_private) - 1;
+}
+
+// The element's name, its namespace declarations and its attributes in the order of its start
+// tag; `preserve` becomes what an xml:space attribute says.
 void ComposeElementLabel(std::string &label, const xmlNode *element, bool &preserve)
 {
     label.clear();
     AppendQualifiedName(label, element->ns, element->name);
-    for (const xmlNs *declaration = element->nsDef; declaration != nullptr; declaration = declaration->next) {
-        label += " xmlns";
-        if (declaration->prefix != nullptr) {
-            label += ':';
-            label += Chars(declaration->prefix);
-        }
-        AppendValue(label, declaration->href);
-    }
+    const xmlNs *declaration = element->nsDef;
+    intptr_t declarationsWritten = 0;
     for (const xmlAttr *attribute = element->properties; attribute != nullptr; attribute = attribute->next) {
+        const intptr_t before = DeclarationsBefore(attribute);
+        for (; declaration != nullptr && (before < 0 || declarationsWritten < before); declaration = declaration->next) {
+            AppendDeclaration(label, declaration);
+            ++declarationsWritten;
+        }
         const AttributeValue value(attribute);
         label += ' ';
         AppendQualifiedName(label, attribute->ns, attribute->name);
@@ -345,6 +400,8 @@ void ComposeElementLabel(std::string &label, const xmlNode *element, bool &prese
         if (IsXmlSpace(attribute))
             preserve = value.text != nullptr && xmlStrEqual(value.text, BAD_CAST "preserve");
     }
+    for (; declaration != nullptr; declaration = declaration->next)
+        AppendDeclaration(label, declaration);
 }
 
 // The parsed content of the entity a reference names; none for an entity that was not read.

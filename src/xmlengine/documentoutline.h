@@ -48,8 +48,8 @@ private:
 
 // The outline of an XML text, parsed as the bytes that saving the text would write. Nodes in
 // front of the document element are left out; comments behind it are further top-level nodes.
-// An element's label is its qualified name followed by its namespace declarations and its
-// attributes ("name = value", "name = (empty value)"); a CDATA section is a node "CDATA" with
+// An element's label is its qualified name followed by its attributes and namespace
+// declarations in the order of its start tag ("name = value", "name = (empty value)"); a CDATA section is a node "CDATA" with
 // its content, or "(empty value)", beneath; processing instructions are left out; the content
 // of an entity reference stands in its place. Whitespace-only text is left out unless
 // xml:space="preserve" holds for it. Every label passes through CleanNodeText.

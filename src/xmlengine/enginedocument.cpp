@@ -20,6 +20,7 @@
 #include <libxslt/imports.h>
 #include <libxslt/xsltutils.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -37,19 +38,72 @@ ParseError FallbackError(const char *reason)
     return error;
 }
 
+QString TemplateName(const xsltTemplate &called)
+{
+    if (called.name != nullptr)
+        return QStringLiteral("\"%1\"").arg(QString::fromUtf8(reinterpret_cast<const char *>(called.name)));
+    return QStringLiteral("match=\"%1\"").arg(QString::fromUtf8(reinterpret_cast<const char *>(called.match)));
+}
+
+// True when the innermost template is also called further out.
+bool InnermostTemplateRecurs(const xsltTransformContext &running)
+{
+    xsltTemplatePtr *outer = running.templTab;
+    xsltTemplatePtr *innermost = running.templTab + running.templNr - 1;
+    return std::find(outer, innermost, *innermost) != innermost;
+}
+
+// The reason libxslt's nesting limits stopped the run: a template calling itself too deep (the
+// templates being called are known only while libxslt reports), or one whose own
+// instructions are nested that deep.
+QString NestingLimitReason(const xsltTransformContext &running)
+{
+    if (running.templNr <= 0 || running.templTab[running.templNr - 1] == nullptr)
+        return QStringLiteral("Die Transformation wurde bei einer Verschachtelungstiefe von %1 abgebrochen.").arg(running.depth);
+    const QString innermost = TemplateName(*running.templTab[running.templNr - 1]);
+    if (InnermostTemplateRecurs(running))
+        return QStringLiteral("Zu tiefe Rekursion in der Vorlage %1 (vermutlich endlos): Die Transformation wurde bei "
+                              "einer Aufruftiefe von %2 abgebrochen.").arg(innermost).arg(running.templNr);
+    return QStringLiteral("Die Vorlage %1 ist zu tief verschachtelt: Die Transformation wurde bei einer Tiefe von %2 "
+                          "abgebrochen.").arg(innermost).arg(running.depth);
+}
+
+// libxslt stops a run nested deeper than its limits with advice to lift them by command-line
+// switches and a list of the same template fifteen times. The user gets the stylesheet's
+// place as libxslt names it and one reason of ours.
+QString NestingLimitReport(const QString &place, const xsltTransformContext &running)
+{
+    const QString reason = NestingLimitReason(running);
+    return place.startsWith(u"runtime error:") ? place.trimmed() + u'\n' + reason : reason;
+}
+
 // Collects libxslt's plain-text diagnostics (compile errors, xsl:message output).
 struct XsltMessages
 {
     QString text;
+    const xsltTransformContext *running = nullptr; // set while the stylesheet runs
+    QString lastPiece;
+    QString nestingLimit; // the report of a run stopped at libxslt's nesting limits
+
     static void collect(void *self, const char *format, ...)
     {
         va_list arguments;
         va_start(arguments, format);
-        static_cast<XsltMessages *>(self)->text += QString::vasprintf(format, arguments);
+        static_cast<XsltMessages *>(self)->note(QString::vasprintf(format, arguments));
         va_end(arguments);
     }
     static void discard(void *, const char *, ...) {}
+
+    void note(const QString &piece)
+    {
+        if (running != nullptr && nestingLimit.isEmpty() && piece.contains(u"potential infinite template recursion"))
+            nestingLimit = NestingLimitReport(lastPiece, *running);
+        text += piece;
+        lastPiece = piece;
+    }
     QString trimmed() const { return text.trimmed(); }
+    // What the user is told of a failed run.
+    QString report() const { return nestingLimit.isEmpty() ? trimmed() : nestingLimit; }
 };
 
 // A stylesheet may read files, but not a FIFO or a device: reading one would wait for good.
@@ -310,10 +364,11 @@ TransformOutput EngineDocument::transformNode(const EngineDocument &stylesheet) 
         xsltNewTransformContext(style, m_doc.get()), xsltFreeTransformContext);
     xsltSetCtxtSecurityPrefs(prefs.get(), context.get());
     xsltSetTransformErrorFunc(context.get(), &messages, &XsltMessages::collect);
+    messages.running = context.get();
 
     XmlDocHandle result = AdoptXmlDoc(xsltApplyStylesheetUser(style, m_doc.get(), nullptr, nullptr, nullptr, context.get()));
     if (!result || context->state != XSLT_STATE_OK) {
-        const QString detail = messages.trimmed();
+        const QString detail = messages.report();
         throw EngineError(detail.isEmpty() ? QStringLiteral("Die Transformation ist fehlgeschlagen.") : detail);
     }
     TransformOutput output;

@@ -151,28 +151,28 @@ struct FormatCase
 
 const FormatCase kFormatCases[] = {
     {"element-only content is laid out", u"<r><a>1</a><b><c/></b></r>",
-     u"<r>\r\n  <a>1</a>\r\n  <b>\r\n    <c/>\r\n  </b>\r\n</r>\r\n"},
+     u"<r>\r\n  <a>1</a>\r\n  <b>\r\n    <c/>\r\n  </b>\r\n</r>"},
     {"the declaration stays as written", u"<?xml version='1.0' encoding='UTF-8' standalone='yes'?>\n<r><a/></r>",
-     u"<?xml version='1.0' encoding='UTF-8' standalone='yes'?>\r\n<r>\r\n  <a/>\r\n</r>\r\n"},
-    {"old indentation is replaced", u"<r>\n\t\t<a/>\n\n\t<b/>\n</r>", u"<r>\r\n  <a/>\r\n  <b/>\r\n</r>\r\n"},
+     u"<?xml version='1.0' encoding='UTF-8' standalone='yes'?>\r\n<r>\r\n  <a/>\r\n</r>"},
+    {"old indentation is replaced", u"<r>\n\t\t<a/>\n\n\t<b/>\n</r>", u"<r>\r\n  <a/>\r\n  <b/>\r\n</r>"},
     {"comments keep their markup characters", u"<r><!-- a> <b --><!--c><d--><x/></r>", nullptr},
-    {"CDATA keeps its blanks", u"<r><![CDATA[x> <y><z]]><a/></r>", u"<r><![CDATA[x> <y><z]]><a/></r>\r\n"},
+    {"CDATA keeps its blanks", u"<r><![CDATA[x> <y><z]]><a/></r>", u"<r><![CDATA[x> <y><z]]><a/></r>"},
     {"processing instructions keep their data", u"<r><?pi a> <b?><x/></r>", nullptr},
     {"attribute values keep their markup characters", u"<r a=\"x> &lt;y\"><s b=\"p>&lt;q\"/></r>", nullptr},
-    {"the word space between inline elements stays", u"<p><b>a</b> <i>b</i></p>", u"<p><b>a</b> <i>b</i></p>\r\n"},
+    {"the word space between inline elements stays", u"<p><b>a</b> <i>b</i></p>", u"<p><b>a</b> <i>b</i></p>"},
     {"mixed content stays whole", u"<r><p>Hello <b>a</b><i>b</i>\n  <q><x/><y/></q> end</p></r>",
-     u"<r>\r\n  <p>Hello <b>a</b><i>b</i>\r\n  <q><x/><y/></q> end</p>\r\n</r>\r\n"},
+     u"<r>\r\n  <p>Hello <b>a</b><i>b</i>\r\n  <q><x/><y/></q> end</p>\r\n</r>"},
     {"xml:space preserve gets nothing added", u"<r><s xml:space=\"preserve\"><a/><b/></s></r>",
-     u"<r>\r\n  <s xml:space=\"preserve\"><a/><b/></s>\r\n</r>\r\n"},
+     u"<r>\r\n  <s xml:space=\"preserve\"><a/><b/></s>\r\n</r>"},
     {"entity references stay", u"<!DOCTYPE r [<!ENTITY e \"one <b>two</b>\">]><r><a/>&e;<c/></r>", nullptr},
     {"a declared mixed element keeps its children unindented",
      u"<!DOCTYPE r [<!ELEMENT r (p)*><!ELEMENT p (#PCDATA|b)*><!ELEMENT b EMPTY>]><r><p><b/><b/></p></r>", nullptr},
     {"character references and non-ASCII text survive the declared encoding",
      u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r><a>\u00E4\u00DF&#x20AC;&#x142;</a><b/></r>", nullptr},
     {"a document without a declaration keeps its characters", u"<r><a>&#228;&#x1F600;</a><b/></r>",
-     u"<r>\r\n  <a>&#228;&#128512;</a>\r\n  <b/>\r\n</r>\r\n"},
+     u"<r>\r\n  <a>&#228;&#128512;</a>\r\n  <b/>\r\n</r>"},
     {"UTF-16 documents", u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><r><a>\u0142</a></r>", nullptr},
-    {"an element of blanks on one line keeps them", u"<r><a>  </a><b>\n</b></r>", u"<r>\r\n  <a>  </a>\r\n  <b/>\r\n</r>\r\n"},
+    {"an element of blanks on one line keeps them", u"<r><a>  </a><b>\n</b></r>", u"<r>\r\n  <a>  </a>\r\n  <b/>\r\n</r>"},
     {"top-level comments and instructions", u"<?xml version=\"1.0\"?><!--c--><?p d?><r/><!--e-->", nullptr},
     {"namespaces", u"<a:r xmlns:a=\"urn:a\" xmlns=\"urn:d\"><x a:y=\"1\"/></a:r>", nullptr},
     {"an XHTML document gets no meta element, lang or id added",
@@ -181,7 +181,21 @@ const FormatCase kFormatCases[] = {
      u"<body><p><a name=\"x\">a</a></p></body></html>",
      u"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" \"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\r\n"
      u"<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"de\">\r\n  <head>\r\n    <title>t</title>\r\n  </head>\r\n"
-     u"  <body>\r\n    <p>\r\n      <a name=\"x\">a</a>\r\n    </p>\r\n  </body>\r\n</html>\r\n"},
+     u"  <body>\r\n    <p>\r\n      <a name=\"x\">a</a>\r\n    </p>\r\n  </body>\r\n</html>"},
+    {"XHTML elements without content get an end tag, void ones stay short",
+     u"<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title/><meta charset=\"UTF-8\"/><script src=\"s.js\">\n</script>"
+     u"</head><body><div id=\"a\"/><p>x<br/>y<img src=\"i.png\"></img></p><hr/><td/>"
+     u"<svg xmlns=\"http://www.w3.org/2000/svg\"><circle r=\"1\"/><foreignObject><div xmlns=\"http://www.w3.org/1999/xhtml\"/>"
+     u"</foreignObject></svg></body></html>",
+     u"<html xmlns=\"http://www.w3.org/1999/xhtml\">\r\n  <head>\r\n    <title></title>\r\n    <meta charset=\"UTF-8\"/>\r\n"
+     u"    <script src=\"s.js\"></script>\r\n  </head>\r\n  <body>\r\n    <div id=\"a\"></div>\r\n"
+     u"    <p>x<br/>y<img src=\"i.png\"/></p>\r\n    <hr/>\r\n    <td></td>\r\n"
+     u"    <svg xmlns=\"http://www.w3.org/2000/svg\">\r\n      <circle r=\"1\"/>\r\n      <foreignObject>\r\n"
+     u"        <div xmlns=\"http://www.w3.org/1999/xhtml\"></div>\r\n      </foreignObject>\r\n    </svg>\r\n  </body>\r\n</html>"},
+    {"documents of other roots keep the short form", u"<r xmlns=\"http://www.w3.org/1999/xhtml\"><div/></r>",
+     u"<r xmlns=\"http://www.w3.org/1999/xhtml\">\r\n  <div/>\r\n</r>"},
+    {"an html root outside the XHTML namespace keeps the short form", u"<html><body><div/></body></html>",
+     u"<html>\r\n  <body>\r\n    <div/>\r\n  </body>\r\n</html>"},
 };
 
 class FormatXmlDocumentTest : public testing::TestWithParam<FormatCase> {};

@@ -2,6 +2,7 @@
 #include "transformation.h"
 
 #include <QFile>
+#include <QUrl>
 
 #include <sys/stat.h>
 
@@ -73,15 +74,73 @@ TEST(TransformXml, DocumentThatIsNoStylesheetGivesAClearMessage)
     EXPECT_THAT(Std(result), HasSubstr("<p>x</p>"));
 }
 
-TEST(TransformXml, EndlessRecursionEndsWithAnError)
+// An endless recursion is told as the stylesheet's place and one reason naming the template
+// and the depth, without libxslt's advice to lift its limit and its list of fifteen calls.
+struct RecursionCase
 {
+    const char *name;
+    const char *templates; // each on a line of its own, from line 2 of the stylesheet
+    const char *place;     // line and element of the instruction the run stopped at
+    const char *reason;
+};
+
+const RecursionCase kRecursionCases[] = {
+    {"a named template calling itself",
+     "<xsl:template match=\"/\"><xsl:call-template name=\"r\"/></xsl:template>\n"
+     "<xsl:template name=\"r\"><x><xsl:call-template name=\"r\"/></x></xsl:template>",
+     "line 3 element x",
+     "Zu tiefe Rekursion in der Vorlage \"r\" (vermutlich endlos): Die Transformation wurde bei einer Aufruftiefe von "
+     "3001 abgebrochen."},
+    {"a template applied to its own node",
+     "<xsl:template match=\"a\">\n<xsl:apply-templates select=\".\"/></xsl:template>",
+     "line 3 element apply-templates",
+     "Zu tiefe Rekursion in der Vorlage match=\"a\" (vermutlich endlos): Die Transformation wurde bei einer Aufruftiefe "
+     "von 3001 abgebrochen."},
+    // Seven variables a call reach libxslt's limit of variables before its limit of calls.
+    {"a template whose variables pile up",
+     "<xsl:template match=\"/\"><xsl:call-template name=\"v\"/></xsl:template>\n"
+     "<xsl:template name=\"v\"><xsl:variable name=\"a\" select=\"1\"/><xsl:variable name=\"b\" select=\"2\"/>"
+     "<xsl:variable name=\"c\" select=\"3\"/><xsl:variable name=\"d\" select=\"4\"/><xsl:variable name=\"e\" select=\"5\"/>"
+     "<xsl:variable name=\"f\" select=\"6\"/><xsl:variable name=\"g\" select=\"7\"/>\n<xsl:call-template name=\"v\"/></xsl:template>",
+     "line 3 element variable",
+     "Zu tiefe Rekursion in der Vorlage \"v\" (vermutlich endlos): Die Transformation wurde bei einer Aufruftiefe von "
+     "2144 abgebrochen."},
+};
+
+void PrintTo(const RecursionCase &c, std::ostream *os) { *os << c.name; }
+
+class EndlessRecursionTest : public testing::TestWithParam<RecursionCase> {};
+
+TEST_P(EndlessRecursionTest, IsToldInOneReason)
+{
+    const RecursionCase &c = GetParam();
+    TestFolder folder;
+    const QString location = folder.path(QStringLiteral("endless.xsl"));
+    const QString stylesheet = QStringLiteral("<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n")
+                             + QString::fromLatin1(c.templates) + QStringLiteral("\n</xsl:stylesheet>");
     QString result;
     QString message;
-    const QString endless = Stylesheet(QStringLiteral(
-        "<xsl:template match=\"/\"><xsl:call-template name=\"r\"/></xsl:template>"
-        "<xsl:template name=\"r\"><x><xsl:call-template name=\"r\"/></x></xsl:template>"));
-    EXPECT_FALSE(TransformXml(QStringLiteral("<a/>"), endless, result, message));
-    EXPECT_THAT(Std(message), HasSubstr("recursion"));
+    EXPECT_FALSE(TransformXml(QStringLiteral("<a/>"), stylesheet, result, message, location));
+    const QString expected = QStringLiteral("runtime error: file %1 %2\n%3")
+                                 .arg(QUrl::fromLocalFile(location).toString(QUrl::FullyEncoded), QString::fromLatin1(c.place),
+                                      QString::fromLatin1(c.reason));
+    EXPECT_EQ(Std(message), Std(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(TransformXml, EndlessRecursionTest, testing::ValuesIn(kRecursionCases),
+                         [](const testing::TestParamInfo<RecursionCase> &info) { return "case" + std::to_string(info.index); });
+
+// The same limit stops a template whose own instructions are nested that deep: no recursion.
+TEST(TransformXml, TooDeeplyNestedTemplateIsNoRecursion)
+{
+    const QString nested = QStringLiteral("<xsl:if test=\"1\">").repeated(3100) + QStringLiteral("</xsl:if>").repeated(3100);
+    const QString stylesheet = Stylesheet(QStringLiteral("<xsl:template match=\"/\">%1</xsl:template>").arg(nested));
+    QString result;
+    QString message;
+    EXPECT_FALSE(TransformXml(QStringLiteral("<a/>"), stylesheet, result, message));
+    EXPECT_THAT(Std(message), testing::EndsWith("\nDie Vorlage match=\"/\" ist zu tief verschachtelt: Die Transformation "
+                                                "wurde bei einer Tiefe von 3000 abgebrochen."));
+    EXPECT_EQ(message.count(u'\n'), 1) << Std(message);
 }
 
 TEST(TransformXml, StylesheetsCannotWriteFiles)

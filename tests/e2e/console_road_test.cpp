@@ -245,6 +245,37 @@ const FailureRow kFailureRows[] = {
 INSTANTIATE_TEST_SUITE_P(Validation, ValidationFailureRow, testing::ValuesIn(kFailureRows),
                          [](const testing::TestParamInfo<FailureRow> &info) { return info.param.name; });
 
+// The examples the README shows, checked as it shows them: from the project folder, with the
+// log elsewhere. They must stay well-formed and valid against each other, and the broken ones
+// broken.
+class ExampleValidationRow : public testing::TestWithParam<FailureRow> {};
+
+TEST_P(ExampleValidationRow, LogsWhatTheReadmePromises)
+{
+    TestFolder folder;
+    QStringList arguments = GetParam().arguments;
+    arguments.append(folder.path(QStringLiteral("log.txt")));
+    const ProgramRun run = RunProgram(arguments, QStringLiteral(VARERAD_EXAMPLES "/.."));
+    EXPECT_EQ(run.exitCode, 0);
+    const QByteArray log = TestFolder::read(folder.path(QStringLiteral("log.txt")));
+    EXPECT_THAT(Std(log), MatchesRegex(std::string(kRecordStart) + GetParam().logText + "\r\n"));
+}
+
+const FailureRow kExampleRows[] = {
+    {"Document", {"/v", "examples/buecher.xml"}, "Erfolgreich validiert: examples/buecher\\.xml"},
+    {"DocumentAgainstItsSchema", {"/v", "examples/buecher.xml", "examples/buecher.xsd"},
+     "Erfolgreich validiert: examples/buecher\\.xml examples/buecher\\.xsd"},
+    {"Stylesheet", {"/v", "examples/buecher.xsl"}, "Erfolgreich validiert: examples/buecher\\.xsl"},
+    {"Schema", {"/v", "examples/buecher.xsd"}, "Erfolgreich validiert: examples/buecher\\.xsd"},
+    {"BrokenDocument", {"/v", "examples/buecher-kaputt.xml"},
+     "ParserFehler:\r\n.*Opening and ending tag mismatch: autor line 6 and autr\r\nZeile:6,(.|\r\n)*"},
+    {"InvalidDocument", {"/v", "examples/buecher-ungueltig.xml", "examples/buecher.xsd"},
+     "Validierungsfehler: Element 'jahr': (.|\r\n)*"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleValidationRow, testing::ValuesIn(kExampleRows),
+                         [](const testing::TestParamInfo<FailureRow> &info) { return info.param.name; });
+
 TEST(Validation, UnwritableLogSaysSoOnTheConsole)
 {
     TestFolder folder;

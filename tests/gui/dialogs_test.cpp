@@ -161,11 +161,20 @@ private Q_SLOTS:
     void dragEndsWhenTheButtonIsNoLongerHeld();
     void forceForegroundWindow_data();
     void forceForegroundWindow();
+    void topLeftInside_data();
+    void topLeftInside();
 
     // Message window
     void messageWindowLines_data();
     void messageWindowLines();
     void messageWindowSize();
+    void wrapMessageLine_data();
+    void wrapMessageLine();
+    void longMessagesFitTheScreen_data();
+    void longMessagesFitTheScreen();
+    void messageWindowArea();
+    void messageWindowOfALongLineStaysOnTheScreen();
+    void messageWindowOfAMainWindowAtTheScreensEdgeStaysOnIt();
     void layOutMessageButtons_data();
     void layOutMessageButtons();
     void messageWindowAppliesLayoutAndCaption_data();
@@ -477,6 +486,25 @@ void DialogsTest::forceForegroundWindow()
     QVERIFY(!target.isMinimized());
 }
 
+// A window moved into an area as far as needed: unchanged inside, pushed in at each edge, the
+// area's corner for a window larger than the area.
+void DialogsTest::topLeftInside_data()
+{
+    QTest::addColumn<QRect>("window");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("inside") << QRect(100, 100, 300, 200) << QPoint(100, 100);
+    QTest::newRow("beyond the left and top") << QRect(-50, -20, 300, 200) << QPoint(0, 0);
+    QTest::newRow("beyond the right and bottom") << QRect(900, 700, 300, 200) << QPoint(700, 600);
+    QTest::newRow("wider than the area") << QRect(-400, 100, 1800, 200) << QPoint(0, 100);
+}
+
+void DialogsTest::topLeftInside()
+{
+    QFETCH(QRect, window);
+    QFETCH(QPoint, expected);
+    QCOMPARE(TopLeftInside(window, QRect(0, 0, 1000, 800)), expected);
+}
+
 // ---------------------------------------------------------------- message window
 
 void DialogsTest::messageWindowLines_data()
@@ -512,6 +540,149 @@ void DialogsTest::messageWindowSize()
     QVERIFY(metrics.horizontalAdvance(wide) + 80 > 290);
     QCOMPARE(MessageWindowSize(MessageWindowLines(u"kurz\r\n\r\n"_s + wide), metrics),
              QSize(metrics.horizontalAdvance(wide) + 80, 4 * lineHeight + 60));
+}
+
+void DialogsTest::wrapMessageLine_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("widthOf");   // the line is broken to this text's width
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("fits whole") << u"Die Datei fehlt."_s << u"Die Datei fehlt. Die Datei fehlt."_s
+                                << QStringList{u"Die Datei fehlt."_s};
+    QTest::newRow("broken at blanks") << u"eins zwei drei eins zwei drei"_s << u"eins zwei drei"_s
+                                      << QStringList{u"eins zwei drei"_s, u"eins zwei drei"_s};
+    QTest::newRow("the word before joins a lone last word")
+        << u"eins zwei drei vier"_s << u"eins zwei drei"_s << QStringList{u"eins zwei"_s, u"drei vier"_s};
+    QTest::newRow("a word wider than the line is cut")
+        << QString(50, u'x') << QString(20, u'x') << QStringList{QString(20, u'x'), QString(20, u'x'), QString(10, u'x')};
+    QTest::newRow("a cut word's rest is no lone word")
+        << u"ab "_s + QString(30, u'x') << QString(20, u'x')
+        << QStringList{u"ab"_s, QString(20, u'x'), QString(10, u'x')};
+    QTest::newRow("narrower than one character") << u"ab"_s << QString() << QStringList{u"a"_s, u"b"_s};
+    QTest::newRow("narrower than a character of two units")
+        << u"😀😀"_s << QString() << QStringList{u"😀"_s, u"😀"_s};
+    QTest::newRow("a surrogate pair stays whole")
+        << u"😀"_s.repeated(9) << u"😀"_s.repeated(4)
+        << QStringList{u"😀"_s.repeated(4), u"😀"_s.repeated(4), u"😀"_s};
+}
+
+void DialogsTest::wrapMessageLine()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, widthOf);
+    QFETCH(QStringList, expected);
+    const QFontMetrics metrics(MessageShownFont());
+    QCOMPARE(WrapMessageLine(line, metrics, metrics.horizontalAdvance(widthOf)), expected);
+}
+
+namespace {
+
+// A report of the XML check on a document written on one line: the whole line, then the reason.
+QString OneLineDocumentReport(bool withBlanks)
+{
+    QString line;
+    for (int item = 0; line.size() < 5000; ++item)
+        line += withBlanks ? u"<posten nummer=\"%1\" menge=\"3\">Schraube M%1</posten>"_s.arg(item)
+                           : u"<posten>Schraube%1</posten>"_s.arg(item);
+    return u"XML - ParserFehler:\r\n"_s + line + u" Opening and ending tag mismatch: liste line 1 and list\r\nZeile:1, Position:5012"_s;
+}
+
+} // namespace
+
+void DialogsTest::longMessagesFitTheScreen_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("5000 characters on one line, with blanks") << OneLineDocumentReport(true) << false;
+    QTest::newRow("5000 characters on one line, no blank") << OneLineDocumentReport(false) << false;
+    QStringList many;
+    for (int line = 1; line <= 300; ++line)
+        many << u"Zeile %1 der Meldung"_s.arg(line);
+    QTest::newRow("more lines than the screen holds") << many.join(u"\r\n"_s) << true;
+    QTest::newRow("one line longer than the screen holds")
+        << u"Fehler: "_s + u"kein gültiger Wert "_s.repeated(5000) << true;
+}
+
+void DialogsTest::longMessagesFitTheScreen()
+{
+    QFETCH(QString, message);
+    QFETCH(bool, cut);
+    const QRect screen(0, 0, 1600, 1000);
+    const QFontMetrics shown(MessageShownFont());
+    const MessageTextLayout layout = LayOutMessageText(message, MessageMeasureMetrics(), shown, screen);
+    const QRect area = MessageWindowArea(screen);
+    QVERIFY(area.width() < screen.width() && area.height() < screen.height());
+    QVERIFY2(layout.windowSize.width() <= area.width() && layout.windowSize.height() <= area.height(),
+             qPrintable(u"%1 x %2"_s.arg(layout.windowSize.width()).arg(layout.windowSize.height())));
+    QCOMPARE(layout.windowSize.height(),
+             MessageWindowSize(layout.lines, MessageMeasureMetrics()).height());
+    for (const QString &line : layout.lines)
+        QVERIFY2(shown.horizontalAdvance(line) <= layout.windowSize.width() - 2 * BorderlessDialog::FrameWidth,
+                 qPrintable(line));
+    QCOMPARE(layout.lines.first(), QString());
+    if (cut) {
+        QCOMPARE(layout.lines.last(), u"…"_s);
+        return;
+    }
+    // Nothing is lost but the blanks where lines were broken.
+    QString shownText = layout.lines.join(QString());
+    QString given = MessageWindowLines(message).join(QString());
+    QCOMPARE(shownText.remove(u' '), given.remove(u' '));
+    QVERIFY(layout.lines.size() > 4);
+}
+
+// As many lines as the screen holds are shown whole; the window keeps a gap to the screen's
+// edges but never gets narrower than the narrowest message window.
+void DialogsTest::messageWindowArea()
+{
+    const QRect screen(0, 0, 1600, 1000);
+    QCOMPARE(MessageWindowArea(screen), QRect(20, 20, 1560, 960));
+    QCOMPARE(MessageWindowArea(QRect(0, 0, 250, 400)).width(), 290);
+
+    const QFontMetrics measured = MessageMeasureMetrics();
+    QStringList lines{u"Zeile"_s};
+    while (MessageWindowSize(MessageWindowLines(lines.join(u'\n')), measured).height()
+           <= MessageWindowArea(screen).height())
+        lines << u"Zeile"_s;
+    lines.removeLast();
+    const MessageTextLayout layout = LayOutMessageText(lines.join(u'\n'), measured, QFontMetrics(MessageShownFont()), screen);
+    QCOMPARE(layout.lines, MessageWindowLines(lines.join(u'\n')));
+}
+
+// Under a one-line document's report the window stays inside the screen's work area.
+void DialogsTest::messageWindowOfALongLineStaysOnTheScreen()
+{
+    TForm_Message form;
+    form.SetMessage(OneLineDocumentReport(true), 4, QString());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QRect available = form.screen()->availableGeometry();
+    QVERIFY2(available.contains(form.frameGeometry()),
+             qPrintable(u"%1,%2 %3x%4"_s.arg(form.x()).arg(form.y()).arg(form.width()).arg(form.height())));
+    QVERIFY(form.findChild<QLabel *>(u"StaticText1"_s)->text().count(u'\n') > 4);
+    form.hide();
+}
+
+// Centred on a main window that hangs over the screen's corner, the message window would hang
+// over it too; it is moved back inside.
+void DialogsTest::messageWindowOfAMainWindowAtTheScreensEdgeStaysOnIt()
+{
+    QWidget mainWindow;
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    mainWindow.setGeometry(QRect(available.bottomRight() - QPoint(240, 200), QSize(300, 250)));
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    SetApplicationMainWindow(&mainWindow);
+
+    QRect geometry;
+    WhenModalShows<TForm_Message>([&geometry](TForm_Message *form) {
+        geometry = form->frameGeometry();
+        form->reject();
+    });
+    ShowMessageWindow(u"Die Datei ist zu groß, um sie ganz zu öffnen."_s.repeated(2), 4, QString());
+    QVERIFY(geometry.width() > mainWindow.width());
+    QVERIFY2(available.contains(geometry),
+             qPrintable(u"%1,%2 %3x%4"_s.arg(geometry.x()).arg(geometry.y()).arg(geometry.width()).arg(geometry.height())));
 }
 
 void DialogsTest::layOutMessageButtons_data()
@@ -572,6 +743,7 @@ void DialogsTest::messageWindowAppliesLayoutAndCaption()
     const QStringList lines = MessageWindowLines(u"Die Datei fehlt."_s);
     QCOMPARE(form.size(), MessageWindowSize(lines, MessageMeasureMetrics()));
     QCOMPARE(form.findChild<QLabel *>(u"StaticText1"_s)->text(), u"\nDie Datei fehlt."_s);
+    QVERIFY(form.findChild<QLabel *>(u"StaticText1"_s)->font().bold());
 
     const MessageButtonLayout layout =
         LayOutMessageButtons(kind, form.width(), form.width() - 4, TForm_Message::ButtonWidth);

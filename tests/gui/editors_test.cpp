@@ -74,6 +74,8 @@ private Q_SLOTS:
     void caretColumnFollowsEditsBeforeTheCaret();
     void nonBlankText_data();
     void nonBlankText();
+    void holdsElement_data();
+    void holdsElement();
     void insertKeyTogglesOverwriteMode();
     void caretGoesPastTheEndOfALine();
     void loadingLeavesTextCaretAndHistoryAsGiven();
@@ -223,6 +225,34 @@ void EditorsTest::nonBlankText()
     DocumentEditor editor(EditorHighlighter::Xml);
     editor.setText(text);
     QTEST(editor.hasNonBlankText(), "nonBlank");
+}
+
+void EditorsTest::holdsElement_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("holds");
+
+    // The editor is read in pieces of 16 KiB; markup may span two of them.
+    const QString pad(16 * 1024 - 6, u' ');
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("the XML template") << QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") << false;
+    QTest::newRow("a document on one line") << QStringLiteral("<?xml version=\"1.0\"?><r/>") << true;
+    QTest::newRow("markup in comments and instructions")
+        << QStringLiteral("<!-- <a> --><!--<b/>--><?pi <c>?><?x a?b<d>?\?><!DOCTYPE r [<!ELEMENT r EMPTY>]>") << false;
+    QTest::newRow("an end tag, a lone < and a CDATA start") << QStringLiteral("</r> a < b <![CDATA[") << false;
+    QTest::newRow("a name beginning with _") << QStringLiteral("<!-- --><_/>") << true;
+    QTest::newRow("a non-ASCII name") << QStringLiteral("<\u00E4/>") << true;
+    QTest::newRow("a comment across two pieces") << pad + QStringLiteral("<!-- <a> -->") << false;
+    QTest::newRow("an element across two pieces") << pad + QStringLiteral("<!----><a/>") << true;
+    QTest::newRow("a comment's end across two pieces") << pad.left(pad.size() - 8) + QStringLiteral("<!-- x --><a/>") << true;
+}
+
+void EditorsTest::holdsElement()
+{
+    QFETCH(QString, text);
+    DocumentEditor editor(EditorHighlighter::Xml);
+    editor.setText(text);
+    QTEST(editor.holdsElement(), "holds");
 }
 
 void EditorsTest::insertKeyTogglesOverwriteMode()

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
@@ -191,7 +192,7 @@ private Q_SLOTS:
         QCOMPARE(dialogs[0].title, QStringLiteral("XSL - Datei öffnen"));
         QCOMPARE(dialogs[0].filter, QStringLiteral("XSL-Dateien|*.xsl"));
         QCOMPARE(dialogs[0].fileName, QString());
-        QCOMPARE(dialogs[0].startFolder, window()->documents().ProgramFolder());
+        QCOMPARE(dialogs[0].startFolder, window()->documents().HomeFolder());
         QCOMPARE(editor(DocumentKind::Xsl)->text(), QStringLiteral("<xsl:stylesheet/>"));
         QVERIFY(!editor(DocumentKind::Xsl)->hasSomethingToUndo());
         QCOMPARE(window()->documents().FileName(DocumentKind::Xsl), path);
@@ -260,6 +261,78 @@ private Q_SLOTS:
         QCOMPARE(dialogs.size(), 1);
         QCOMPARE(window()->documents().SavePath(), folder.dir.path() + u'/');
         QVERIFY(!QFile::exists(folder.file(QStringLiteral("x.xml"))));
+    }
+
+    void dialogsStartInTheDocumentsFolderElseTheLastUsedElseHome_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("documentFile"); // "named", "unnamed" or "folder gone"
+        QTest::addColumn<bool>("folderUsed");      // the dialog's remembered folder was used
+        QTest::addColumn<QString>("startsIn");     // "document", "used" or "home"
+        for (const char *action : {"actOpen", "actSaveAs"}) {
+            const auto row = [action](const char *name) -> QTestData & {
+                return QTest::addRow("%s: %s", action, name) << QString::fromLatin1(action);
+            };
+            row("the document's folder") << "named" << true << "document";
+            row("unnamed, the folder last used") << "unnamed" << true << "used";
+            row("the document's folder is gone") << "folder gone" << true << "used";
+            row("unnamed, nothing used yet") << "unnamed" << false << "home";
+        }
+    }
+
+    // Through the window's own keys; the remembered folders start as the user's home, never as
+    // the program's folder.
+    void dialogsStartInTheDocumentsFolderElseTheLastUsedElseHome()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, documentFile);
+        QFETCH(bool, folderUsed);
+        QFETCH(QString, startsIn);
+        fixture->createWindow();
+        QTemporaryDir documentFolder, usedFolder;
+        QString goneFolder;
+        {
+            QTemporaryDir gone;
+            goneFolder = gone.path();
+        }
+        WorkbenchDocuments &documents = window()->documents();
+        if (documentFile == u"named")
+            documents.setFileName(DocumentKind::Xsd, documentFolder.filePath(QStringLiteral("a.xsd")));
+        else if (documentFile == u"folder gone")
+            documents.setFileName(DocumentKind::Xsd, goneFolder + QStringLiteral("/a.xsd"));
+        if (folderUsed) {
+            documents.setOpenPath(usedFolder.path() + u'/');
+            documents.setSavePath(usedFolder.path() + u'/');
+        }
+        QString startFolder;
+        window()->fileCommands().setFileDialog([&startFolder](QWidget *, FileDialogRequest &request) {
+            startFolder = request.startFolder;
+            return false;
+        });
+        window()->tabs().GehZuRegisteClick(DocumentKind::Xsd);
+        window()->actionList().action(action)->trigger();
+        const QString expected = startsIn == u"document" ? documentFolder.path()
+            : startsIn == u"used"                         ? usedFolder.path()
+                                                          : QDir::homePath();
+        QVERIFY2(!startFolder.isEmpty(), "no dialog");
+        QCOMPARE(QFileInfo(startFolder).canonicalFilePath(), QFileInfo(expected).canonicalFilePath());
+    }
+
+    // After "varerad folder/a.xml" the open dialog of another kind starts beside a.xml.
+    void openDialogsStartInTheFolderOfTheCommandLineFile()
+    {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("a.xml"));
+        WriteAll(file, "<a/>");
+        fixture->createWindow(true, file);
+        QString startFolder;
+        window()->fileCommands().setFileDialog([&startFolder](QWidget *, FileDialogRequest &request) {
+            startFolder = request.startFolder;
+            return false;
+        });
+        window()->tabs().GehZuRegisteClick(DocumentKind::Xsl);
+        window()->actionList().action(QStringLiteral("actOpen"))->trigger();
+        QCOMPARE(QFileInfo(startFolder).canonicalFilePath(), QFileInfo(folder.path()).canonicalFilePath());
     }
 
     // Ctrl+F3 right after start asks for Save as; once named it saves without a question.

@@ -2,6 +2,7 @@
 #include "documenteditor.h"
 #include "documenttabs.h"
 #include "editorprint.h"
+#include "formlayout.h"
 #include "modalanswer.h"
 #include "printcommands.h"
 #include "printpreviewform.h"
@@ -11,7 +12,9 @@
 #include "workbenchfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDate>
+#include <QMouseEvent>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -213,6 +216,38 @@ private Q_SLOTS:
         QCOMPARE(zooms, expected);
     }
 
+    // Two quick clicks zoom twice: the window system hands the second one over as a double
+    // click, without a press of its own.
+    void quickSecondClickZoomsToo()
+    {
+        fixture->createWindow();
+        int start = 0;
+        int zoomed = 0;
+        withPreview([&](TSynPrintPreviewForm *form) {
+            QWidget *page = form->findChild<SynEditPrintPreview *>(u"SynEditPrintPreview"_s)->viewport();
+            start = form->zoom();
+            const QPoint at = page->rect().center();
+            QTest::mouseClick(page, Qt::LeftButton, {}, at);
+            QMouseEvent second(QEvent::MouseButtonDblClick, at, page->mapToGlobal(at), Qt::LeftButton,
+                               Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(page, &second);
+            QTest::mouseRelease(page, Qt::LeftButton, {}, at);
+            zoomed = form->zoom();
+        });
+        QCOMPARE(zoomed, ZoomedIn(ZoomedIn(start)));
+    }
+
+    // The preview lies over the main window's client area and leaves its title bar in view.
+    void previewCoversTheClientAreaOnly()
+    {
+        fixture->createWindow();
+        window()->setGeometry(120, 90, 938, 602);
+        QRect preview;
+        withPreview([&](TSynPrintPreviewForm *form) { preview = form->frameGeometry(); });
+        QCOMPARE(preview, window()->geometry());
+        QVERIFY(preview.top() > window()->frameGeometry().top());
+    }
+
     void functionKeyTenCloses()
     {
         fixture->createWindow();
@@ -324,6 +359,28 @@ private Q_SLOTS:
         QVERIFY2(!text.contains(u"CR LF"_s) && !text.contains(u"LF"_s), qPrintable(text));
         // Tabs print eight columns wide: the text starts well after the element name.
         QVERIFY2(text.contains(QRegularExpression(u"number=\"1\">\\s{3,}Text der Zeile 1<"_s)), qPrintable(text));
+    }
+
+    // Before the first page the browser tab holds only its placeholder: Ctrl+P there opens no
+    // preview and starts no browser.
+    void previewOnTheBrowserTabBeforeAnyPageDoesNothing()
+    {
+        fixture->createWindow();
+        window()->tabs().setActiveTab(window()->controls().PCBottom, 0);
+        window()->tabs().setRememberedControl(nullptr);
+        auto *placeholder = window()->controls().tabEWB->findChild<QWidget *>(u"eWBPlaceholder"_s);
+        QVERIFY(placeholder);
+        placeholder->setFocus();
+        QCOMPARE(window()->focusWidget(), placeholder);
+        QString opened;
+        WhenModalShows<QDialog>([&](QDialog *dialog) {
+            opened = dialog->objectName();
+            dialog->reject();
+        }, 40);
+        window()->actionList().action(u"actPrintPreview"_s)->trigger();
+        QTest::qWait(300);
+        QCOMPARE(opened, QString());
+        QVERIFY(!window()->controls().eWB);
     }
 
     void foreignEditorIsRefused()

@@ -69,26 +69,26 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("captions");
         const QString f1 = QStringLiteral("F1-Hilfe"), f9 = QStringLiteral("F9-Menü"), f10 = QStringLiteral("F10-Beenden");
         const QString f8 = QStringLiteral("F8-Transform"), blank = QStringLiteral(" ");
-        const FunctionKeyContext documents{DocumentKind::Xml, true, 3, true};
+        const FunctionKeyContext documents{DocumentKind::Xml, true, true};
         QTest::newRow("xml focused, both documents")
             << documents
             << QStringList{f1, "F2-Öffnen XML", "F3-Speich. XML", "F6-Format XML", "F7-Valid XML", f8, f9, f10};
         QTest::newRow("xsd focused blocks F8")
-            << FunctionKeyContext{DocumentKind::Xsd, true, 3, true}
+            << FunctionKeyContext{DocumentKind::Xsd, true, true}
             << QStringList{f1, "F2-Öffnen XSD", "F3-Speich. XSD", "F6-Format XSD", "F7-Valid XSD", blank, f9, f10};
         QTest::newRow("xsl focused")
-            << FunctionKeyContext{DocumentKind::Xsl, true, 3, true}
+            << FunctionKeyContext{DocumentKind::Xsl, true, true}
             << QStringList{f1, "F2-Öffnen XSL", "F3-Speich. XSL", "F6-Format XSL", "F7-Valid XSL", f8, f9, f10};
         QTest::newRow("html focused has no format or validation")
-            << FunctionKeyContext{DocumentKind::Html, true, 3, true}
+            << FunctionKeyContext{DocumentKind::Html, true, true}
             << QStringList{f1, "F2-Öffnen HTML", "F3-Speich. HTML", "", "", blank, f9, f10};
-        QTest::newRow("browser focused") << FunctionKeyContext{std::nullopt, true, 3, true}
+        QTest::newRow("browser focused") << FunctionKeyContext{std::nullopt, true, true}
                                          << QStringList{f1, "", "", "", "", f8, f9, f10};
         QTest::newRow("xml template only")
-            << FunctionKeyContext{DocumentKind::Xml, true, 1, true}
+            << FunctionKeyContext{DocumentKind::Xml, false, true}
             << QStringList{f1, "F2-Öffnen XML", "F3-Speich. XML", "F6-Format XML", "F7-Valid XML", blank, f9, f10};
         QTest::newRow("blank stylesheet")
-            << FunctionKeyContext{DocumentKind::Xml, true, 3, false}
+            << FunctionKeyContext{DocumentKind::Xml, true, false}
             << QStringList{f1, "F2-Öffnen XML", "F3-Speich. XML", "F6-Format XML", "F7-Valid XML", blank, f9, f10};
     }
     void normalCaptions()
@@ -96,6 +96,28 @@ private Q_SLOTS:
         QFETCH(FunctionKeyContext, context);
         QFETCH(QStringList, captions);
         QCOMPARE(CaptionTexts(NormalFunctionKeyCaptions(context)), captions);
+    }
+
+    // F8 is offered for the documents Transform takes: a document on one line, not the template.
+    void transformKeyFollowsTheDocuments_data()
+    {
+        QTest::addColumn<QString>("xml");
+        QTest::addColumn<QString>("f8");
+        QTest::newRow("the XML template") << QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")
+                                          << QStringLiteral(" ");
+        QTest::newRow("a document on one line") << QStringLiteral("<?xml version=\"1.0\"?><r><a/></r>")
+                                                << QStringLiteral("F8-Transform");
+    }
+    void transformKeyFollowsTheDocuments()
+    {
+        QFETCH(QString, xml);
+        QFETCH(QString, f8);
+        fixture->createWindow();
+        DocumentEditor *editor = window()->editor(DocumentKind::Xml);
+        editor->setTextUnchanged(xml);
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_End);
+        QCOMPARE(shownCaptions().at(5), f8);
     }
 
     void ctrlAndAltCaptionsFollowTheModifier()
@@ -143,7 +165,7 @@ private Q_SLOTS:
         QVERIFY(!statusBar()->panelFont(1).italic());
         QCOMPARE(statusBar()->panelText(2), QStringLiteral("Zeile: 1 [1]  - Spalte: 1"));
         QCOMPARE(statusBar()->panelText(6).size(), DateTimePanelText(QDateTime::currentDateTime()).size());
-        QCOMPARE(statusBar()->panelWidth(0), window()->frameGeometry().width() - 600);
+        QCOMPARE(statusBar()->panelWidth(0), window()->frameGeometry().width() - statusBar()->widthOfPanelsAfterFirst() - 100);
         QTest::keyClick(xml, Qt::Key_End);
         QTest::keyClick(xml, Qt::Key_Return);
         QTest::keyClicks(xml, QStringLiteral("<a/>"));
@@ -158,6 +180,35 @@ private Q_SLOTS:
         QCOMPARE(statusBar()->panelText(1), QString());
         QCOMPARE(statusBar()->panelText(2), QString());
         QCOMPARE(shownCaptions().mid(1, 4), (QStringList{QString(), QString(), QString(), QString()}));
+    }
+
+    // The caret panel shows line, line count and column whole, up to "Zeile: 9999999
+    // [9999999]  - Spalte: 99999", in the font the panel draws it with; the first panel gives
+    // way.
+    void caretPanelHoldsLongDocuments_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("lastLine");
+        QTest::newRow("five-digit line numbers") << 36783 << QStringLiteral("<a/>");
+        QTest::newRow("six digits, long line") << 123456 << QString(12345, u'x');
+    }
+    void caretPanelHoldsLongDocuments()
+    {
+        QFETCH(int, lines);
+        QFETCH(QString, lastLine);
+        fixture->createWindow();
+        DocumentEditor *xml = window()->editor(DocumentKind::Xml);
+        xml->setText(QStringLiteral("\n").repeated(lines - 1) + lastLine);
+        xml->setCursorPosition(lines - 1, lastLine.size());
+        window()->statusKeys().t_KopfTimerTimer();
+        const QString shown = statusBar()->panelText(StatusBarPanels::CaretPanel);
+        QCOMPARE(shown, CaretPanelText(lines, lines, lastLine.size() + 1));
+        const QFontMetrics metrics(statusBar()->panelFont(StatusBarPanels::CaretPanel));
+        QVERIFY(metrics.horizontalAdvance(shown) < statusBar()->panelWidth(StatusBarPanels::CaretPanel));
+        QVERIFY(metrics.horizontalAdvance(CaretPanelText(9999999, 9999999, 99999))
+                < statusBar()->panelWidth(StatusBarPanels::CaretPanel));
+        QCOMPARE(statusBar()->panelWidth(0),
+                 window()->frameGeometry().width() - statusBar()->widthOfPanelsAfterFirst() - 100);
     }
 
     void firstPanelTakesWhatTheOthersLeave()

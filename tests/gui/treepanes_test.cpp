@@ -116,6 +116,16 @@ private Q_SLOTS:
         checkRefusal(editor(DocumentKind::Xml), QString());
     }
 
+    void attributesShowInTheOrderOfTheStartTag()
+    {
+        fixture->createWindow();
+        openWith(DocumentKind::Xsl, QStringLiteral("<xsl:stylesheet version=\"1.0\" "
+                                                   "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"/>"));
+        QVERIFY(fixture->messages.isEmpty());
+        QCOMPARE(tree(DocumentKind::Xsl)->treeModel()->data(tree(DocumentKind::Xsl)->treeModel()->index(0)).toString(),
+                 QStringLiteral("xsl:stylesheet version = 1.0 xmlns:xsl = http://www.w3.org/1999/XSL/Transform"));
+    }
+
     void eachTabHasItsOwnPane_data()
     {
         QTest::addColumn<DocumentKind>("kind");

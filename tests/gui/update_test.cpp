@@ -1,5 +1,6 @@
 // The internet update against a small HTTP server on 127.0.0.1 that each test sets up.
 #include "internetupdatewindow.h"
+#include "messages.h"
 #include "networkaccess.h"
 #include "programinfo.h"
 #include "recordingsink.h"
@@ -10,14 +11,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -70,6 +75,45 @@ TForm_InternetUpdate *OpenUpdateWindow()
     return nullptr;
 }
 
+QList<TForm_InternetUpdate *> VisibleUpdateWindows()
+{
+    QList<TForm_InternetUpdate *> windows;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *update = qobject_cast<TForm_InternetUpdate *>(window); update && update->isVisible())
+            windows << update;
+    }
+    return windows;
+}
+
+bool StaysOnTop(const QWidget *window)
+{
+    return window->windowHandle() && window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// The message text in full, as a pattern.
+QString Exactly(const QString &text)
+{
+    return QRegularExpression::anchoredPattern(QRegularExpression::escape(text));
+}
+
+// What a failed package download says: the package's name and the reason.
+QString PackageFailure(const QString &reasonPattern)
+{
+    return QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(QStringLiteral("Das Paket %1 konnte nicht heruntergeladen werden.\r\n")
+                                       .arg(InstallationFileName(ProgramName(), QStringLiteral("1.4.1.0"))))
+        + reasonPattern);
+}
+
+// Answers questions and shows errors in the program's own message window, as the workbench does.
+class MessageWindowSink : public MessageSink
+{
+public:
+    void ShowStatusMessage(const QString &, int) override {}
+    void ShowErrorMessage(const QString &text) override { ::ShowErrorMessage(text); }
+    bool AskQuestion(const QString &text) override { return ::AskQuestion(text); }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(TestResponse)
@@ -108,15 +152,19 @@ private Q_SLOTS:
     void noServerOrNoConnection_data();
     void noServerOrNoConnection();
     void emptyCategoryIsRefused();
+    void packageWaitsInTheCacheUntilTheNextCheck();
+    void questionOfASecondUpdateStandsInFrontOfTheFirst();
 
     void startupCheckAsksFirstAndKeepsTheWorkbenchOpen();
     void startupCheckSaysNothingWithoutANewerVersion();
     void startupCheckReportsAMissingDescription();
+    void startupCheckWithoutAServerAddressSaysWhereToSetIt();
 
 private:
     // Runs the menu command against the server; the answers go to the questions in order.
     void runMenuCommand(QList<bool> answers = {});
     QStringList leftoverFiles() const;
+    QString packageFolder() const;
 
     std::unique_ptr<QTemporaryDir> m_temp;
     std::unique_ptr<TestHttpServer> m_server;
@@ -140,6 +188,7 @@ void UpdateTest::init()
     // Every test gets its own temporary folder, so a file left behind is found.
     m_temp = std::make_unique<QTemporaryDir>();
     qputenv("TMPDIR", m_temp->path().toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", m_temp->filePath(QStringLiteral("cache")).toLocal8Bit());
     m_server = std::make_unique<TestHttpServer>();
     m_workbench = std::make_unique<QWidget>();
     m_workbench->show();
@@ -147,6 +196,7 @@ void UpdateTest::init()
     m_sink = RecordingSink();
     m_settings = UpdateServer();
     m_settings.address = m_server->address();
+    m_settings.settingsFile = QStringLiteral("/home/anna/.config/zerk/VARERAD.conf");
     m_settings.isConnected = [] { return true; };
     m_settings.descriptionLimits.stallMilliseconds = 2000;
     m_settings.packageLimits.stallMilliseconds = 2000;
@@ -154,7 +204,7 @@ void UpdateTest::init()
     m_installedBytes.clear();
     m_installerAccepts = true;
     m_commands = std::make_unique<UpdateCommands>(
-        UpdateCommandsContext{m_workbench.get(), m_updateItem.get(), m_sink, [] { return QString(); }, {}});
+        UpdateCommandsContext{m_workbench.get(), m_updateItem.get(), m_sink, [] { return QString(); }, {}, {}});
     m_commands->setServerForTests([this] { return m_settings; });
     m_commands->setInstallerForTests([this](const QString &file) {
         m_installed << file;
@@ -176,6 +226,7 @@ void UpdateTest::cleanup()
     m_server.reset();
     m_temp.reset();
     qunsetenv("TMPDIR");
+    qunsetenv("XDG_CACHE_HOME");
 }
 
 void UpdateTest::runMenuCommand(QList<bool> answers)
@@ -185,12 +236,19 @@ void UpdateTest::runMenuCommand(QList<bool> answers)
     QVERIFY(!OpenUpdateWindow()); // the window lives only while the command runs
 }
 
+// Files left in the temporary folder or the package folder, besides those handed to the installer.
 QStringList UpdateTest::leftoverFiles() const
 {
     QStringList files = QDir(m_temp->path()).entryList(QDir::Files | QDir::Hidden);
+    files += QDir(packageFolder()).entryList(QDir::Files | QDir::Hidden);
     for (const QString &installed : m_installed)
         files.removeAll(QFileInfo(installed).fileName());
     return files;
+}
+
+QString UpdateTest::packageFolder() const
+{
+    return m_temp->filePath(QStringLiteral("cache/")) + ProgramName() + QStringLiteral("/updates");
 }
 
 void UpdateTest::versionRule_data()
@@ -336,6 +394,7 @@ void UpdateTest::menuCommandHandsAVerifiedPackageToTheInstaller()
     // Only the user may read it; it stays for the installer, which reads it after we return.
     QFileInfo package(m_installed.first());
     QVERIFY(package.exists());
+    QCOMPARE(package.absolutePath(), packageFolder());
     QCOMPARE(package.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
     QVERIFY(!m_workbench->isVisible()); // installing from the menu ends the workbench
     QVERIFY(leftoverFiles().isEmpty());
@@ -364,12 +423,12 @@ void UpdateTest::menuCommandReportsEachFailure_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<TestResponse>("response");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("message"); // a pattern for the whole text
     QTest::addColumn<bool>("packageAsked");
-    const QString noNewer = QStringLiteral("Es steht keine aktuellere Version als diese (1.4.0.0) zur Verfügung.");
-    const QString noInformation =
-        QStringLiteral("Es steht keine Information über eine aktuellere\r\nVersion als diese (1.4.0.0) zur Verfügung.");
-    const QString damaged = DamagedDownloadText();
+    const QString noNewer = Exactly(QStringLiteral("Es steht keine aktuellere Version als diese (1.4.0.0) zur Verfügung."));
+    const QString noInformation = Exactly(
+        QStringLiteral("Es steht keine Information über eine aktuellere\r\nVersion als diese (1.4.0.0) zur Verfügung."));
+    const QString damaged = Exactly(DamagedDownloadText());
     const QByteArray package = PackageBytes();
     const QByteArray hash = Sha256Hex(package);
 
@@ -387,20 +446,36 @@ void UpdateTest::menuCommandReportsEachFailure_data()
     QTest::newRow("description redirected to another host") << FullPath() << elsewhere << noInformation << false;
     TestResponse downgrade{302, {}, {{"Location", "https://127.0.0.1/downloads/x.ini"}}};
     QTest::newRow("description redirected to another scheme") << FullPath() << downgrade << noInformation << false;
-    QTest::newRow("no checksum") << FullPath() << TestResponse{200, Description("1410", "1.4.1.0", {})} << damaged << false;
-    QTest::newRow("version that is a path") << FullPath() << TestResponse{200, Description("1410", "../../x", hash)} << damaged << false;
+    // Nothing was downloaded: the description is at fault, not a download.
+    QTest::newRow("no checksum") << FullPath() << TestResponse{200, Description("1410", "1.4.1.0", {})}
+                                 << Exactly(IncompleteDescriptionText()) << false;
+    QTest::newRow("version that is a path")
+        << FullPath() << TestResponse{200, Description("1410", "../../x", hash)}
+        << Exactly(QStringLiteral("Die Beschreibung der neuen Version auf dem Server nennt als Version \"../../x\", was "
+                                  "keine Paketversion ist.\r\nEs wurde nichts heruntergeladen."))
+        << false;
 
-    QTest::newRow("package missing") << PackagePath() << TestResponse{404, "gone"} << "" << true;
-    QTest::newRow("package server error") << PackagePath() << TestResponse{500, "oops"} << "" << true;
+    QTest::newRow("package missing") << PackagePath() << TestResponse{404, "gone"}
+                                     << PackageFailure("Der Server antwortet mit dem HTTP-Status 404 \\(Not Found\\)\\.")
+                                     << true;
+    QTest::newRow("package server error")
+        << PackagePath() << TestResponse{500, "oops"}
+        << PackageFailure("Der Server antwortet mit dem HTTP-Status 500 \\(Internal Server Error\\)\\.") << true;
     QTest::newRow("package altered") << PackagePath() << TestResponse{200, QByteArray(package).replace('A', 'B')} << damaged << true;
     TestResponse broken{200, package};
     broken.closeAfter = 1000;
-    QTest::newRow("connection breaks, length known") << PackagePath() << broken << "" << true;
+    QTest::newRow("connection breaks, length known")
+        << PackagePath() << broken << PackageFailure("Die Verbindung ist abgebrochen: .+") << true;
     broken.sendLength = false;
     QTest::newRow("connection breaks, length unknown") << PackagePath() << broken << damaged << true;
     TestResponse stalls{200, package};
     stalls.stall = true;
-    QTest::newRow("server stalls") << PackagePath() << stalls << "" << true;
+    QTest::newRow("server stalls") << PackagePath() << stalls
+                                   << PackageFailure("Der Server hat 0,3 Sekunden lang keine Daten gesendet\\.") << true;
+    TestResponse tooLarge{200, package};
+    tooLarge.announcedLength = 300LL * 1024 * 1024;
+    QTest::newRow("package too large") << PackagePath() << tooLarge
+                                       << PackageFailure("Die Datei ist größer als die erlaubten 200 MiB\\.") << true;
 }
 
 // Each failure shows its text after the window has closed, and no downloaded file remains.
@@ -414,7 +489,9 @@ void UpdateTest::menuCommandReportsEachFailure()
     m_settings.packageLimits.stallMilliseconds = 300;
     m_server->setResponse(path, response);
     runMenuCommand({true});
-    QCOMPARE(m_sink.errors, QStringList{message});
+    QCOMPARE(m_sink.errors.size(), 1);
+    const QString &shown = m_sink.errors.constFirst();
+    QVERIFY2(QRegularExpression(message).match(shown).hasMatch(), qPrintable(shown));
     QVERIFY(m_sink.questions.isEmpty());
     QVERIFY(m_installed.isEmpty());
     QVERIFY(m_workbench->isVisible());
@@ -425,13 +502,14 @@ void UpdateTest::menuCommandReportsEachFailure()
 void UpdateTest::answerNotWorthReadingEndsAtOnce_data()
 {
     QTest::addColumn<TestResponse>("response");
+    QTest::addColumn<QString>("reason");
     TestResponse huge{200, PackageBytes()};
     huge.announcedLength = 300LL * 1024 * 1024;
     huge.stall = true;
-    QTest::newRow("announces 300 MB") << huge;
+    QTest::newRow("announces 300 MB") << huge << "Die Datei ist größer als die erlaubten 200 MiB.";
     TestResponse missing{404, QByteArray(5000, 'x')};
     missing.stall = true;
-    QTest::newRow("error page") << missing;
+    QTest::newRow("error page") << missing << "Der Server antwortet mit dem HTTP-Status 404 (Not Found).";
 }
 
 // An answer that cannot be the package is not listened to any further: the download ends
@@ -439,13 +517,16 @@ void UpdateTest::answerNotWorthReadingEndsAtOnce_data()
 void UpdateTest::answerNotWorthReadingEndsAtOnce()
 {
     QFETCH(TestResponse, response);
+    QFETCH(QString, reason);
     m_settings.packageLimits.stallMilliseconds = 5000;
     m_server->setResponse(PackagePath(), response);
     QElapsedTimer clock;
     clock.start();
     runMenuCommand({true});
     QVERIFY(clock.elapsed() < 2500);
-    QCOMPARE(m_sink.errors, QStringList{QString()});
+    QCOMPARE(m_sink.errors.size(), 1);
+    const QString &shown = m_sink.errors.constFirst();
+    QVERIFY2(shown.endsWith(QStringLiteral("\r\n") + reason), qPrintable(shown));
     QCOMPARE(leftoverFiles(), QStringList());
 }
 
@@ -512,23 +593,35 @@ void UpdateTest::noServerOrNoConnection_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("connected");
-    QTest::newRow("no server set") << "" << true;
-    QTest::newRow("plain http to another machine") << "http://updates.example.org" << true;
-    QTest::newRow("offline") << "(the test server)" << false;
-    QTest::newRow("nobody listening") << "http://127.0.0.1:1" << true;
+    QTest::addColumn<QString>("message");
+    const QString example = QStringLiteral(", zum Beispiel:\r\nUpdateUrl=https://server.example/pfad");
+    QTest::newRow("no server set")
+        << "" << true
+        << QStringLiteral("Für das Internetupdate ist keine Serveradresse eingestellt.\r\nTragen Sie sie in der Datei\r\n"
+                          "/home/anna/.config/zerk/VARERAD.conf\r\nim Abschnitt [General] ein") + example;
+    QTest::newRow("blank") << "  " << true
+                           << MissingServerAddressText(QString(), QStringLiteral("/home/anna/.config/zerk/VARERAD.conf"));
+    QTest::newRow("plain http to another machine")
+        << "http://updates.example.org" << true
+        << QStringLiteral("Die Serveradresse für das Internetupdate \"http://updates.example.org\" wird nicht verwendet: "
+                          "erlaubt sind https-Adressen (http nur zu diesem Rechner) ohne Benutzerangaben, Abfrage und "
+                          "Sprungmarke.\r\nÄndern Sie sie in der Datei\r\n/home/anna/.config/zerk/VARERAD.conf\r\n"
+                          "im Abschnitt [General]") + example;
+    QTest::newRow("offline") << "(the test server)" << false << ConnectionFailureText();
+    QTest::newRow("nobody listening")
+        << "http://127.0.0.1:1" << true
+        << QStringLiteral("Es steht keine Information über eine aktuellere\r\nVersion als diese (1.4.0.0) zur Verfügung.");
 }
 
 void UpdateTest::noServerOrNoConnection()
 {
     QFETCH(QString, address);
     QFETCH(bool, connected);
+    QFETCH(QString, message);
     m_settings.address = address == u"(the test server)" ? m_server->address() : address;
     m_settings.isConnected = [connected] { return connected; };
     runMenuCommand();
-    const QString expected = address == u"http://127.0.0.1:1"
-        ? QStringLiteral("Es steht keine Information über eine aktuellere\r\nVersion als diese (1.4.0.0) zur Verfügung.")
-        : ConnectionFailureText();
-    QCOMPARE(m_sink.errors, QStringList{expected});
+    QCOMPARE(m_sink.errors, QStringList{message});
     QVERIFY(m_server->requestedPaths.isEmpty());
     QCOMPARE(ConnectionFailureText(), QStringLiteral("Es kann zur Zeit keine Verbindung\r\nzum Internet hergestellt werden.\r\n"
                                                      "Prüfen sie die Ursachen\r\nund versuchen Sie es erneut!"));
@@ -541,6 +634,80 @@ void UpdateTest::emptyCategoryIsRefused()
     UpdateCategory = QStringLiteral("Tools");
     QCOMPARE(m_sink.errors, QStringList{"Ungültige Kategorie."});
     QVERIFY(m_server->requestedPaths.isEmpty());
+}
+
+// The package waits in the user's cache folder for the installer, which reads it after the
+// command has returned, and goes at the next check.
+void UpdateTest::packageWaitsInTheCacheUntilTheNextCheck()
+{
+    runMenuCommand({true});
+    QCOMPARE(m_installed.size(), 1);
+    const QString handedOver = m_installed.first();
+    QVERIFY(handedOver.startsWith(packageFolder() + u'/'));
+    QVERIFY(QFile::exists(handedOver));
+    m_server->setResponse(QuickPath(), {200, Description("1400", {}, {})});
+    m_commands->AutomaticUpdateCheck();
+    QVERIFY(!QFile::exists(handedOver));
+    QVERIFY(m_sink.errors.isEmpty());
+    // The same for a second menu command, which finds nothing newer.
+    m_installed.clear();
+    runMenuCommand({true});
+    QCOMPARE(m_installed.size(), 1);
+    m_server->setResponse(FullPath(), {200, Description("1400", {}, {})});
+    runMenuCommand();
+    QVERIFY(!QFile::exists(m_installed.first()));
+}
+
+// "Internetupdate" chosen again while the first update downloads: the second one's question
+// must not stand behind the first update window, which stays above all others; once answered,
+// the first window is back on top.
+void UpdateTest::questionOfASecondUpdateStandsInFrontOfTheFirst()
+{
+    MessageWindowSink messageWindows;
+    m_commands = std::make_unique<UpdateCommands>(
+        UpdateCommandsContext{m_workbench.get(), m_updateItem.get(), messageWindows, [] { return QString(); }, {}, {}});
+    m_commands->setServerForTests([this] { return m_settings; });
+    m_commands->setInstallerForTests([](const QString &) { return false; });
+    TestResponse slow{200, PackageBytes()};
+    slow.chunkBytes = 4000;
+    slow.chunkMilliseconds = 60;
+    m_server->setResponse(PackagePath(), slow);
+    QStringList questions;
+    QList<bool> firstOnTopDuringQuestion;
+    QTimer answerer;
+    answerer.setInterval(20);
+    connect(&answerer, &QTimer::timeout, this, [&] {
+        auto *question = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!question || !question->isVisible() || question->property("answered").toBool())
+            return;
+        question->setProperty("answered", true);
+        const QList<TForm_InternetUpdate *> updates = VisibleUpdateWindows();
+        const auto *text = question->findChild<QLabel *>(QStringLiteral("StaticText1"));
+        questions << QString::number(updates.size()) + u' ' + (text ? text->text().trimmed() : QString());
+        for (TForm_InternetUpdate *update : updates)
+            firstOnTopDuringQuestion << StaysOnTop(update);
+        question->reject();
+    });
+    answerer.start();
+    bool secondStarted = false;
+    QTimer::singleShot(200, this, [&] {
+        QCOMPARE(VisibleUpdateWindows().size(), 1);
+        QVERIFY(StaysOnTop(VisibleUpdateWindows().constFirst()));
+        secondStarted = true;
+        m_updateItem->trigger();
+        // The first window is up again, above the others, for its own question to come.
+        QCOMPARE(VisibleUpdateWindows().size(), 1);
+        QVERIFY(StaysOnTop(VisibleUpdateWindows().constFirst()));
+    });
+    m_updateItem->trigger();
+    answerer.stop();
+    QVERIFY(secondStarted);
+    // The second update asks while the first window is up; then the first asks alone, its
+    // package complete.
+    const QString question = QStringLiteral("Download Version 1.4.1.0 erfolgreich ausgeführt.\nInstallation starten?");
+    QCOMPARE(questions, (QStringList{"1 " + question, "0 " + question}));
+    QCOMPARE(firstOnTopDuringQuestion, QList<bool>{false});
+    QCOMPARE(leftoverFiles(), QStringList());
 }
 
 void UpdateTest::startupCheckAsksFirstAndKeepsTheWorkbenchOpen()
@@ -578,6 +745,15 @@ void UpdateTest::startupCheckReportsAMissingDescription()
     m_commands->AutomaticUpdateCheck();
     QCOMPARE(m_sink.errors, QStringList{ConnectionFailureText()});
     QVERIFY(leftoverFiles().isEmpty());
+}
+
+// Without an address the start-up check (switched on) does not blame the connection either.
+void UpdateTest::startupCheckWithoutAServerAddressSaysWhereToSetIt()
+{
+    m_settings.address.clear();
+    m_commands->AutomaticUpdateCheck();
+    QCOMPARE(m_sink.errors, QStringList{MissingServerAddressText(QString(), m_settings.settingsFile)});
+    QVERIFY(m_server->requestedPaths.isEmpty());
 }
 
 QTEST_MAIN(UpdateTest)

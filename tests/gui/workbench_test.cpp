@@ -10,6 +10,7 @@
 #include "workbenchfixture.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -414,8 +415,8 @@ private Q_SLOTS:
         QFETCH(int, pointer);
         QFETCH(bool, toLeft);
         QFETCH(int, left);
-        QCOMPARE(MenuLeftEdge(pointer, 200, toLeft, 0, 1000), left);
-        QCOMPARE(MenuLeftEdge(pointer, 2000, toLeft, 0, 1000), toLeft ? pointer - 2000 : pointer);
+        QCOMPARE(MenuEdge(pointer, 200, toLeft, 0, 1000), left);
+        QCOMPARE(MenuEdge(pointer, 2000, toLeft, 0, 1000), toLeft ? pointer - 2000 : pointer);
     }
 
     void menuButtonMovesToTheSideTheMenuOpensFrom()
@@ -430,6 +431,35 @@ private Q_SLOTS:
         QTRY_VERIFY(menu->isVisible());
         QVERIFY(menu->geometry().right() <= window()->frameGeometry().right() + 1);
         QVERIFY(menu->geometry().left() >= window()->frameGeometry().left());
+        menu->hide();
+    }
+
+    // F9 opens the menu at the pointer, moved into the window where the pointer rests beside it
+    // or the menu would hang out of it.
+    void f9MenuOpensInsideTheWindow_data()
+    {
+        QTest::addColumn<QPoint>("pointerFromBottomRight");
+        QTest::newRow("pointer below and right of the window") << QPoint(40, 60);
+        QTest::newRow("pointer left of the window") << QPoint(-700, -150);
+        QTest::newRow("pointer over the window, near its corner") << QPoint(-10, -10);
+    }
+    void f9MenuOpensInsideTheWindow()
+    {
+        QFETCH(QPoint, pointerFromBottomRight);
+        fixture->createWindow();
+        // Smaller than the screen, so that there is room for a menu beside it.
+        window()->setMinimumSize(0, 0);
+        window()->setGeometry(120, 30, 620, 450);
+        QTRY_COMPARE(window()->geometry(), QRect(120, 30, 620, 450));
+        const QRect frame = window()->frameGeometry();
+        QCursor::setPos(frame.bottomRight() + pointerFromBottomRight);
+        QMenu *menu = window()->actionList().mainMenu();
+        window()->actionList().action(QStringLiteral("actMenue"))->trigger();
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY2(frame.contains(menu->geometry()),
+                 qPrintable(QStringLiteral("menu %1,%2 %3x%4 in window %5,%6 %7x%8")
+                                .arg(menu->x()).arg(menu->y()).arg(menu->width()).arg(menu->height())
+                                .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
         menu->hide();
     }
 

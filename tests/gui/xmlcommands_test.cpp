@@ -10,6 +10,7 @@
 #include "statusmessagestrip.h"
 #include "workbenchactions.h"
 #include "workbenchfixture.h"
+#include "xmlcommandrules.h"
 #include "xmlcommands.h"
 #include "zerkwebbrowser.h"
 
@@ -169,8 +170,6 @@ private Q_SLOTS:
             none, 0, QStringLiteral("XSD - Vor der XML-Deklaration sind keine Leerzeichen zulässig."));
         add("Transform the one-line template", DocumentKind::Xml, xmlTemplate, kToPage, xsdTemplate, "actTransform",
             QStringLiteral("Keine XML-Daten für eine Transformation gefunden!"), 2, none);
-        add("Transform a document on two lines", DocumentKind::Xml, QStringLiteral("<?xml version=\"1.0\"?>\r\n<order/>"),
-            kToPage, xsdTemplate, "actTransform", QStringLiteral("Keine XML-Daten für eine Transformation gefunden!"), 2, none);
         add("Transform with a blank stylesheet", DocumentKind::Xml, kOrder, QStringLiteral(" \r\n \r\n "), xsdTemplate,
             "actTransform", QStringLiteral("Keine XSL-Daten für eine Transformation gefunden!"), 2, none);
         add("Transform with a broken document", DocumentKind::Xsl, broken, kToPage, xsdTemplate, "actTransform", none, 0,
@@ -178,8 +177,8 @@ private Q_SLOTS:
                            "mismatch: item line 3 and itm\r\nZeile:3, Position:16, FilePos:48"));
         add("Schema validation of the template", DocumentKind::Xml, xmlTemplate, kXslTemplate, kOrderSchema,
             "actValidateSchema", QStringLiteral("Keine XML-Daten für eine Validierung gefunden."), 2, none);
-        add("Schema validation with a short schema", DocumentKind::Xml, kOrder, kXslTemplate, QStringLiteral("<a/>"),
-            "actValidateSchema", QStringLiteral("Keine XSD-Daten für eine Validierung gefunden."), 2, none);
+        add("Schema validation with a schema of no element", DocumentKind::Xml, kOrder, kXslTemplate,
+            QStringLiteral("<?xml version=\"1.0\"?>"), "actValidateSchema", QStringLiteral("Keine XSD-Daten für eine Validierung gefunden."), 2, none);
         add("Schema validation that passes", DocumentKind::Xsl, kOrder, kXslTemplate, kOrderSchema, "actValidateSchema",
             QStringLiteral("XML erfolgreich gegen XSD validiert."), 1, none);
         add("Schema validation that fails", DocumentKind::Html, QString(kOrder).replace(u'7', u'x'), kXslTemplate,
@@ -223,6 +222,80 @@ private Q_SLOTS:
         QCOMPARE(editor(DocumentKind::Xml)->text(), xml);
         if (action != u"actXMLtoEWB")
             QCOMPARE(editor(DocumentKind::Html)->text(), page);
+    }
+
+    // Transform, the schema validation and the documentation refuse a text without an element
+    // (a template) and take a document however many lines it is written on.
+    void documentsAreTakenByTheirElementsNotTheirLines_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<DocumentKind>("document");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("notice");
+
+        const QString blank = QStringLiteral(" \r\n\t\r\n");
+        const QString declaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
+        const QString comment = QStringLiteral("<?xml version=\"1.0\"?>\r\n<!-- <order> folgt -->\r\n<?pi <item>?>");
+        const QString orderOnOneLine = QString(kOrder).remove(QStringLiteral("\r\n"));
+        const QString orderOnTwoLines = QStringLiteral("<?xml version=\"1.0\"?>\r\n<order><item>7</item></order>");
+        const QString stylesheetOnOneLine = QString(kToPage).remove(QStringLiteral("\r\n"));
+        const QString schemaOnOneLine = QString(kOrderSchema).remove(QStringLiteral("\r\n"));
+        const QString schemaOfOneElement = QStringLiteral(
+            "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"order\"/></xs:schema>");
+        const QString schemaTemplate = QStringLiteral(
+            "<?xml version=\"1.0\"?>\r\n<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n\r\n</xs:schema>");
+
+        const QString noXmlToTransform = QStringLiteral("Keine XML-Daten für eine Transformation gefunden!");
+        const QString noXslToTransform = QStringLiteral("Keine XSL-Daten für eine Transformation gefunden!");
+        const QString transformed = QStringLiteral("Transformation erfolgreich durchgeführt.");
+        const QString noXmlToValidate = QStringLiteral("Keine XML-Daten für eine Validierung gefunden.");
+        const QString noXsdToValidate = QStringLiteral("Keine XSD-Daten für eine Validierung gefunden.");
+        const QString validated = QStringLiteral("XML erfolgreich gegen XSD validiert.");
+        const QString noSchemaToDocument =
+            QStringLiteral("Keine relevanten XSD-Daten für das Erstellen einer Dokumentation gefunden.");
+        const QString documented = QStringLiteral("Schema - Dokumentation erfolgreich erstellt.");
+
+        const auto add = [](const char *name, const char *action, DocumentKind document, const QString &text,
+                            const QString &notice) {
+            QTest::newRow(name) << QString::fromLatin1(action) << document << text << notice;
+        };
+        add("F8, blank XML", "actTransform", DocumentKind::Xml, blank, noXmlToTransform);
+        add("F8, XML declaration only", "actTransform", DocumentKind::Xml, declaration, noXmlToTransform);
+        add("F8, XML comment only", "actTransform", DocumentKind::Xml, comment, noXmlToTransform);
+        add("F8, XML on one line", "actTransform", DocumentKind::Xml, orderOnOneLine, transformed);
+        add("F8, XML on two lines", "actTransform", DocumentKind::Xml, orderOnTwoLines, transformed);
+        add("F8, XSL declaration only", "actTransform", DocumentKind::Xsl, declaration, noXslToTransform);
+        add("F8, XSL comment only", "actTransform", DocumentKind::Xsl, comment, noXslToTransform);
+        add("F8, XSL on one line", "actTransform", DocumentKind::Xsl, stylesheetOnOneLine, transformed);
+        add("Ctrl+F7, blank XML", "actValidateSchema", DocumentKind::Xml, blank, noXmlToValidate);
+        add("Ctrl+F7, XML declaration only", "actValidateSchema", DocumentKind::Xml, declaration, noXmlToValidate);
+        add("Ctrl+F7, XML comment only", "actValidateSchema", DocumentKind::Xml, comment, noXmlToValidate);
+        add("Ctrl+F7, XML on one line", "actValidateSchema", DocumentKind::Xml, orderOnOneLine, validated);
+        add("Ctrl+F7, XSD declaration only", "actValidateSchema", DocumentKind::Xsd, declaration, noXsdToValidate);
+        add("Ctrl+F7, XSD on one line", "actValidateSchema", DocumentKind::Xsd, schemaOnOneLine, validated);
+        add("Ctrl+F8, XSD declaration only", "actGetDoc", DocumentKind::Xsd, declaration, noSchemaToDocument);
+        add("Ctrl+F8, the XSD template", "actGetDoc", DocumentKind::Xsd, schemaTemplate, noSchemaToDocument);
+        add("Ctrl+F8, a schema root alone", "actGetDoc", DocumentKind::Xsd,
+            QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><!-- <xs:element/> --></xs:schema>"),
+            noSchemaToDocument);
+        add("Ctrl+F8, a schema of one element", "actGetDoc", DocumentKind::Xsd, schemaOfOneElement, documented);
+    }
+
+    void documentsAreTakenByTheirElementsNotTheirLines()
+    {
+        QFETCH(QString, action);
+        QFETCH(DocumentKind, document);
+        QFETCH(QString, text);
+        QFETCH(QString, notice);
+        openWindow();
+        put(DocumentKind::Xml, kOrder);
+        put(DocumentKind::Xsl, kToPage);
+        put(DocumentKind::Xsd, kOrderSchema);
+        put(document, text);
+        goTo(DocumentKind::Xml);
+        run(action.toLatin1().constData());
+        QCOMPARE(fixture->messages, QStringList());
+        QCOMPARE(status().text, notice);
     }
 
     void commandsWithoutAnEditorSayThatATabMustBeActive_data()
@@ -293,13 +366,37 @@ private Q_SLOTS:
         run("actFormatXML");
         QCOMPARE(status().text, QStringLiteral("Formatierung XSL erfolgreich durchgeführt."));
         QCOMPARE(editor(DocumentKind::Xsl)->text(),
-                 QStringLiteral("<?xml version=\"1.0\"?>\r\n<r>\r\n  <a>x</a>\r\n  <p><b>a</b> <i>b</i></p>\r\n</r>\r\n"));
+                 QStringLiteral("<?xml version=\"1.0\"?>\r\n<r>\r\n  <a>x</a>\r\n  <p><b>a</b> <i>b</i></p>\r\n</r>"));
         QVERIFY(editor(DocumentKind::Xsl)->hasSomethingToUndo());
         QCOMPARE(window()->documents().FileName(DocumentKind::Xsl), QStringLiteral("noname.xsl"));
         QCOMPARE(window()->tabs().RememberedControl(), editor(DocumentKind::Xsl));
         window()->actionList().action(QStringLiteral("actUndo"))->trigger();
         QCOMPARE(editor(DocumentKind::Xsl)->text(), text);
         QVERIFY(!editor(DocumentKind::Xsl)->hasSomethingToUndo());
+    }
+
+    // An XHTML page read from its file, formatted and saved: its empty elements that are not
+    // void keep an end tag for HTML parsers, and the file ends with one line break, not an
+    // empty line more.
+    void formattedPageIsSavedAsBrowsersReadIt()
+    {
+        openWindow();
+        const QString path = write(m_files, QStringLiteral("page.xml"),
+                                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                                   "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title>"
+                                   "<script src=\"s.js\"/></head><body><div id=\"a\"/><p>x<br/>y</p></body></html>\r\n");
+        window()->fileCommands().OpenFileByExtension(path);
+        goTo(DocumentKind::Xml);
+        run("actFormatXML");
+        QCOMPARE(status().text, QStringLiteral("Formatierung XML erfolgreich durchgeführt."));
+        run("actCtrlSave");
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                                             "<html xmlns=\"http://www.w3.org/1999/xhtml\">\r\n"
+                                             "  <head>\r\n    <title>t</title>\r\n    <script src=\"s.js\"></script>\r\n  </head>\r\n"
+                                             "  <body>\r\n    <div id=\"a\"></div>\r\n    <p>x<br/>y</p>\r\n  </body>\r\n"
+                                             "</html>\r\n"));
     }
 
     // --- Transform, the documentation and the browser ---------------------------------
@@ -768,10 +865,33 @@ private Q_SLOTS:
         QHelpEvent help(QEvent::ToolTip, QPoint(2, y), viewport->mapToGlobal(QPoint(2, y)));
         QApplication::sendEvent(viewport, &help);
         QCOMPARE(QToolTip::text(), reason);
-        QToolTip::hideText();
-        // The next edit takes the mark away.
-        concerned->insert(QStringLiteral(" "));
+        QVERIFY(QToolTip::isVisible());
+        // The next edit takes the mark away, and its tooltip with it: under X typing leaves a
+        // tooltip up while the pointer rests.
+        QTest::keyClick(concerned, Qt::Key_Space);
         QCOMPARE(marks.markedLine(concerned), 0);
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
+
+    // F8 on a stylesheet that recurses without end: one German reason beside the place, and
+    // the mark on the instruction where the run stopped.
+    void endlessRecursionIsToldInOneReason()
+    {
+        openWindow();
+        put(DocumentKind::Xml, kOrder);
+        put(DocumentKind::Xsl, Stylesheet(QStringLiteral(
+                                   "<xsl:template match=\"/\"><out><xsl:call-template name=\"forever\"/></out></xsl:template>\r\n"
+                                   "<xsl:template name=\"forever\"><xsl:call-template name=\"forever\"/></xsl:template>")));
+        goTo(DocumentKind::Xml);
+        run("actTransform");
+        const QString reason =
+            QStringLiteral("Zu tiefe Rekursion in der Vorlage \"forever\" (vermutlich endlos): Die Transformation wurde "
+                           "bei einer Aufruftiefe von 3001 abgebrochen.");
+        const QString stylesheet = LocationUrl(DocumentLocation(window()->documents().FileName(DocumentKind::Xsl)));
+        QCOMPARE(fixture->messages, QStringList{QStringLiteral("Transformation nicht möglich.\r\nruntime error: file %1 "
+                                                               "line 4 element call-template\n%2").arg(stylesheet, reason)});
+        QCOMPARE(commands().errorMarks().markedLine(editor(DocumentKind::Xsl)), 4);
+        QCOMPARE(commands().errorMarks().markedReason(editor(DocumentKind::Xsl)), reason);
     }
 
     void aMarkStaysUntilTheCheckPassesOnceAMissingFileIsThere()

@@ -39,7 +39,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 [ "$(field Architecture)" = amd64 ] || fail "Architecture: $(field Architecture)"
 depends=$(field Depends)
-for needed in libqt6core6 libxml2 libxslt1.1 fonts-liberation w3c-sgml-lib xml-core; do
+for needed in libqt6core6 libxml2 libxslt1.1 fonts-liberation w3c-sgml-lib xml-core qt6-translations-l10n; do
   grep -q "\b$needed\b" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 

@@ -17,11 +17,13 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QTranslator>
 
 #include <cstdio>
 #include <stdexcept>
@@ -44,6 +46,23 @@ void ShowSystemMessageBox(const QString &text)
     QMessageBox box(QMessageBox::NoIcon, ProgramName(), shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
                     QMessageBox::Ok);
     box.exec();
+}
+
+// Qt's own dialogs and buttons (file and print dialogs, print preview, font dialog, the
+// standard buttons) speak German like every other window of the program, whatever language
+// the system runs in. The catalogs come with Debian's Qt translation package; without it they
+// stay English and nothing else changes.
+void InstallGermanQtTranslations(QCoreApplication &application)
+{
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    // "qt_de" pulls in the catalogs of Qt's base and multimedia modules.
+    for (const QString &catalog : {QStringLiteral("qt_de"), QStringLiteral("qtwebengine_de")}) {
+        auto *translator = new QTranslator(&application);
+        if (translator->load(catalog, folder))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
 }
 
 void WriteErrorLine(const QString &text)
@@ -132,6 +151,7 @@ int ShowStartRefusal(int &argc, char **argv, const QString &reason)
     if (!MissingDisplayReason(QProcessEnvironment::systemEnvironment()).isEmpty())
         return WindowEntryRefusalNotShown;
     QApplication application(argc, argv);
+    InstallGermanQtTranslations(application);
     ShowSystemMessageBox(RefusalText(reason));
     return 0;
 }
@@ -181,6 +201,7 @@ int RunWindowRoad(int &argc, char **argv, const QString &fileToOpen)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // Qt scales the window to the screen's resolution, so any resolution serves.
     GuardedApplication application(argc, argv);
+    InstallGermanQtTranslations(application);
     // Held while the window runs; a second instance starts all the same, so the outcome of
     // taking it is not looked at.
     QLockFile instanceLock(InstanceLockPath());
