@@ -4,7 +4,6 @@
 #include "texttrim.h"
 #include "textcodec.h"
 
-#include <QRegularExpression>
 #include <QStringEncoder>
 #include <QtEndian>
 
@@ -22,36 +21,6 @@ QString Utf16LeAfterMark(QByteArrayView bytes)
 }
 
 } // namespace
-
-bool DeclaresUtf8(QStringView text)
-{
-    return text.contains(u"utf-8", Qt::CaseInsensitive);
-}
-
-bool DeclaresUtf16(QStringView text)
-{
-    return text.contains(u"utf-16", Qt::CaseInsensitive);
-}
-
-QString DeclaredEncoding(QStringView head, qsizetype *attributeStart)
-{
-    static const QRegularExpression declaration(
-        QStringLiteral(R"(^\x{FEFF}?<\?xml\s(?:[^>]*?\s)?(encoding)\s*=\s*(["'])([A-Za-z][A-Za-z0-9._-]*)\2)"));
-    const QRegularExpressionMatch match = declaration.match(head);
-    if (attributeStart != nullptr)
-        *attributeStart = match.hasMatch() ? match.capturedStart(1) : -1;
-    return match.hasMatch() ? match.captured(3) : QString();
-}
-
-QStringView XmlDeclarationOf(QStringView text)
-{
-    if (text.startsWith(QChar(kByteOrderMark)))
-        text = text.sliced(1);
-    if (!text.startsWith(u"<?xml") || text.size() < 6 || !QChar(text[5]).isSpace())
-        return {};
-    const qsizetype end = text.indexOf(u"?>");
-    return end < 0 ? QStringView() : text.first(end + 2);
-}
 
 QByteArray ToUtf16Image(QStringView text, char16_t mark)
 {

@@ -1,29 +1,9 @@
 #pragma once
 
+#include "encodingdeclaration.h"
+
 #include <QByteArray>
 #include <QString>
-
-// The byte-order mark U+FEFF that every caller passes.
-inline constexpr char16_t kByteOrderMark = 0xFEFF;
-
-// Number of leading characters in which the encoding declaration is looked for.
-inline constexpr qsizetype kDeclarationWindow = 50;
-
-// True when the text, in any letter case, contains "utf-8". Callers pass the declaration window.
-bool DeclaresUtf8(QStringView text);
-
-// True when the text, in any letter case, contains "utf-16".
-bool DeclaresUtf16(QStringView text);
-
-// The encoding that the XML declaration at the start of the text names (a leading mark is
-// passed over), as written; empty without a declaration or without an encoding in it. Callers
-// pass the part of the text where the declaration may stand. attributeStart, when given,
-// receives the index of the attribute's name "encoding" in the text (-1 when there is none).
-QString DeclaredEncoding(QStringView head, qsizetype *attributeStart = nullptr);
-
-// The XML declaration at the start of the text as written, from "<?xml" to "?>" (a leading
-// mark is passed over); empty when the text has none.
-QStringView XmlDeclarationOf(QStringView text);
 
 // The mark followed by the text, as UTF-16 little-endian bytes.
 QByteArray ToUtf16Image(QStringView text, char16_t mark = kByteOrderMark);

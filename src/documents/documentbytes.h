@@ -1,5 +1,7 @@
 #pragma once
 
+#include "encodingdeclaration.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,9 +16,6 @@ inline constexpr qsizetype kDocumentPieceBytes = 1 << 20;
 
 // The encodings a document file is read and written in.
 enum class FileEncoding { Windows1252, Utf8, Utf16Le };
-
-// What the declaration window of a text says about its encoding.
-enum class EncodingDeclaration { Absent, Utf8, Utf16, Other };
 
 // Line breaks of the HTML document's file; the XML family always writes CR LF.
 enum class LineBreak { CrLf, Lf, Cr };
@@ -54,14 +53,6 @@ struct DecodedDocument
     FileForm form;
     QString refusal;
 };
-
-// The declaration window of a UTF-8 text: its first 50 characters.
-QString DeclarationWindowOf(QByteArrayView utf8);
-
-// The encoding the declaration window (the first 50 characters) names: UTF-16 or UTF-8 where
-// the window contains "utf-16" or "utf-8" in any case, Other where the XML declaration names
-// another encoding, Absent otherwise.
-EncodingDeclaration ClassifyDeclaration(QStringView declarationWindow);
 
 // Reads a document file's bytes. The XML family (encodingAware) is taken as UTF-16 after the
 // mark FF FE; as UTF-8 under a UTF-8 declaration, after the UTF-8 mark without a declared

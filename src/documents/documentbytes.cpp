@@ -1,7 +1,6 @@
 #include "documentbytes.h"
 
 #include "textcodec.h"
-#include "textpreparation.h"
 
 #include <QtEndian>
 
@@ -196,21 +195,6 @@ QByteArray Encoded(QByteArrayView utf8, FileEncoding encoding)
 }
 
 } // namespace
-
-QString DeclarationWindowOf(QByteArrayView utf8)
-{
-    // A character takes at most four bytes.
-    return QString::fromUtf8(utf8.first(std::min<qsizetype>(utf8.size(), 4 * kDeclarationWindow))).left(kDeclarationWindow);
-}
-
-EncodingDeclaration ClassifyDeclaration(QStringView declarationWindow)
-{
-    if (DeclaresUtf16(declarationWindow))
-        return EncodingDeclaration::Utf16;
-    if (DeclaresUtf8(declarationWindow))
-        return EncodingDeclaration::Utf8;
-    return DeclaredEncoding(declarationWindow).isEmpty() ? EncodingDeclaration::Absent : EncodingDeclaration::Other;
-}
 
 DecodedDocument DecodeDocumentBytes(QByteArray bytes, bool encodingAware)
 {
