@@ -219,10 +219,11 @@ int Save(const QString &file, const QString &out)
     QElapsedTimer clock;
     clock.start();
     qint64 bytes = 0;
+    QString refusal;
     WriteSavedBytes(utf8, saveForm, [&bytes](QByteArrayView piece) {
         bytes += piece.size();
         return true;
-    });
+    }, refusal);
     Print("encode_only_ms", clock.nsecsElapsed() / 1e6);
     Print("rss_before_save_mib", StatusMiB("VmRSS:"));
     ResetPeak();

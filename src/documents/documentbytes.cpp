@@ -1,5 +1,6 @@
 #include "documentbytes.h"
 
+#include "eightbitform.h"
 #include "textcodec.h"
 
 #include <QtEndian>
@@ -178,20 +179,59 @@ void DecodeXmlFamily(QByteArray bytes, DecodedDocument &result)
     form.declaration = ClassifyDeclaration(DeclarationWindowOf(result.utf8));
 }
 
-QByteArray Encoded(QByteArrayView utf8, FileEncoding encoding)
+// UTF-8 text in one of the Unicode forms.
+QByteArray UnicodeEncoded(QByteArrayView utf8, FileEncoding encoding)
 {
-    switch (encoding) {
-    case FileEncoding::Utf8:
+    if (encoding == FileEncoding::Utf8)
         return utf8.toByteArray();
-    case FileEncoding::Windows1252:
-        return EncodeWindows1252(QString::fromUtf8(utf8));
-    case FileEncoding::Utf16Le:
-        break;
-    }
     const QString text = QString::fromUtf8(utf8);
     QByteArray bytes(2 * text.size(), Qt::Uninitialized);
     qToLittleEndian<char16_t>(text.utf16(), text.size(), bytes.data());
     return bytes;
+}
+
+bool WriteUnicodePieces(QByteArrayView utf8, const SaveForm &form, const std::function<bool(QByteArrayView)> &write)
+{
+    const QByteArrayView lineBreak = BreakBytes(form.lineBreak);
+    for (qsizetype start = 0; start < utf8.size();) {
+        const qsizetype end = PieceEnd(utf8, start);
+        const QByteArrayView piece = utf8.sliced(start, end - start);
+        start = end;
+        const bool asItStands = HasOnlyBreak(piece, form.lineBreak);
+        if (asItStands && form.encoding == FileEncoding::Utf8) {
+            if (!write(piece))
+                return false;
+            continue;
+        }
+        QByteArray broken;
+        if (!asItStands) {
+            broken.reserve(piece.size() + piece.size() / 16);
+            AppendWithBreaks(broken, piece, lineBreak);
+        }
+        if (!write(UnicodeEncoded(asItStands ? piece : QByteArrayView(broken), form.encoding)))
+            return false;
+    }
+    return !form.breakAfterLastLine || utf8.isEmpty() || write(UnicodeEncoded(lineBreak, form.encoding));
+}
+
+bool WriteEightBitPieces(QByteArrayView utf8, const SaveForm &form, const std::function<bool(QByteArrayView)> &write,
+                         QString &refusal)
+{
+    EightBitWriter writer(utf8, form.declaredEncoding, form.markupAware);
+    const QByteArrayView lineBreak = BreakBytes(form.lineBreak);
+    QByteArray piece;
+    for (qsizetype start = 0; start < utf8.size();) {
+        const qsizetype end = PieceEnd(utf8, start);
+        piece.clear();
+        if (!writer.append(start, end, lineBreak, piece)) {
+            refusal = writer.refusal();
+            return false;
+        }
+        if (!write(piece))
+            return false;
+        start = end;
+    }
+    return !form.breakAfterLastLine || utf8.isEmpty() || write(lineBreak);
 }
 
 } // namespace
@@ -215,60 +255,52 @@ DecodedDocument DecodeDocumentBytes(QByteArray bytes, bool encodingAware)
 
 SaveForm ChooseSaveForm(bool encodingAware, const FileForm &read, QStringView declarationWindow)
 {
-    if (!encodingAware)
-        return {FileEncoding::Windows1252, false, read.lineBreak, false};
+    SaveForm form;
+    if (!encodingAware) {
+        form.lineBreak = read.lineBreak;
+        return form;
+    }
     const EncodingDeclaration declared = ClassifyDeclaration(declarationWindow);
-    if (read.readFromFile && declared == read.declaration)
-        return {read.encoding, read.byteOrderMark, LineBreak::CrLf, true};
-    switch (declared) {
-    case EncodingDeclaration::Utf16:
-        return {FileEncoding::Utf16Le, true, LineBreak::CrLf, true};
-    case EncodingDeclaration::Utf8:
-        return {FileEncoding::Utf8, true, LineBreak::CrLf, true};
-    case EncodingDeclaration::Other:
-    case EncodingDeclaration::Absent:
-        break;
+    form.breakAfterLastLine = true;
+    if (read.readFromFile && declared == read.declaration) {
+        form.encoding = read.encoding;
+        form.byteOrderMark = read.byteOrderMark;
+    } else if (declared == EncodingDeclaration::Utf16) {
+        form.encoding = FileEncoding::Utf16Le;
+        form.byteOrderMark = true;
+    } else if (declared == EncodingDeclaration::Utf8) {
+        form.encoding = FileEncoding::Utf8;
+        form.byteOrderMark = true;
     }
-    return {FileEncoding::Windows1252, false, LineBreak::CrLf, true};
+    if (form.encoding == FileEncoding::Windows1252) {
+        // A file the program read as 8-bit text although it declares a Unicode encoding or
+        // none is written back as it was read.
+        if (declared == EncodingDeclaration::Other)
+            form.declaredEncoding = DeclaredEncoding(declarationWindow);
+        form.markupAware = true;
+    }
+    return form;
 }
 
-bool WriteSavedBytes(QByteArrayView utf8, const SaveForm &form, const std::function<bool(QByteArrayView)> &write)
+bool WriteSavedBytes(QByteArrayView utf8, const SaveForm &form, const std::function<bool(QByteArrayView)> &write,
+                     QString &refusal)
 {
-    if (form.byteOrderMark) {
-        const QByteArray &mark = form.encoding == FileEncoding::Utf16Le ? kUtf16LeMark : kUtf8Mark;
-        if (!write(mark))
-            return false;
-    }
-    const QByteArrayView lineBreak = BreakBytes(form.lineBreak);
-    for (qsizetype start = 0; start < utf8.size();) {
-        const qsizetype end = PieceEnd(utf8, start);
-        const QByteArrayView piece = utf8.sliced(start, end - start);
-        start = end;
-        const bool asItStands = HasOnlyBreak(piece, form.lineBreak);
-        if (asItStands && form.encoding == FileEncoding::Utf8) {
-            if (!write(piece))
-                return false;
-            continue;
-        }
-        QByteArray broken;
-        if (!asItStands) {
-            broken.reserve(piece.size() + piece.size() / 16);
-            AppendWithBreaks(broken, piece, lineBreak);
-        }
-        if (!write(Encoded(asItStands ? piece : QByteArrayView(broken), form.encoding)))
-            return false;
-    }
-    if (form.breakAfterLastLine && !utf8.isEmpty())
-        return write(Encoded(lineBreak, form.encoding));
-    return true;
+    if (form.byteOrderMark && !write(form.encoding == FileEncoding::Utf16Le ? kUtf16LeMark : kUtf8Mark))
+        return false;
+    if (form.encoding == FileEncoding::Windows1252)
+        return WriteEightBitPieces(utf8, form, write, refusal);
+    return WriteUnicodePieces(utf8, form, write);
 }
 
-QByteArray SavedBytes(QByteArrayView utf8, const SaveForm &form)
+QByteArray SavedBytes(QByteArrayView utf8, const SaveForm &form, QString *refusal)
 {
     QByteArray bytes;
-    WriteSavedBytes(utf8, form, [&bytes](QByteArrayView piece) {
+    QString reason;
+    const bool written = WriteSavedBytes(utf8, form, [&bytes](QByteArrayView piece) {
         bytes.append(piece);
         return true;
-    });
-    return bytes;
+    }, reason);
+    if (refusal != nullptr)
+        *refusal = reason;
+    return written ? bytes : QByteArray();
 }

@@ -41,6 +41,10 @@ struct SaveForm
     bool byteOrderMark = false;
     LineBreak lineBreak = LineBreak::CrLf;
     bool breakAfterLastLine = false;
+    // For the 8-bit form: the encoding the declaration names (empty without one), and whether
+    // the text is XML, whose markup decides where a character reference may stand.
+    QString declaredEncoding;
+    bool markupAware = false;
 
     bool operator==(const SaveForm &) const = default;
 };
@@ -67,13 +71,17 @@ DecodedDocument DecodeDocumentBytes(QByteArray bytes, bool encodingAware);
 // How the editor's text is saved, given the form its file had and the text's declaration
 // window. The HTML document keeps its line break style; the XML family writes CR LF after every
 // line, in the form it was read in while the declaration still names the same encoding, and
-// otherwise as the declaration says: UTF-16 or UTF-8 with mark, Windows-1252 for the rest.
+// otherwise as the declaration says: UTF-16 or UTF-8 with mark, the 8-bit form for the rest.
 SaveForm ChooseSaveForm(bool encodingAware, const FileForm &read, QStringView declarationWindow);
 
 // Writes the saved bytes of a UTF-8 text piece by piece, so that no second copy of a large
-// text is held; a character Windows-1252 lacks becomes a numeric character reference. Stops
-// and returns false as soon as `write` does.
-bool WriteSavedBytes(QByteArrayView utf8, const SaveForm &form, const std::function<bool(QByteArrayView)> &write);
+// text is held. The 8-bit form writes a character as a byte only where the declared encoding
+// reads it back as that character, otherwise as a numeric character reference; where the
+// markup allows none, the text is refused (see EightBitWriter). Stops and returns false as
+// soon as `write` does, or with the reason in `refusal` when the text cannot be written.
+bool WriteSavedBytes(QByteArrayView utf8, const SaveForm &form, const std::function<bool(QByteArrayView)> &write,
+                     QString &refusal);
 
-// The saved bytes in one piece.
-QByteArray SavedBytes(QByteArrayView utf8, const SaveForm &form);
+// The saved bytes in one piece; empty with the reason in `refusal`, when given, for a text
+// that cannot be written.
+QByteArray SavedBytes(QByteArrayView utf8, const SaveForm &form, QString *refusal = nullptr);

@@ -44,9 +44,12 @@ bool SaveEditorToFile(DocumentEditor *editor, const QString &path, DocumentKind 
     const QString declarationWindow = DeclarationWindowOf(utf8);
     const SaveForm saveForm = ChooseSaveForm(KindInfo(kind).encodingAwareFiles, form, declarationWindow);
     QString reason;
-    const auto produce = [&](const ByteWriter &write) { return WriteSavedBytes(utf8, saveForm, write); };
+    QString refusal;
+    const auto produce = [&](const ByteWriter &write) { return WriteSavedBytes(utf8, saveForm, write, refusal); };
     if (!ReplaceFileContent(path, produce, reason)) {
-        message = QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2.").arg(path, reason);
+        message = refusal.isEmpty()
+                      ? QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2.").arg(path, reason)
+                      : QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.\r\n%2").arg(path, refusal);
         return false;
     }
     editor->markUnchanged();

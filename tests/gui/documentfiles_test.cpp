@@ -61,10 +61,14 @@ private Q_SLOTS:
             << DocumentKind::Xsd << QByteArray("\xEF\xBB\xBF") + utf8Text.toUtf8() + "\r\n" << utf8Text;
         QTest::newRow("XSD, UTF-8 declaration without mark")
             << DocumentKind::Xsd << utf8Text.toUtf8() + "\r\n" << utf8Text;
-        QTest::newRow("XSL, 8-bit with umlauts")
+        QTest::newRow("XSL, Windows-1252 with umlauts and euro")
             << DocumentKind::Xsl
-            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>\xE4\xF6\x80</a>\r\n")
-            << QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>äö€</a>");
+            << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<a>\xE4\xF6\x80</a>\r\n")
+            << QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<a>äö€</a>");
+        QTest::newRow("XSL, ISO-8859-1 with umlauts")
+            << DocumentKind::Xsl
+            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>\xE4\xF6\xFF</a>\r\n")
+            << QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>äöÿ</a>");
         QTest::newRow("XML, UTF-8 mark without declaration")
             << DocumentKind::Xml << QByteArray("\xEF\xBB\xBF<a>\xC3\xA4</a>\r\n") << QStringLiteral("<a>ä</a>");
         QTest::newRow("XML, invalid UTF-8 under a UTF-8 declaration stays as it is")
@@ -127,6 +131,14 @@ private Q_SLOTS:
             << DocumentKind::Xml << QStringLiteral("<a>ä☃</a>") << QByteArray("<a>\xE4&#9731;</a>\r\n");
         QTest::newRow("lone line breaks become CR LF")
             << DocumentKind::Xsd << QStringLiteral("<a>\n<b/>\r</a>") << QByteArray("<a>\r\n<b/>\r\n</a>\r\n");
+        // ISO-8859-1 is not Windows-1252: byte 0x80 would be read as the control U+0080.
+        QTest::newRow("ISO-8859-1 declaration, euro and omega as references")
+            << DocumentKind::Xml
+            << QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a t=\"€\">äÿ€Ω</a>")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a t=\"&#8364;\">\xE4\xFF&#8364;&#937;</a>\r\n");
+        QTest::newRow("the XML template with a euro typed")
+            << DocumentKind::Xml << KindInfo(DocumentKind::Xml).templateLines.join(QStringLiteral("\r\n")) + QStringLiteral("<a>€</a>")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>&#8364;</a>\r\n");
         QTest::newRow("HTML outside the code page, nothing after the last line")
             << DocumentKind::Html << QStringLiteral("<p>€☃</p>\r\n<p/>") << QByteArray("<p>\x80&#9731;</p>\r\n<p/>");
     }
@@ -207,7 +219,9 @@ private Q_SLOTS:
         QFETCH(QString, atBoundary);
         // The first piece ends in the middle of what stands at the boundary.
         const QString text = QString(kDocumentPieceBytes - 1, u'a') + atBoundary + QStringLiteral("ö\nz\r");
-        const SaveForm form{FileEncoding(encoding), false, LineBreak::CrLf, true};
+        SaveForm form;
+        form.encoding = FileEncoding(encoding);
+        form.breakAfterLastLine = true;
         QString expected = text;
         expected.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n').replace(u'\n', QLatin1String("\r\n"));
         expected += QLatin1String("\r\n");
@@ -222,6 +236,42 @@ private Q_SLOTS:
         QCOMPARE(saved.size(), expectedBytes.size());
         QCOMPARE(saved.right(40), expectedBytes.right(40));
         QVERIFY(saved == expectedBytes);
+    }
+
+    // A byte the declared encoding reads as another character than the editor showed is
+    // written as the character the editor showed.
+    void aByteTheDeclaredEncodingReadsOtherwiseIsSavedAsShown()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("a.xml"));
+        QVERIFY(WriteAll(path, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>\xE4\x80</a>\r\n"));
+        DocumentEditor editor(EditorHighlighter::Xml);
+        FileForm form;
+        QString message;
+        QVERIFY(LoadFileIntoEditor(path, &editor, DocumentKind::Xml, form, message));
+        QCOMPARE(editor.text(), QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>ä€</a>"));
+        QVERIFY(SaveEditorToFile(&editor, path, DocumentKind::Xml, form, message));
+        QCOMPARE(ReadAll(path), QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>\xE4&#8364;</a>\r\n"));
+    }
+
+    // Where no reference can stand for a character the encoding lacks, nothing is written.
+    void aCharacterNoByteNorReferenceCanKeepRefusesTheSave()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("a.xml"));
+        QVERIFY(WriteAll(path, "old"));
+        DocumentEditor editor(EditorHighlighter::Xml);
+        editor.insert(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a><!-- Ω --></a>"));
+        FileForm form;
+        QString message;
+        QVERIFY(!SaveEditorToFile(&editor, path, DocumentKind::Xml, form, message));
+        QCOMPARE(message, QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.\r\nDas Zeichen „Ω“ in Zeile 2, "
+                                         "Spalte 9 gibt es in der Kodierung ISO-8859-1 nicht, und dort, in einem Namen, "
+                                         "einem Kommentar, einem CDATA-Abschnitt oder einer Verarbeitungsanweisung, kann "
+                                         "es auch nicht als Zeichenreferenz stehen. Deklarieren Sie bitte die Kodierung "
+                                         "UTF-8.").arg(path));
+        QCOMPARE(ReadAll(path), QByteArray("old"));
+        QVERIFY(editor.hasSomethingToUndo());
     }
 
     void unreadableFileLeavesTheEditorAlone_data()
