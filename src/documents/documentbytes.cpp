@@ -160,8 +160,8 @@ void DecodeXmlFamily(QByteArray bytes, DecodedDocument &result)
         const EncodingDeclaration declared = ClassifyDeclaration(byteWindow);
         const bool mark = bytes.startsWith(kUtf8Mark);
         const QByteArrayView body = QByteArrayView(bytes).sliced(mark ? kUtf8Mark.size() : 0);
-        const bool utf8 = (declared == EncodingDeclaration::Utf8
-                           || (declared == EncodingDeclaration::Absent && (mark || !IsAscii(body))))
+        // Without a declared encoding an XML parser reads UTF-8; plain ASCII is UTF-8 as well.
+        const bool utf8 = (declared == EncodingDeclaration::Utf8 || declared == EncodingDeclaration::Absent)
                        && body.isValidUtf8();
         if (utf8) {
             form.encoding = FileEncoding::Utf8;
@@ -179,6 +179,20 @@ void DecodeXmlFamily(QByteArray bytes, DecodedDocument &result)
     form.declaration = ClassifyDeclaration(DeclarationWindowOf(result.utf8));
 }
 
+// The bytes a save writes: the encoding, whether a mark goes first, the line break put between
+// lines, and whether one also follows the last line; for the 8-bit form the encoding the
+// declaration names (empty without one), and whether the text is XML, whose markup decides
+// where a character reference may stand.
+struct SaveForm
+{
+    FileEncoding encoding = FileEncoding::Windows1252;
+    bool byteOrderMark = false;
+    LineBreak lineBreak = LineBreak::CrLf;
+    bool breakAfterLastLine = false;
+    QString declaredEncoding;
+    bool markupAware = false;
+};
+
 // UTF-8 text in one of the Unicode forms.
 QByteArray UnicodeEncoded(QByteArrayView utf8, FileEncoding encoding)
 {
@@ -190,7 +204,7 @@ QByteArray UnicodeEncoded(QByteArrayView utf8, FileEncoding encoding)
     return bytes;
 }
 
-bool WriteUnicodePieces(QByteArrayView utf8, const SaveForm &form, const std::function<bool(QByteArrayView)> &write)
+bool WriteUnicodePieces(QByteArrayView utf8, const SaveForm &form, const ByteWriter &write)
 {
     const QByteArrayView lineBreak = BreakBytes(form.lineBreak);
     for (qsizetype start = 0; start < utf8.size();) {
@@ -214,7 +228,7 @@ bool WriteUnicodePieces(QByteArrayView utf8, const SaveForm &form, const std::fu
     return !form.breakAfterLastLine || utf8.isEmpty() || write(UnicodeEncoded(lineBreak, form.encoding));
 }
 
-bool WriteEightBitPieces(QByteArrayView utf8, const SaveForm &form, const std::function<bool(QByteArrayView)> &write,
+bool WriteEightBitPieces(QByteArrayView utf8, const SaveForm &form, const ByteWriter &write,
                          QString &refusal)
 {
     EightBitWriter writer(utf8, form.declaredEncoding, form.markupAware);
@@ -232,6 +246,46 @@ bool WriteEightBitPieces(QByteArrayView utf8, const SaveForm &form, const std::f
         start = end;
     }
     return !form.breakAfterLastLine || utf8.isEmpty() || write(lineBreak);
+}
+
+SaveForm ChooseSaveForm(bool encodingAware, const FileForm &read, QStringView declarationWindow)
+{
+    SaveForm form;
+    if (!encodingAware) {
+        form.lineBreak = read.lineBreak;
+        return form;
+    }
+    const EncodingDeclaration declared = ClassifyDeclaration(declarationWindow);
+    form.breakAfterLastLine = true;
+    if (read.readFromFile && declared == read.declaration) {
+        form.encoding = read.encoding;
+        form.byteOrderMark = read.byteOrderMark;
+    } else if (declared == EncodingDeclaration::Utf16) {
+        form.encoding = FileEncoding::Utf16Le;
+        form.byteOrderMark = true;
+    } else if (declared == EncodingDeclaration::Utf8) {
+        form.encoding = FileEncoding::Utf8;
+        form.byteOrderMark = true;
+    } else if (declared == EncodingDeclaration::Absent) {
+        form.encoding = FileEncoding::Utf8; // what every XML parser reads without a declaration
+    }
+    if (form.encoding == FileEncoding::Windows1252) {
+        // A file the program read as 8-bit text although it declares a Unicode encoding or
+        // none is written back as it was read.
+        if (declared == EncodingDeclaration::Other)
+            form.declaredEncoding = DeclaredEncoding(declarationWindow);
+        form.markupAware = true;
+    }
+    return form;
+}
+
+bool WriteInForm(QByteArrayView utf8, const SaveForm &form, const ByteWriter &write, QString &refusal)
+{
+    if (form.byteOrderMark && !write(form.encoding == FileEncoding::Utf16Le ? kUtf16LeMark : kUtf8Mark))
+        return false;
+    if (form.encoding == FileEncoding::Windows1252)
+        return WriteEightBitPieces(utf8, form, write, refusal);
+    return WriteUnicodePieces(utf8, form, write);
 }
 
 } // namespace
@@ -253,54 +307,41 @@ DecodedDocument DecodeDocumentBytes(QByteArray bytes, bool encodingAware)
     return result;
 }
 
-SaveForm ChooseSaveForm(bool encodingAware, const FileForm &read, QStringView declarationWindow)
-{
-    SaveForm form;
-    if (!encodingAware) {
-        form.lineBreak = read.lineBreak;
-        return form;
-    }
-    const EncodingDeclaration declared = ClassifyDeclaration(declarationWindow);
-    form.breakAfterLastLine = true;
-    if (read.readFromFile && declared == read.declaration) {
-        form.encoding = read.encoding;
-        form.byteOrderMark = read.byteOrderMark;
-    } else if (declared == EncodingDeclaration::Utf16) {
-        form.encoding = FileEncoding::Utf16Le;
-        form.byteOrderMark = true;
-    } else if (declared == EncodingDeclaration::Utf8) {
-        form.encoding = FileEncoding::Utf8;
-        form.byteOrderMark = true;
-    }
-    if (form.encoding == FileEncoding::Windows1252) {
-        // A file the program read as 8-bit text although it declares a Unicode encoding or
-        // none is written back as it was read.
-        if (declared == EncodingDeclaration::Other)
-            form.declaredEncoding = DeclaredEncoding(declarationWindow);
-        form.markupAware = true;
-    }
-    return form;
-}
 
-bool WriteSavedBytes(QByteArrayView utf8, const SaveForm &form, const std::function<bool(QByteArrayView)> &write,
-                     QString &refusal)
+bool WriteBytesAsSaved(QByteArrayView utf8, bool encodingAware, const FileForm &read, const ByteWriter &write,
+                       QString &refusal, FileForm *written)
 {
-    if (form.byteOrderMark && !write(form.encoding == FileEncoding::Utf16Le ? kUtf16LeMark : kUtf8Mark))
+    const QString declarationWindow = DeclarationWindowOf(utf8);
+    const SaveForm form = ChooseSaveForm(encodingAware, read, declarationWindow);
+    if (!WriteInForm(utf8, form, write, refusal))
         return false;
-    if (form.encoding == FileEncoding::Windows1252)
-        return WriteEightBitPieces(utf8, form, write, refusal);
-    return WriteUnicodePieces(utf8, form, write);
+    if (written != nullptr)
+        *written = {true, form.encoding, form.byteOrderMark, ClassifyDeclaration(declarationWindow), form.lineBreak};
+    return true;
 }
 
-QByteArray SavedBytes(QByteArrayView utf8, const SaveForm &form, QString *refusal)
+bool BytesAsSaved(QByteArrayView utf8, bool encodingAware, const FileForm &read, QByteArray &bytes, QString &refusal)
 {
-    QByteArray bytes;
-    QString reason;
-    const bool written = WriteSavedBytes(utf8, form, [&bytes](QByteArrayView piece) {
+    bytes.clear();
+    bytes.reserve(utf8.size() + 8);
+    const bool written = WriteBytesAsSaved(utf8, encodingAware, read, [&bytes](QByteArrayView piece) {
         bytes.append(piece);
         return true;
-    }, reason);
-    if (refusal != nullptr)
-        *refusal = reason;
-    return written ? bytes : QByteArray();
+    }, refusal);
+    if (!written)
+        bytes.clear();
+    return written;
+}
+
+QByteArray TextAsSavedAndRead(QByteArrayView utf8, bool encodingAware, const FileForm &read)
+{
+    // A Unicode form writes every character as itself: only the line breaks become the editor's.
+    if (ChooseSaveForm(encodingAware, read, DeclarationWindowOf(utf8)).encoding != FileEncoding::Windows1252)
+        return WithBreaks(utf8.toByteArray(), LineBreak::CrLf);
+    QByteArray bytes;
+    QString refusal;
+    if (!BytesAsSaved(utf8, encodingAware, read, bytes, refusal))
+        return utf8.toByteArray();
+    DecodedDocument document = DecodeDocumentBytes(std::move(bytes), encodingAware);
+    return document.refusal.isEmpty() ? std::move(document.utf8) : utf8.toByteArray();
 }

@@ -1,20 +1,22 @@
 #pragma once
 
 #include "encodingdeclaration.h"
+#include "fileaccess.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
-
 // The bytes of a document file and the editor's text in between. The editors hold UTF-8
 // (Scintilla's own form), so a document travels from its file into an editor and back without
-// ever being a QString as a whole; large files need that for speed and memory.
+// ever being a QString as a whole; large files need that for speed and memory. Which bytes a
+// text becomes is decided here and nowhere else: a save writes them, and every check of an
+// editor's text parses the very same bytes.
 
 // Large texts are converted and written in pieces of about this many bytes.
 inline constexpr qsizetype kDocumentPieceBytes = 1 << 20;
 
-// The encodings a document file is read and written in.
+// The encodings a document file is read and written in. Windows-1252 is the program's 8-bit
+// form, in which it reads every file that is neither UTF-16 nor UTF-8 (see eightbitform.h).
 enum class FileEncoding { Windows1252, Utf8, Utf16Le };
 
 // Line breaks of the HTML document's file; the XML family always writes CR LF.
@@ -33,22 +35,6 @@ struct FileForm
     bool operator==(const FileForm &) const = default;
 };
 
-// The bytes a save writes: the encoding, whether a mark goes first, the line break put between
-// lines, and whether one also follows the last line.
-struct SaveForm
-{
-    FileEncoding encoding = FileEncoding::Windows1252;
-    bool byteOrderMark = false;
-    LineBreak lineBreak = LineBreak::CrLf;
-    bool breakAfterLastLine = false;
-    // For the 8-bit form: the encoding the declaration names (empty without one), and whether
-    // the text is XML, whose markup decides where a character reference may stand.
-    QString declaredEncoding;
-    bool markupAware = false;
-
-    bool operator==(const SaveForm &) const = default;
-};
-
 // A file's bytes made ready for an editor: UTF-8 with CR LF between lines, and the form the
 // file had. A non-empty refusal says why the bytes cannot be edited as text.
 struct DecodedDocument
@@ -59,29 +45,33 @@ struct DecodedDocument
 };
 
 // Reads a document file's bytes. The XML family (encodingAware) is taken as UTF-16 after the
-// mark FF FE; as UTF-8 under a UTF-8 declaration, after the UTF-8 mark without a declared
-// encoding, and without mark and declared encoding when the bytes are valid UTF-8 beyond
-// ASCII; as Windows-1252 otherwise, also when UTF-8 is declared but the bytes are not UTF-8.
-// Its lines are joined with CR LF and a break after the last line is dropped (saving writes it
-// again). The HTML document is Windows-1252 and keeps a break after its last line; its form
-// remembers the file's first line break. Text with a NUL character or an odd-sized UTF-16
-// file is refused.
+// mark FF FE; as UTF-8 under a UTF-8 declaration and without a declared encoding (with or
+// without the UTF-8 mark) when the bytes are valid UTF-8; as Windows-1252 otherwise, also when
+// UTF-8 is declared but the bytes are not UTF-8. Its lines are joined with CR LF and a break
+// after the last line is dropped (saving writes it again). The HTML document is Windows-1252
+// and keeps a break after its last line; its form remembers the file's first line break. Text
+// with a NUL character or an odd-sized UTF-16 file is refused.
 DecodedDocument DecodeDocumentBytes(QByteArray bytes, bool encodingAware);
 
-// How the editor's text is saved, given the form its file had and the text's declaration
-// window. The HTML document keeps its line break style; the XML family writes CR LF after every
-// line, in the form it was read in while the declaration still names the same encoding, and
-// otherwise as the declaration says: UTF-16 or UTF-8 with mark, the 8-bit form for the rest.
-SaveForm ChooseSaveForm(bool encodingAware, const FileForm &read, QStringView declarationWindow);
+// The bytes as saved: hands the bytes saving a UTF-8 text writes to `write`, piece by piece, so
+// that no second copy of a large text is held. The text is that of a document of the XML family
+// (encodingAware) or of the HTML document, whose file had the form `read` (the default form for
+// a document never read from a file). The XML family is written in the form it was read in as
+// long as its declaration names the same encoding, otherwise as the declaration says: UTF-16 or
+// UTF-8 with mark under a UTF-16 or UTF-8 declaration, UTF-8 without mark when it declares no
+// encoding (as every XML parser reads such a file), the 8-bit form (eightbitform.h) under any
+// other; CR LF after every line. The HTML document is the 8-bit form with its file's line break
+// between its lines and nothing after the last. `written`, when given, receives the form the
+// file has once written. Stops and returns false as soon as `write` does, or with the reason in
+// `refusal` for a text its encoding cannot hold.
+bool WriteBytesAsSaved(QByteArrayView utf8, bool encodingAware, const FileForm &read, const ByteWriter &write,
+                       QString &refusal, FileForm *written = nullptr);
 
-// Writes the saved bytes of a UTF-8 text piece by piece, so that no second copy of a large
-// text is held. The 8-bit form writes a character as a byte only where the declared encoding
-// reads it back as that character, otherwise as a numeric character reference; where the
-// markup allows none, the text is refused (see EightBitWriter). Stops and returns false as
-// soon as `write` does, or with the reason in `refusal` when the text cannot be written.
-bool WriteSavedBytes(QByteArrayView utf8, const SaveForm &form, const std::function<bool(QByteArrayView)> &write,
-                     QString &refusal);
+// The same bytes in one piece: what every check of an editor's text parses. False, with the
+// reason and no bytes, for a text its encoding cannot hold.
+bool BytesAsSaved(QByteArrayView utf8, bool encodingAware, const FileForm &read, QByteArray &bytes, QString &refusal);
 
-// The saved bytes in one piece; empty with the reason in `refusal`, when given, for a text
-// that cannot be written.
-QByteArray SavedBytes(QByteArrayView utf8, const SaveForm &form, QString *refusal = nullptr);
+// The text an editor shows once the UTF-8 text is saved in this way and its file read again:
+// where the saved form lacks a character, the reference the save writes for it. A text that
+// cannot be saved comes back as it is.
+QByteArray TextAsSavedAndRead(QByteArrayView utf8, bool encodingAware, const FileForm &read);

@@ -41,11 +41,12 @@ bool SaveEditorToFile(DocumentEditor *editor, const QString &path, DocumentKind 
 {
     const WaitCursor waitCursor;
     const QByteArrayView utf8 = EditorUtf8(editor);
-    const QString declarationWindow = DeclarationWindowOf(utf8);
-    const SaveForm saveForm = ChooseSaveForm(KindInfo(kind).encodingAwareFiles, form, declarationWindow);
+    FileForm written;
     QString reason;
     QString refusal;
-    const auto produce = [&](const ByteWriter &write) { return WriteSavedBytes(utf8, saveForm, write, refusal); };
+    const auto produce = [&](const ByteWriter &write) {
+        return WriteBytesAsSaved(utf8, KindInfo(kind).encodingAwareFiles, form, write, refusal, &written);
+    };
     if (!ReplaceFileContent(path, produce, reason)) {
         message = refusal.isEmpty()
                       ? QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2.").arg(path, reason)
@@ -53,6 +54,6 @@ bool SaveEditorToFile(DocumentEditor *editor, const QString &path, DocumentKind 
         return false;
     }
     editor->markUnchanged();
-    form = {true, saveForm.encoding, saveForm.byteOrderMark, ClassifyDeclaration(declarationWindow), saveForm.lineBreak};
+    form = written;
     return true;
 }

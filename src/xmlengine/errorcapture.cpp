@@ -1,6 +1,7 @@
 #include "errorcapture.h"
 
 #include "engine.h"
+#include "inputchecks.h"
 
 #include <libxml/globals.h>
 #include <libxml/parser.h>
@@ -186,4 +187,16 @@ void CompleteFromText(ParseError &error, QStringView text)
     error.srcText = CutAroundColumn(line, error.linepos);
     if (error.linepos > 0)
         error.filepos = long(lineStart) + error.linepos;
+}
+
+void CompleteFromInput(ParseError &error, QByteArrayView input)
+{
+    if (error.line <= 0)
+        return;
+    const std::optional<QString> line = LineOfInput(input, error.line);
+    if (!line)
+        return;
+    error.srcText = CutAroundColumn(*line, error.linepos);
+    if (error.linepos > 0)
+        error.filepos = CharacterPosition(input, error.line, error.linepos);
 }

@@ -1,5 +1,6 @@
 #include "inputchecks.h"
 
+#include "textcodec.h"
 #include "textpreparation.h"
 
 #include <QString>
@@ -86,6 +87,76 @@ InputLayout DetectInputLayout(QByteArrayView head)
 {
     QString decodedHead;
     return DetectLayout(head, decodedHead);
+}
+
+QString InputHead(QByteArrayView input)
+{
+    QString head;
+    DetectLayout(input.first(qMin<qsizetype>(input.size(), 512)), head);
+    return head;
+}
+
+bool HoldsNoCharacter(QByteArrayView input)
+{
+    return input.size() == DetectInputLayout(input).markSize;
+}
+
+bool InputContains(QByteArrayView input, QLatin1StringView text)
+{
+    const InputLayout layout = DetectInputLayout(input.first(qMin<qsizetype>(input.size(), 512)));
+    if (layout.layout != ByteLayout::Utf16Le && layout.layout != ByteLayout::Utf16Be)
+        return input.indexOf(QByteArrayView(text.data(), text.size())) >= 0;
+    QByteArray units(2 * text.size(), '\0');
+    const qsizetype low = layout.layout == ByteLayout::Utf16Le ? 0 : 1;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        units[2 * i + low] = text[i].toLatin1();
+    return input.indexOf(units) >= 0;
+}
+
+std::optional<QString> LineOfInput(QByteArrayView input, long line)
+{
+    const InputLayout layout = DetectInputLayout(input.first(qMin<qsizetype>(input.size(), 512)));
+    const bool utf16 = layout.layout == ByteLayout::Utf16Le || layout.layout == ByteLayout::Utf16Be;
+    const qsizetype width = utf16 ? 2 : 1;
+    const qsizetype low = layout.layout == ByteLayout::Utf16Be ? 1 : 0;
+    const auto isLineFeed = [&](qsizetype at) {
+        return input[at + low] == '\n' && (!utf16 || input[at + 1 - low] == 0);
+    };
+    qsizetype start = layout.markSize;
+    for (long current = 1; current < line; ++current) {
+        while (start + width <= input.size() && !isLineFeed(start))
+            start += width;
+        if (start + width > input.size())
+            return std::nullopt;
+        start += width;
+    }
+    qsizetype end = start;
+    while (end + width <= input.size() && !isLineFeed(end))
+        end += width;
+    const QByteArrayView bytes = input.sliced(start, end - start);
+    QString text;
+    switch (layout.layout) {
+    case ByteLayout::Utf8:
+        text = QString::fromUtf8(bytes);
+        break;
+    case ByteLayout::Utf16Le:
+    case ByteLayout::Utf16Be:
+        text.resize(bytes.size() / 2);
+        for (qsizetype i = 0; i < text.size(); ++i)
+            text[i] = QChar(char16_t(uchar(bytes[2 * i + low]) | uchar(bytes[2 * i + 1 - low]) << 8));
+        break;
+    case ByteLayout::SingleByte:
+    case ByteLayout::OtherEncoding:
+        try {
+            text = DecodeBytes(bytes, layout.declaredEncoding);
+        } catch (const std::exception &) { // an encoding iconv does not know
+            text = DecodeWindows1252(bytes);
+        }
+        break;
+    }
+    if (text.endsWith(u'\r'))
+        text.chop(1);
+    return text;
 }
 
 ParseError InputGapCheck::begin(QByteArrayView head)

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // How an input's characters are laid out in its bytes.
 enum class ByteLayout { Utf8, SingleByte, Utf16Le, Utf16Be, OtherEncoding };
 
@@ -18,6 +20,20 @@ struct InputLayout
 // Reads the layout from an input's first bytes: its mark, the UTF-16 shape of "<?" and the
 // encoding declaration.
 InputLayout DetectInputLayout(QByteArrayView head);
+
+// The first few hundred characters of an input after its mark, enough to hold the XML
+// declaration (a declaration is ASCII, so single bytes are read as Latin-1).
+QString InputHead(QByteArrayView input);
+
+// True when the input holds no character at all, at most a byte-order mark.
+bool HoldsNoCharacter(QByteArrayView input);
+
+// True when the input holds the ASCII text in its own layout (UTF-16 units or single bytes).
+bool InputContains(QByteArrayView input, QLatin1StringView text);
+
+// The text of a 1-based line of the input, without its line break, decoded as the parser reads
+// it; empty when the input has fewer lines.
+std::optional<QString> LineOfInput(QByteArrayView input, long line);
 
 // Finds the 1-based character position of a line and column in an input fed in order, in
 // chunks: characters are counted in the input's own layout after its mark (a UTF-8 sequence

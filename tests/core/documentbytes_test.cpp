@@ -35,10 +35,10 @@ TEST_P(EightBitTest, WritesWhatTheDeclaredEncodingReadsBack)
         read.readFromFile = true;
         read.encoding = FileEncoding::Windows1252;
     }
-    const QByteArray utf8 = text.toUtf8();
-    const SaveForm form = ChooseSaveForm(true, read, DeclarationWindowOf(utf8));
+    QByteArray saved;
     QString refusal;
-    const QByteArray saved = SavedBytes(utf8, form, &refusal);
+    const bool written = BytesAsSaved(text.toUtf8(), true, read, saved, refusal);
+    EXPECT_EQ(written, c.bytes != nullptr);
     if (c.bytes != nullptr) {
         EXPECT_EQ(Std(refusal), "");
         EXPECT_EQ(Std(saved), Std(declaration.toLatin1() + c.bytes + "\r\n"));
@@ -81,8 +81,9 @@ INSTANTIATE_TEST_SUITE_P(Declared, EightBitTest, testing::ValuesIn(kEightBitCase
 TEST(EightBitForm, TheRefusalNamesTheCharacterAndTheEncoding)
 {
     const QByteArray utf8 = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a><!-- Ω --></a>").toUtf8();
+    QByteArray saved;
     QString refusal;
-    SavedBytes(utf8, ChooseSaveForm(true, FileForm(), DeclarationWindowOf(utf8)), &refusal);
+    EXPECT_FALSE(BytesAsSaved(utf8, true, FileForm(), saved, refusal));
     EXPECT_EQ(Std(refusal), "Das Zeichen „Ω“ in Zeile 1, Spalte 52 gibt es in der Kodierung ISO-8859-1 nicht, und dort, "
                             "in einem Namen, einem Kommentar, einem CDATA-Abschnitt oder einer Verarbeitungsanweisung, "
                             "kann es auch nicht als Zeichenreferenz stehen. Deklarieren Sie bitte die Kodierung UTF-8.");
@@ -92,10 +93,10 @@ TEST(EightBitForm, TheRefusalNamesTheCharacterAndTheEncoding)
 // as the text it is: it keeps its references everywhere.
 TEST(EightBitForm, TheHtmlDocumentHasReferencesEverywhere)
 {
-    const QByteArray utf8 = QStringLiteral("<p><!-- ☃ -->€☃</p>").toUtf8();
+    QByteArray saved;
     QString refusal;
-    EXPECT_EQ(Std(SavedBytes(utf8, ChooseSaveForm(false, FileForm(), DeclarationWindowOf(utf8)), &refusal)),
-              "<p><!-- &#9731; -->\x80&#9731;</p>");
+    EXPECT_TRUE(BytesAsSaved(QStringLiteral("<p><!-- ☃ -->€☃</p>").toUtf8(), false, FileForm(), saved, refusal));
+    EXPECT_EQ(Std(saved), "<p><!-- &#9731; -->\x80&#9731;</p>");
     EXPECT_EQ(Std(refusal), "");
 }
 

@@ -1,6 +1,7 @@
 #include "documentoutline.h"
 
 #include "engineerror.h"
+#include "savedbytes.h"
 #include "xmldocument.h"
 
 #include <gmock/gmock.h>
@@ -39,7 +40,7 @@ QString Render(const DocumentOutline &outline, bool lines = false)
 
 QString Outline(const QString &xml, bool lines = false)
 {
-    return Render(OutlineXmlText(xml), lines);
+    return Render(OutlineXmlText(AsSaved(xml)), lines);
 }
 
 struct OutlineCase
@@ -97,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DocumentOutline, ChildrenFollowEachOtherUnderTheirParent)
 {
-    const DocumentOutline outline = OutlineXmlText(QStringLiteral("<r><a><x/><y/></a><b><z/></b></r><!--t-->"));
+    const DocumentOutline outline = OutlineXmlText(AsSaved(QStringLiteral("<r><a><x/><y/></a><b><z/></b></r><!--t-->")));
     ASSERT_EQ(outline.topLevelCount(), 2);
     for (qint32 index = 0; index < outline.size(); ++index) {
         const OutlineNode &node = outline.node(index);
@@ -147,7 +148,7 @@ TEST(DocumentOutline, LinesStayRightFarIntoALargeDocument)
     for (int line = 2; line <= 70001; ++line)
         xml += QStringLiteral("<a/>\n");
     xml += QStringLiteral("<b\n c=\"1\"><!-- k --></b>\n<![CDATA[x]]>text\n</r>");
-    const DocumentOutline outline = OutlineXmlText(xml);
+    const DocumentOutline outline = OutlineXmlText(AsSaved(xml));
     const OutlineNode &root = outline.node(0);
     ASSERT_EQ(root.childCount, 70003);
     const qint32 b = root.firstChild + 70000;
@@ -180,7 +181,7 @@ TEST(DocumentOutline, DeepNestingNeedsNoDeepStack)
         xml += QStringLiteral("<e>");
     for (int level = 0; level < 10000; ++level)
         xml += QStringLiteral("</e>");
-    const DocumentOutline outline = OutlineXmlText(xml);
+    const DocumentOutline outline = OutlineXmlText(AsSaved(xml));
     ASSERT_EQ(outline.size(), 10000);
     EXPECT_EQ(outline.node(9999).parent, 9998);
 }
@@ -192,7 +193,7 @@ TEST(DocumentOutline, TooDeepOrBrokenTextIsALoadError)
         deep += QStringLiteral("<e>");
     for (const QString &xml : {deep, QStringLiteral("<r><a></r>"), QStringLiteral("<?xml version=\"1.0\"?>")}) {
         try {
-            OutlineXmlText(xml);
+            OutlineXmlText(AsSaved(xml));
             ADD_FAILURE() << "no error for " << Std(xml.left(40));
         } catch (const EDOMParseError &error) {
             EXPECT_THAT(Std(error.message()), testing::StartsWith("ParserFehler:"));
@@ -212,7 +213,7 @@ TEST(DocumentOutline, EntityExpansionHasALimit)
     QElapsedTimer timer;
     timer.start();
     try {
-        OutlineXmlText(xml);
+        OutlineXmlText(AsSaved(xml));
         ADD_FAILURE() << "the expansion went through";
     } catch (const EngineError &error) {
         EXPECT_THAT(Std(error.message()), HasSubstr("Entit"));

@@ -1,5 +1,6 @@
 // Documents through the real load and save: the bytes on disk, the text in the editor, and the
 // bytes written back, per kind, encoding, mark, declaration and line break.
+#include "byteforms.h"
 #include "documenteditor.h"
 #include "documentfiles.h"
 #include "textcodec.h"
@@ -9,14 +10,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray Utf16Image(const QString &text)
-{
-    QByteArray bytes("\xFF\xFE", 2);
-    for (QChar unit : text)
-        bytes.append(char(unit.unicode() & 0xFF)).append(char(unit.unicode() >> 8));
-    return bytes;
-}
 
 QByteArray ReadAll(const QString &path)
 {
@@ -51,49 +44,8 @@ private Q_SLOTS:
         QTest::addColumn<DocumentKind>("kind");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
-        const QString utf16Text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<a>ä€✓</a>");
-        QTest::newRow("XML, UTF-16 with mark") << DocumentKind::Xml << Utf16Image(utf16Text + "\r\n") << utf16Text;
-        QTest::newRow("XML, UTF-16 with mark under a UTF-8 declaration")
-            << DocumentKind::Xml << Utf16Image(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>ä</a>\r\n"))
-            << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>ä</a>");
-        const QString utf8Text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>ä€✓</a>");
-        QTest::newRow("XSD, UTF-8 with mark and declaration")
-            << DocumentKind::Xsd << QByteArray("\xEF\xBB\xBF") + utf8Text.toUtf8() + "\r\n" << utf8Text;
-        QTest::newRow("XSD, UTF-8 declaration without mark")
-            << DocumentKind::Xsd << utf8Text.toUtf8() + "\r\n" << utf8Text;
-        QTest::newRow("XSL, Windows-1252 with umlauts and euro")
-            << DocumentKind::Xsl
-            << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<a>\xE4\xF6\x80</a>\r\n")
-            << QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<a>äö€</a>");
-        QTest::newRow("XSL, ISO-8859-1 with umlauts")
-            << DocumentKind::Xsl
-            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>\xE4\xF6\xFF</a>\r\n")
-            << QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>äöÿ</a>");
-        QTest::newRow("XML, UTF-8 mark without declaration")
-            << DocumentKind::Xml << QByteArray("\xEF\xBB\xBF<a>\xC3\xA4</a>\r\n") << QStringLiteral("<a>ä</a>");
-        QTest::newRow("XML, invalid UTF-8 under a UTF-8 declaration stays as it is")
-            << DocumentKind::Xml << QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<a>\xE4\xC3</a>\r\n")
-            << QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<a>\u00E4\u00C3</a>");
-        QTest::newRow("XML, UTF-8 without mark and encoding is UTF-8")
-            << DocumentKind::Xml << QByteArray("<?xml version=\"1.0\"?>\r\n<a>\xC3\xBC\xE2\x82\xAC</a>\r\n")
-            << QStringLiteral("<?xml version=\"1.0\"?>\r\n<a>ü€</a>");
-        QTest::newRow("XSL, UTF-8 without any declaration is UTF-8")
-            << DocumentKind::Xsl << QByteArray("<a>\xC3\xBC</a>\r\n") << QStringLiteral("<a>ü</a>");
-        QTest::newRow("XML, a named encoding outweighs valid UTF-8")
-            << DocumentKind::Xml << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>\xC3\xBC</a>\r\n")
-            << QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>Ã¼</a>");
-        QTest::newRow("XML, an empty line at the end") << DocumentKind::Xml << QByteArray("<a/>\r\n\r\n")
-                                                      << QStringLiteral("<a/>\r\n");
-        QTest::newRow("XML, empty file") << DocumentKind::Xml << QByteArray() << QString();
-        QTest::newRow("HTML, 8-bit") << DocumentKind::Html << QByteArray("<p>Gr\xFC\xDF\x65</p>\r\n")
-                                     << QStringLiteral("<p>Grüße</p>\r\n");
-        QTest::newRow("HTML, LF") << DocumentKind::Html << QByteArray("<p>\xE4</p>\n<p/>\n")
-                                  << QStringLiteral("<p>ä</p>\r\n<p/>\r\n");
-        QTest::newRow("HTML, CR") << DocumentKind::Html << QByteArray("<p>\xE4</p>\r<p/>")
-                                  << QStringLiteral("<p>ä</p>\r\n<p/>");
-        QTest::newRow("HTML with a UTF-8 declaration stays 8-bit")
-            << DocumentKind::Html << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><p>\xE4</p>")
-            << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><p>ä</p>");
+        for (const ByteFormRow &row : ByteFormRows())
+            QTest::newRow(row.name) << row.kind << row.bytes << row.text;
     }
     void loadShowsTheTextAndSaveWritesTheSameBytes()
     {
@@ -127,8 +79,9 @@ private Q_SLOTS:
         QTest::newRow("UTF-16 declaration")
             << DocumentKind::Xsl << QStringLiteral("<?xml version='1.0' encoding='UTF-16'?><a/>")
             << Utf16Image(QStringLiteral("<?xml version='1.0' encoding='UTF-16'?><a/>\r\n"));
-        QTest::newRow("no declaration, outside the code page")
-            << DocumentKind::Xml << QStringLiteral("<a>ä☃</a>") << QByteArray("<a>\xE4&#9731;</a>\r\n");
+        // Without a declared encoding an XML parser reads UTF-8.
+        QTest::newRow("no declaration is UTF-8 without mark")
+            << DocumentKind::Xml << QStringLiteral("<a>ä☃</a>") << QByteArray("<a>\xC3\xA4\xE2\x98\x83</a>\r\n");
         QTest::newRow("lone line breaks become CR LF")
             << DocumentKind::Xsd << QStringLiteral("<a>\n<b/>\r</a>") << QByteArray("<a>\r\n<b/>\r\n</a>\r\n");
         // ISO-8859-1 is not Windows-1252: byte 0x80 would be read as the control U+0080.
@@ -175,9 +128,12 @@ private Q_SLOTS:
         QTest::newRow("8-bit read, declared UTF-8")
             << QByteArray("<a>\xFC</a>") << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
             << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xC3\xBC</a>\r\n");
-        // Plain ASCII is no sign of UTF-8: the file stays 8-bit when an umlaut comes in.
+        // Plain ASCII without a declared encoding is UTF-8 as well, as a parser reads it.
         QTest::newRow("ASCII read, umlaut typed") << QByteArray("<a/>") << QStringLiteral("ü")
-                                                  << QByteArray("\xFC<a/>\r\n");
+                                                  << QByteArray("\xC3\xBC<a/>\r\n");
+        // A file read as 8-bit text without a declaration keeps its code page.
+        QTest::newRow("8-bit read without declaration, umlaut typed")
+            << QByteArray("<a>\xE4</a>") << QStringLiteral("ü") << QByteArray("\xFC<a>\xE4</a>\r\n");
     }
     void aChangedDeclarationDecidesAnew()
     {
@@ -219,9 +175,10 @@ private Q_SLOTS:
         QFETCH(QString, atBoundary);
         // The first piece ends in the middle of what stands at the boundary.
         const QString text = QString(kDocumentPieceBytes - 1, u'a') + atBoundary + QStringLiteral("ö\nz\r");
-        SaveForm form;
+        // A file of that encoding without a declaration, read and saved again.
+        FileForm form;
+        form.readFromFile = true;
         form.encoding = FileEncoding(encoding);
-        form.breakAfterLastLine = true;
         QString expected = text;
         expected.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n').replace(u'\n', QLatin1String("\r\n"));
         expected += QLatin1String("\r\n");
@@ -232,7 +189,9 @@ private Q_SLOTS:
             expectedBytes = expected.toUtf8();
         else
             expectedBytes = Utf16Image(expected).mid(2);
-        const QByteArray saved = SavedBytes(text.toUtf8(), form);
+        QByteArray saved;
+        QString refusal;
+        QVERIFY(BytesAsSaved(text.toUtf8(), true, form, saved, refusal));
         QCOMPARE(saved.size(), expectedBytes.size());
         QCOMPARE(saved.right(40), expectedBytes.right(40));
         QVERIFY(saved == expectedBytes);
