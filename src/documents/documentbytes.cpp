@@ -173,8 +173,10 @@ void DecodeXmlFamily(QByteArray bytes, DecodedDocument &result)
             result.utf8 = Windows1252ToUtf8(std::move(bytes));
         }
     }
+    form.lineBreak = FirstLineBreak(result.utf8);
     result.utf8 = WithBreaks(std::move(result.utf8), LineBreak::CrLf);
-    if (result.utf8.endsWith("\r\n"))
+    form.finalLineBreak = result.utf8.endsWith("\r\n");
+    if (form.finalLineBreak)
         result.utf8.chop(2);
     form.declaration = ClassifyDeclaration(DeclarationWindowOf(result.utf8));
 }
@@ -251,12 +253,11 @@ bool WriteEightBitPieces(QByteArrayView utf8, const SaveForm &form, const ByteWr
 SaveForm ChooseSaveForm(bool encodingAware, const FileForm &read, QStringView declarationWindow)
 {
     SaveForm form;
-    if (!encodingAware) {
-        form.lineBreak = read.lineBreak;
+    form.lineBreak = read.lineBreak; // every kind keeps its file's line breaks
+    if (!encodingAware)
         return form;
-    }
     const EncodingDeclaration declared = ClassifyDeclaration(declarationWindow);
-    form.breakAfterLastLine = true;
+    form.breakAfterLastLine = read.finalLineBreak;
     if (read.readFromFile && declared == read.declaration) {
         form.encoding = read.encoding;
         form.byteOrderMark = read.byteOrderMark;
@@ -316,7 +317,8 @@ bool WriteBytesAsSaved(QByteArrayView utf8, bool encodingAware, const FileForm &
     if (!WriteInForm(utf8, form, write, refusal))
         return false;
     if (written != nullptr)
-        *written = {true, form.encoding, form.byteOrderMark, ClassifyDeclaration(declarationWindow), form.lineBreak};
+        *written = {true, form.encoding, form.byteOrderMark, ClassifyDeclaration(declarationWindow), form.lineBreak,
+                    encodingAware ? form.breakAfterLastLine : read.finalLineBreak};
     return true;
 }
 

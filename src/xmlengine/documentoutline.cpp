@@ -4,6 +4,7 @@
 #include "engineerror.h"
 #include "enginedocument.h"
 #include "errorcapture.h"
+#include "inputchecks.h"
 #include "textpreparation.h"
 #include "xmldocument.h"
 
@@ -230,9 +231,10 @@ ParseError FallbackError(const char *reason)
 
 // Parses the bytes as the binding does (no network, no external entities or DTD, blanks
 // between elements dropped), with the start line of every node in its psvi field.
-XmlDocHandle ParseWithStartLines(const QByteArray &bytes)
+XmlDocHandle ParseWithStartLines(const QByteArray &input)
 {
     InitialiseEngine();
+    const QByteArray bytes = WithLineFeedsForLoneCarriageReturns(input);
     if (bytes.size() > INT_MAX)
         throw EDOMParseError(FallbackError("Document is too large"));
     ErrorCapture capture;

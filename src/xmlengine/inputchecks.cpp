@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -119,20 +120,22 @@ std::optional<QString> LineOfInput(QByteArrayView input, long line)
     const bool utf16 = layout.layout == ByteLayout::Utf16Le || layout.layout == ByteLayout::Utf16Be;
     const qsizetype width = utf16 ? 2 : 1;
     const qsizetype low = layout.layout == ByteLayout::Utf16Be ? 1 : 0;
-    const auto isLineFeed = [&](qsizetype at) {
-        return input[at + low] == '\n' && (!utf16 || input[at + 1 - low] == 0);
+    const auto isUnit = [&](qsizetype at, char c) {
+        return at + width <= input.size() && input[at + low] == c && (!utf16 || input[at + 1 - low] == 0);
+    };
+    const auto lineEnd = [&](qsizetype from) {
+        while (from + width <= input.size() && !isUnit(from, '\n') && !isUnit(from, '\r'))
+            from += width;
+        return from;
     };
     qsizetype start = layout.markSize;
     for (long current = 1; current < line; ++current) {
-        while (start + width <= input.size() && !isLineFeed(start))
-            start += width;
+        start = lineEnd(start);
         if (start + width > input.size())
             return std::nullopt;
-        start += width;
+        start += isUnit(start, '\r') && isUnit(start + width, '\n') ? 2 * width : width;
     }
-    qsizetype end = start;
-    while (end + width <= input.size() && !isLineFeed(end))
-        end += width;
+    const qsizetype end = lineEnd(start);
     const QByteArrayView bytes = input.sliced(start, end - start);
     QString text;
     switch (layout.layout) {
@@ -154,9 +157,59 @@ std::optional<QString> LineOfInput(QByteArrayView input, long line)
         }
         break;
     }
-    if (text.endsWith(u'\r'))
-        text.chop(1);
     return text;
+}
+
+namespace {
+
+// Where the next CR stands that no LF follows in the input (from `from` on); -1 when there is
+// none. `after` is what follows the input.
+qsizetype NextLoneCarriageReturn(QByteArrayView input, qsizetype from, ByteLayout layout, QByteArrayView after)
+{
+    const char *begin = input.data();
+    const char *end = begin + input.size();
+    if (layout != ByteLayout::Utf16Le && layout != ByteLayout::Utf16Be) {
+        for (const char *at = begin + from; (at = static_cast<const char *>(std::memchr(at, '\r', size_t(end - at)))); ++at) {
+            if (!(at + 1 < end ? at[1] == '\n' : after.startsWith('\n')))
+                return at - begin;
+        }
+        return -1;
+    }
+    const qsizetype low = layout == ByteLayout::Utf16Le ? 0 : 1;
+    const auto isUnit = [low](const char *unit, char c) { return unit[low] == c && unit[1 - low] == 0; };
+    for (qsizetype i = from; i + 2 <= input.size(); i += 2) {
+        if (isUnit(begin + i, '\r')
+            && !(i + 4 <= input.size() ? isUnit(begin + i + 2, '\n') : after.size() >= 2 && isUnit(after.data(), '\n')))
+            return i;
+    }
+    return -1;
+}
+
+// The index of the unit's low byte: where an LF goes instead of the CR.
+qsizetype LowByte(ByteLayout layout)
+{
+    return layout == ByteLayout::Utf16Be ? 1 : 0;
+}
+
+} // namespace
+
+void TurnLoneCarriageReturnsIntoLineFeeds(char *chunk, qsizetype size, ByteLayout layout, QByteArrayView after)
+{
+    const QByteArrayView input(chunk, size);
+    const qsizetype width = layout == ByteLayout::Utf16Le || layout == ByteLayout::Utf16Be ? 2 : 1;
+    for (qsizetype at = NextLoneCarriageReturn(input, 0, layout, after); at >= 0;
+         at = NextLoneCarriageReturn(input, at + width, layout, after))
+        chunk[at + LowByte(layout)] = '\n';
+}
+
+QByteArray WithLineFeedsForLoneCarriageReturns(QByteArrayView input)
+{
+    const ByteLayout layout = DetectInputLayout(input.first(qMin<qsizetype>(input.size(), 512))).layout;
+    if (NextLoneCarriageReturn(input, 0, layout, {}) < 0)
+        return QByteArray::fromRawData(input.data(), input.size());
+    QByteArray turned = input.toByteArray();
+    TurnLoneCarriageReturnsIntoLineFeeds(turned.data(), turned.size(), layout, {});
+    return turned;
 }
 
 ParseError InputGapCheck::begin(QByteArrayView head)
@@ -256,11 +309,19 @@ void CharacterPositionCounter::feed(QByteArrayView chunk)
     const char *data = chunk.data();
     for (qsizetype i = 0; i + unitSize <= chunk.size() && wantsMore(); i += unitSize) {
         const uchar low = uchar(data[i + lowByte]);
-        const bool isLineFeed = low == '\n' && (!utf16 || data[i + 1 - lowByte] == 0);
+        const bool plain = !utf16 || data[i + 1 - lowByte] == 0;
+        const bool isLineFeed = low == '\n' && plain;
+        if (std::exchange(m_afterCarriageReturn, false) && !isLineFeed) {
+            ++m_currentLine; // the CR before was a line break of its own
+            if (!wantsMore())
+                break;
+        }
         if (m_layout != ByteLayout::Utf8 || (low & 0xC0) != 0x80) // UTF-8 continuation bytes are no characters
             ++m_characters;
         if (isLineFeed)
             ++m_currentLine;
+        else
+            m_afterCarriageReturn = low == '\r' && plain;
     }
 }
 

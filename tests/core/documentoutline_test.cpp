@@ -2,6 +2,7 @@
 
 #include "engineerror.h"
 #include "savedbytes.h"
+#include "textpreparation.h"
 #include "xmldocument.h"
 
 #include <gmock/gmock.h>
@@ -138,8 +139,13 @@ TEST(DocumentOutline, NodesKnowTheLineTheyBeginOn)
     };
     const char *expected = "5:r a = 1\n7:  x\n7:    text more\n9:  CDATA\n9:    c d\n11:  inner comment\n"
                            "13:  y\n13:    q\n13:      in\n14:  z\n14:  z2\n16:  w\n18:    late text\n20:tail";
-    for (const QString &lineEnd : {QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\r")})
+    for (const QString &lineEnd : {QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\r")}) {
         EXPECT_EQ(Std(Outline(lines.join(lineEnd), true)), expected) << "line end " << Std(lineEnd.toHtmlEscaped());
+        // A file keeps its line ends: the bytes as saved may have them all.
+        const QString text = lines.join(lineEnd);
+        for (const QByteArray &bytes : {text.toUtf8(), ToUtf16Image(text)})
+            EXPECT_EQ(Std(Render(OutlineXmlText(bytes), true)), expected) << "line end " << Std(lineEnd.toHtmlEscaped());
+    }
 }
 
 TEST(DocumentOutline, LinesStayRightFarIntoALargeDocument)

@@ -165,6 +165,29 @@ TEST_P(PositionTest, CountsCharactersInFileChecks)
 INSTANTIATE_TEST_SUITE_P(Positions, PositionTest, testing::ValuesIn(kPositionCases),
                          [](const testing::TestParamInfo<PositionCase> &info) { return info.param.name; });
 
+// A file keeps its line ends: every road counts a CR alone as a line end, as the editor does,
+// in every layout of the bytes.
+TEST(CheckXmlText, ACarriageReturnAloneEndsALineOnEveryRoad)
+{
+    const QString text = QString::fromUtf16(u"<a>\r<b>\u00E4\r</c>\r</a>\r");
+    const QByteArray forms[] = {text.toUtf8(), ToUtf16Image(text),
+                                "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\r<b>\xE4\r</c>\r</a>\r"};
+    for (const QByteArray &bytes : forms) {
+        QString inMemory;
+        EXPECT_FALSE(ValidateXmlText(bytes, inMemory));
+        EXPECT_THAT(Std(inMemory), HasSubstr("\r\nZeile:3, Position:5, FilePos:"));
+        TestFolder folder;
+        QString inFile;
+        EXPECT_FALSE(CheckXmlFile(folder.write(QStringLiteral("cr.xml"), bytes), inFile));
+        EXPECT_EQ(inFile, inMemory);
+    }
+    // The grammar's verdict comes from the tree: its place is counted alike.
+    QString message;
+    EXPECT_FALSE(ValidateXmlText("<!DOCTYPE a [<!ELEMENT a (b)><!ELEMENT b EMPTY>]>\r<a>\r<c/></a>", message));
+    EXPECT_THAT(Std(message), StartsWith("ParserFehler:\r\n<a> Element a content does not follow the DTD"));
+    EXPECT_THAT(Std(message), EndsWith("\r\nZeile:2"));
+}
+
 TEST(CheckXmlText, LineNumbersStayRightPastTheSixteenBitLimit)
 {
     const QString text = "<a>" + QStringLiteral("\n").repeated(70000) + "<b></c></a>";

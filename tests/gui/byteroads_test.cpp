@@ -115,6 +115,17 @@ private:
     QTemporaryDir m_folder;
 
 private Q_SLOTS:
+    // Opened through the window and saved with Ctrl+F3 unchanged, every file keeps its bytes.
+    void anOpenedFileSavedUnchangedKeepsItsBytes_data() { addRows(); }
+    void anOpenedFileSavedUnchangedKeepsItsBytes()
+    {
+        QFETCH(DocumentKind, kind);
+        QFETCH(QByteArray, bytes);
+        const QString path = openRow(kind, bytes);
+        run("actCtrlSave");
+        QCOMPARE(ReadWholeFile(path), bytes);
+    }
+
     void validateSeesWhatTheFileHolds_data() { addRows(); }
     void validateSeesWhatTheFileHolds()
     {

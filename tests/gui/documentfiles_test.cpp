@@ -113,27 +113,27 @@ private Q_SLOTS:
     }
 
     // The form a file was read in holds while the declaration names the same encoding; a
-    // changed declaration decides anew.
+    // changed declaration decides the encoding anew. The line breaks stay the file's.
     void aChangedDeclarationDecidesAnew_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("declaration");
         QTest::addColumn<QByteArray>("saved");
         QTest::newRow("UTF-8 read, declared Latin-1")
-            << QByteArray("<a>\xC3\xBC</a>") << QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")
-            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xFC</a>\r\n");
+            << QByteArray("<a>\xC3\xBC</a>\n") << QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xFC</a>\n");
         QTest::newRow("UTF-8 read, declared UTF-16")
-            << QByteArray("<a>\xC3\xBC</a>") << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>")
-            << Utf16Image(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>ü</a>\r\n"));
+            << QByteArray("<a>\xC3\xBC</a>\n") << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>")
+            << Utf16Image(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>ü</a>\n"));
         QTest::newRow("8-bit read, declared UTF-8")
             << QByteArray("<a>\xFC</a>") << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
-            << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xC3\xBC</a>\r\n");
+            << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xC3\xBC</a>");
         // Plain ASCII without a declared encoding is UTF-8 as well, as a parser reads it.
         QTest::newRow("ASCII read, umlaut typed") << QByteArray("<a/>") << QStringLiteral("ü")
-                                                  << QByteArray("\xC3\xBC<a/>\r\n");
+                                                  << QByteArray("\xC3\xBC<a/>");
         // A file read as 8-bit text without a declaration keeps its code page.
         QTest::newRow("8-bit read without declaration, umlaut typed")
-            << QByteArray("<a>\xE4</a>") << QStringLiteral("ü") << QByteArray("\xFC<a>\xE4</a>\r\n");
+            << QByteArray("<a>\xE4</a>") << QStringLiteral("ü") << QByteArray("\xFC<a>\xE4</a>");
     }
     void aChangedDeclarationDecidesAnew()
     {
@@ -150,6 +150,22 @@ private Q_SLOTS:
         editor.insertAt(declaration, 0, 0);
         QVERIFY(SaveEditorToFile(&editor, path, DocumentKind::Xml, form, message));
         QCOMPARE(ReadAll(path), saved);
+    }
+
+    // A file keeps the line break it begins with: lines added later get it too, and a file of
+    // mixed breaks is written with its first one throughout.
+    void aFileKeepsTheLineBreakItBeginsWith()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("a.xml"));
+        QVERIFY(WriteAll(path, "<a>\n<b/>\r\n</a>\n"));
+        DocumentEditor editor(EditorHighlighter::Xml);
+        FileForm form;
+        QString message;
+        QVERIFY(LoadFileIntoEditor(path, &editor, DocumentKind::Xml, form, message));
+        editor.insertAt(QStringLiteral("<c/>\r\n"), 1, 0);
+        QVERIFY(SaveEditorToFile(&editor, path, DocumentKind::Xml, form, message));
+        QCOMPARE(ReadAll(path), QByteArray("<a>\n<c/>\n<b/>\n</a>\n"));
     }
 
     // Large texts are converted in pieces: no piece boundary may split a character or a CR LF.
@@ -258,7 +274,7 @@ private Q_SLOTS:
             QVERIFY(WriteAll(path, bytes));
         DocumentEditor editor(EditorHighlighter::Xml);
         editor.insert(QStringLiteral("<a/>"));
-        const FileForm before{true, FileEncoding::Utf8, true, EncodingDeclaration::Utf8, LineBreak::CrLf};
+        const FileForm before{true, FileEncoding::Utf8, true, EncodingDeclaration::Utf8, LineBreak::Lf, false};
         FileForm form = before;
         QString message;
         QVERIFY(!LoadFileIntoEditor(path, &editor, DocumentKind::Xml, form, message));
