@@ -112,12 +112,13 @@ private Q_SLOTS:
         QVERIFY(!editor.hasSomethingToUndo());
     }
 
-    // The form a file was read in holds while the declaration names the same encoding; a
-    // changed declaration decides the encoding anew. The line breaks stay the file's.
-    void aChangedDeclarationDecidesAnew_data()
+    // A file read, something typed at its start, saved: the form a file was read in holds while
+    // the declaration names the same encoding; a changed declaration decides the encoding anew.
+    // The line breaks stay the file's.
+    void anEditedFileIsSavedInItsFormOrAsItsDeclarationSays_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("declaration");
+        QTest::addColumn<QString>("typed");
         QTest::addColumn<QByteArray>("saved");
         QTest::newRow("UTF-8 read, declared Latin-1")
             << QByteArray("<a>\xC3\xBC</a>\n") << QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")
@@ -134,11 +135,19 @@ private Q_SLOTS:
         // A file read as 8-bit text without a declaration keeps its code page.
         QTest::newRow("8-bit read without declaration, umlaut typed")
             << QByteArray("<a>\xE4</a>") << QStringLiteral("ü") << QByteArray("\xFC<a>\xE4</a>");
+        // Lines added later get the file's first line break, and so do the others of a file of
+        // mixed breaks.
+        QTest::newRow("mixed line breaks, a line typed") << QByteArray("<a>\n<b/>\r\n</a>\n") << QStringLiteral("<c/>\r\n")
+                                                         << QByteArray("<c/>\n<a>\n<b/>\n</a>\n");
+        // The editor showed the byte 80 as the euro, which ISO-8859-1 reads as a control.
+        QTest::newRow("a byte the declared encoding reads otherwise is saved as shown")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>\xE4\x80</a>\r\n") << QString()
+            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>\xE4&#8364;</a>\r\n");
     }
-    void aChangedDeclarationDecidesAnew()
+    void anEditedFileIsSavedInItsFormOrAsItsDeclarationSays()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(QString, declaration);
+        QFETCH(QString, typed);
         QFETCH(QByteArray, saved);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("a.xml"));
@@ -147,25 +156,9 @@ private Q_SLOTS:
         FileForm form;
         QString message;
         QVERIFY(LoadFileIntoEditor(path, &editor, DocumentKind::Xml, form, message));
-        editor.insertAt(declaration, 0, 0);
+        editor.insertAt(typed, 0, 0);
         QVERIFY(SaveEditorToFile(&editor, path, DocumentKind::Xml, form, message));
         QCOMPARE(ReadAll(path), saved);
-    }
-
-    // A file keeps the line break it begins with: lines added later get it too, and a file of
-    // mixed breaks is written with its first one throughout.
-    void aFileKeepsTheLineBreakItBeginsWith()
-    {
-        QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("a.xml"));
-        QVERIFY(WriteAll(path, "<a>\n<b/>\r\n</a>\n"));
-        DocumentEditor editor(EditorHighlighter::Xml);
-        FileForm form;
-        QString message;
-        QVERIFY(LoadFileIntoEditor(path, &editor, DocumentKind::Xml, form, message));
-        editor.insertAt(QStringLiteral("<c/>\r\n"), 1, 0);
-        QVERIFY(SaveEditorToFile(&editor, path, DocumentKind::Xml, form, message));
-        QCOMPARE(ReadAll(path), QByteArray("<a>\n<c/>\n<b/>\n</a>\n"));
     }
 
     // Large texts are converted in pieces: no piece boundary may split a character or a CR LF.
@@ -211,22 +204,6 @@ private Q_SLOTS:
         QCOMPARE(saved.size(), expectedBytes.size());
         QCOMPARE(saved.right(40), expectedBytes.right(40));
         QVERIFY(saved == expectedBytes);
-    }
-
-    // A byte the declared encoding reads as another character than the editor showed is
-    // written as the character the editor showed.
-    void aByteTheDeclaredEncodingReadsOtherwiseIsSavedAsShown()
-    {
-        QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("a.xml"));
-        QVERIFY(WriteAll(path, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>\xE4\x80</a>\r\n"));
-        DocumentEditor editor(EditorHighlighter::Xml);
-        FileForm form;
-        QString message;
-        QVERIFY(LoadFileIntoEditor(path, &editor, DocumentKind::Xml, form, message));
-        QCOMPARE(editor.text(), QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>ä€</a>"));
-        QVERIFY(SaveEditorToFile(&editor, path, DocumentKind::Xml, form, message));
-        QCOMPARE(ReadAll(path), QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>\xE4&#8364;</a>\r\n"));
     }
 
     // Where no reference can stand for a character the encoding lacks, nothing is written.
