@@ -57,20 +57,28 @@ bool HasOnlyBreak(QByteArrayView text, LineBreak lineBreak)
     return true;
 }
 
+// The next CR or LF from `from` on; `end` when there is none.
+const char *NextBreak(const char *from, const char *end)
+{
+    const auto *lineFeed = static_cast<const char *>(std::memchr(from, '\n', size_t(end - from)));
+    const char *searchEnd = lineFeed != nullptr ? lineFeed : end;
+    const auto *carriageReturn = static_cast<const char *>(std::memchr(from, '\r', size_t(searchEnd - from)));
+    return carriageReturn != nullptr ? carriageReturn : searchEnd;
+}
+
 // Appends the text with each CR LF, LF or CR replaced by the line break.
 void AppendWithBreaks(QByteArray &out, QByteArrayView text, QByteArrayView lineBreak)
 {
-    qsizetype runStart = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        out.append(text.sliced(runStart, i - runStart)).append(lineBreak);
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        runStart = i + 1;
+    const char *at = text.data();
+    const char *end = at + text.size();
+    while (at < end) {
+        const char *next = NextBreak(at, end);
+        out.append(at, next - at);
+        if (next == end)
+            break;
+        out.append(lineBreak);
+        at = next + (*next == '\r' && next + 1 < end && next[1] == '\n' ? 2 : 1);
     }
-    out.append(text.sliced(runStart));
 }
 
 QByteArray WithBreaks(QByteArray text, LineBreak lineBreak)
