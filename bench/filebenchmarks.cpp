@@ -215,14 +215,14 @@ int Save(const QString &file, const QString &out)
     DocumentEditor *editor = window->editor(DocumentKind::Xml);
     const FileForm form = window->documents().fileForm(DocumentKind::Xml);
     const QByteArrayView utf8 = EditorUtf8(editor);
-    const SaveForm saveForm = ChooseSaveForm(true, form, DeclarationWindowOf(utf8));
     QElapsedTimer clock;
     clock.start();
     qint64 bytes = 0;
-    WriteSavedBytes(utf8, saveForm, [&bytes](QByteArrayView piece) {
+    QString refusal;
+    WriteBytesAsSaved(utf8, true, form, [&bytes](QByteArrayView piece) {
         bytes += piece.size();
         return true;
-    });
+    }, refusal);
     Print("encode_only_ms", clock.nsecsElapsed() / 1e6);
     Print("rss_before_save_mib", StatusMiB("VmRSS:"));
     ResetPeak();

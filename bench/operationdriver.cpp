@@ -1,8 +1,8 @@
 #include "operationdriver.h"
 
+#include "documentbytes.h"
 #include "files.h"
 #include "inputgenerator.h"
-#include "textpreparation.h"
 #include "validation.h"
 #include "xmldocument.h"
 
@@ -24,15 +24,28 @@ void PrintError(const QString &text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
 }
 
-// The file's text as the editor holds it after opening the file.
-std::optional<QString> ReadDocumentText(const QString &fileName)
+// The file as the window holds it after opening it: the editor's text and the file's form.
+std::optional<DecodedDocument> ReadDocument(const QString &fileName)
 {
     try {
-        return DecodeAsOpened(ReadWholeFile(fileName));
+        return DecodeDocumentBytes(ReadWholeFile(fileName), true);
     } catch (const FileError &error) {
         PrintError(error.message());
         return std::nullopt;
     }
+}
+
+// The bytes every check of the opened document parses.
+std::optional<QByteArray> ReadDocumentAsSaved(const QString &fileName)
+{
+    const std::optional<DecodedDocument> document = ReadDocument(fileName);
+    QByteArray bytes;
+    QString refusal;
+    if (!document || !BytesAsSaved(document->utf8, true, document->form, bytes, refusal)) {
+        PrintError(refusal);
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 bool WriteBytes(const QString &fileName, const QByteArray &bytes)
@@ -54,18 +67,18 @@ int Verdict(bool success, const QString &message)
 
 int ValidateText(const QString &xmlFile)
 {
-    const std::optional<QString> text = ReadDocumentText(xmlFile);
-    if (!text)
+    const std::optional<QByteArray> bytes = ReadDocumentAsSaved(xmlFile);
+    if (!bytes)
         return kUsageError;
     QString message;
-    const bool valid = ValidateXmlText(*text, message);
+    const bool valid = ValidateXmlText(*bytes, message);
     return Verdict(valid, message);
 }
 
 int ValidateSchema(const QString &xmlFile, const QString &xsdFile)
 {
-    const std::optional<QString> xml = ReadDocumentText(xmlFile);
-    const std::optional<QString> xsd = ReadDocumentText(xsdFile);
+    const std::optional<QByteArray> xml = ReadDocumentAsSaved(xmlFile);
+    const std::optional<QByteArray> xsd = ReadDocumentAsSaved(xsdFile);
     if (!xml || !xsd)
         return kUsageError;
     QString message;
@@ -75,11 +88,11 @@ int ValidateSchema(const QString &xmlFile, const QString &xsdFile)
 
 int Format(const QString &xmlFile, const QString &outputFile)
 {
-    const std::optional<QString> text = ReadDocumentText(xmlFile);
-    if (!text)
+    const std::optional<DecodedDocument> document = ReadDocument(xmlFile);
+    if (!document)
         return kUsageError;
     try {
-        return WriteBytes(outputFile, FormatXmlText(*text).toUtf8()) ? kSuccess : kUsageError;
+        return WriteBytes(outputFile, FormatXmlText(QString::fromUtf8(document->utf8)).toUtf8()) ? kSuccess : kUsageError;
     } catch (const EDOMParseError &error) {
         return Verdict(false, error.message());
     }

@@ -7,9 +7,10 @@
 // next to xmllint. Returns the process exit code: 0 for success, 1 when the service refused
 // the input, 2 for a usage or input/output error.
 //
-//   --op=validate-text XML          ValidateXmlText on the decoded file text
-//   --op=validate-schema XML XSD    ValidateXmlAgainstSchema on both decoded texts
-//   --op=format XML OUT             FormatXmlText, result written to OUT as UTF-8
+//   --op=validate-text XML          ValidateXmlText on the opened file's bytes as saved
+//   --op=validate-schema XML XSD    ValidateXmlAgainstSchema on both files' bytes as saved
+//   --op=format XML OUT             FormatXmlText on the opened file's text, result written
+//                                   to OUT as UTF-8
 //   --op=save XML OUT               TXMLDocument loads XML, then saveToFile(OUT)
 //   --generate=catalogue BYTES OUT  writes a generated catalogue of at least BYTES bytes
 //   --generate=schema OUT           writes the schema the catalogues satisfy

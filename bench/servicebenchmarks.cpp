@@ -3,7 +3,7 @@
 // xmllint; these figures tell where inside a service the time goes.
 
 #include "inputgenerator.h"
-#include "textpreparation.h"
+#include "documentbytes.h"
 #include "validation.h"
 #include "xmldocument.h"
 
@@ -30,12 +30,37 @@ const QByteArray &CatalogueOf(qint64 megabytes)
     return found->second;
 }
 
+// The catalogue as the window holds it after opening its file.
+const DecodedDocument &CatalogueDocumentOf(qint64 megabytes)
+{
+    static std::map<qint64, DecodedDocument> documents;
+    auto found = documents.find(megabytes);
+    if (found == documents.end())
+        found = documents.emplace(megabytes, DecodeDocumentBytes(CatalogueOf(megabytes), true)).first;
+    return found->second;
+}
+
 const QString &CatalogueTextOf(qint64 megabytes)
 {
     static std::map<qint64, QString> texts;
     auto found = texts.find(megabytes);
     if (found == texts.end())
-        found = texts.emplace(megabytes, DecodeAsOpened(CatalogueOf(megabytes))).first;
+        found = texts.emplace(megabytes, QString::fromUtf8(CatalogueDocumentOf(megabytes).utf8)).first;
+    return found->second;
+}
+
+// The bytes every check of the opened catalogue parses.
+const QByteArray &CatalogueAsSavedOf(qint64 megabytes)
+{
+    static std::map<qint64, QByteArray> saved;
+    auto found = saved.find(megabytes);
+    if (found == saved.end()) {
+        const DecodedDocument &document = CatalogueDocumentOf(megabytes);
+        QByteArray bytes;
+        QString refusal;
+        BytesAsSaved(document.utf8, true, document.form, bytes, refusal);
+        found = saved.emplace(megabytes, std::move(bytes)).first;
+    }
     return found->second;
 }
 
@@ -74,49 +99,52 @@ void BM_EngineParseFloor(benchmark::State &state)
     SetBytesProcessed(state, state.range(0));
 }
 
-void BM_DecodeAsOpened(benchmark::State &state)
+void BM_DecodeDocumentBytes(benchmark::State &state)
 {
     const QByteArray &bytes = CatalogueOf(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(DecodeAsOpened(bytes));
+        benchmark::DoNotOptimize(DecodeDocumentBytes(bytes, true));
     SetBytesProcessed(state, state.range(0));
 }
 
-void BM_EncodeAsSaved(benchmark::State &state)
+void BM_BytesAsSaved(benchmark::State &state)
 {
-    const QString &text = CatalogueTextOf(state.range(0));
+    const DecodedDocument &document = CatalogueDocumentOf(state.range(0));
+    QByteArray bytes;
+    QString refusal;
     for (auto _ : state)
-        benchmark::DoNotOptimize(EncodeAsSaved(text));
+        if (!BytesAsSaved(document.utf8, true, document.form, bytes, refusal))
+            state.SkipWithError("the generated catalogue cannot be saved");
     SetBytesProcessed(state, state.range(0));
 }
 
 void BM_CheckXmlText(benchmark::State &state)
 {
-    const QString &text = CatalogueTextOf(state.range(0));
+    const QByteArray &bytes = CatalogueAsSavedOf(state.range(0));
     QString message;
     for (auto _ : state)
-        if (!CheckXmlText(text, message))
+        if (!CheckXmlText(bytes, message))
             state.SkipWithError("the generated catalogue was refused");
     SetBytesProcessed(state, state.range(0));
 }
 
 void BM_ValidateXmlText(benchmark::State &state)
 {
-    const QString &text = CatalogueTextOf(state.range(0));
+    const QByteArray &bytes = CatalogueAsSavedOf(state.range(0));
     QString message;
     for (auto _ : state)
-        if (!ValidateXmlText(text, message))
+        if (!ValidateXmlText(bytes, message))
             state.SkipWithError("the generated catalogue was refused");
     SetBytesProcessed(state, state.range(0));
 }
 
 void BM_ValidateXmlAgainstSchema(benchmark::State &state)
 {
-    const QString &text = CatalogueTextOf(state.range(0));
-    const QString schema = QString::fromUtf8(BenchSchema());
+    const QByteArray &bytes = CatalogueAsSavedOf(state.range(0));
+    const QByteArray schema = BenchSchema();
     QString message;
     for (auto _ : state)
-        if (!ValidateXmlAgainstSchema(text, schema, message))
+        if (!ValidateXmlAgainstSchema(bytes, schema, message))
             state.SkipWithError("the generated catalogue does not satisfy its schema");
     SetBytesProcessed(state, state.range(0));
 }
@@ -169,8 +197,8 @@ void Sizes(benchmark::internal::Benchmark *benchmark)
 } // namespace
 
 BENCHMARK(BM_EngineParseFloor)->Apply(Sizes);
-BENCHMARK(BM_DecodeAsOpened)->Apply(Sizes);
-BENCHMARK(BM_EncodeAsSaved)->Apply(Sizes);
+BENCHMARK(BM_DecodeDocumentBytes)->Apply(Sizes);
+BENCHMARK(BM_BytesAsSaved)->Apply(Sizes);
 BENCHMARK(BM_CheckXmlText)->Apply(Sizes);
 BENCHMARK(BM_ValidateXmlText)->Apply(Sizes);
 BENCHMARK(BM_ValidateXmlAgainstSchema)->Apply(Sizes);

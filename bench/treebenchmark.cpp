@@ -12,10 +12,11 @@
 #include "documentoutline.h"
 #include "formlayout.h"
 #include "inputgenerator.h"
-#include "textpreparation.h"
+#include "documentbytes.h"
 #include "treepanes.h"
 #include "validation.h"
 #include "vareradform.h"
+#include "workbenchdocuments.h"
 #include "xmltreemodel.h"
 #include "xmltreeview.h"
 #include "heaptuning.h"
@@ -156,8 +157,12 @@ int main(int argc, char *argv[])
             return 2;
         input = file.readAll();
     }
-    const QString text = DecodeAsOpened(input);
-    const QByteArray saved = EncodeAsSaved(text);
+    const DecodedDocument document = DecodeDocumentBytes(input, true);
+    const QString text = QString::fromUtf8(document.utf8);
+    QByteArray saved;
+    QString refusal;
+    if (!BytesAsSaved(document.utf8, true, document.form, saved, refusal))
+        return 2;
     QTemporaryDir folder;
     const QString savedFile = folder.filePath(QStringLiteral("document.xml"));
     QFile out(savedFile);
@@ -170,6 +175,7 @@ int main(int argc, char *argv[])
     if (!QTest::qWaitForWindowExposed(&window))
         return 2;
     window.editor(DocumentKind::Xml)->setText(text);
+    window.documents().setFileForm(DocumentKind::Xml, document.form);
     QCoreApplication::processEvents();
 
     std::vector<double> ours, reference, validate, outline;
@@ -188,10 +194,10 @@ int main(int argc, char *argv[])
         QElapsedTimer timer;
         timer.start();
         QString message;
-        ValidateXmlText(text, message);
+        ValidateXmlText(saved, message);
         validate.push_back(Seconds(timer));
         timer.restart();
-        const DocumentOutline parts = OutlineXmlText(text);
+        const DocumentOutline parts = OutlineXmlText(saved);
         outline.push_back(Seconds(timer));
     }
 

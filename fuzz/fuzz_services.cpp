@@ -1,5 +1,6 @@
 // libFuzzer target over the text services. The first byte chooses the service; the rest is
-// the input, decoded as UTF-8 the way an opened document reaches the services as Unicode:
+// the input, decoded as UTF-8 the way an editor holds a text; the checks get the bytes saving
+// that text as a new document writes, as the window hands them over:
 //   first byte % 3 == 0   ValidateXmlText(rest)
 //   first byte % 3 == 1   ValidateXmlAgainstSchema(xml, xsd): rest split at the first NUL byte
 //   first byte % 3 == 2   FormatXmlText(rest); a text that is not well-formed throws EDOMParseError,
@@ -8,6 +9,7 @@
 //                         laid-out text is well-formed again.
 // The services promise never to throw; anything other than EDOMParseError escaping is a finding.
 
+#include "documentbytes.h"
 #include "engineerror.h"
 #include "validation.h"
 #include "streamingformat.h"
@@ -26,6 +28,14 @@ constexpr char kSchemaSeparator = '\0';
 QString Utf8Text(const char *bytes, std::size_t size)
 {
     return QString::fromUtf8(bytes, qsizetype(size));
+}
+
+QByteArray AsSaved(const char *bytes, std::size_t size)
+{
+    QByteArray saved;
+    QString refusal;
+    BytesAsSaved(Utf8Text(bytes, size).toUtf8(), true, FileForm(), saved, refusal);
+    return saved;
 }
 
 // FormatXmlText, and two checks: laying out while parsing gives what the tree road gives, and
@@ -69,13 +79,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QString message;
     switch (data[0] % 3) {
     case 0:
-        ValidateXmlText(Utf8Text(input, length), message);
+        ValidateXmlText(AsSaved(input, length), message);
         break;
     case 1: {
         const void *found = std::memchr(input, kSchemaSeparator, length);
         const std::size_t xmlLength = found != nullptr ? std::size_t(static_cast<const char *>(found) - input) : length;
         const std::size_t xsdStart = found != nullptr ? xmlLength + 1 : length;
-        ValidateXmlAgainstSchema(Utf8Text(input, xmlLength), Utf8Text(input + xsdStart, length - xsdStart), message);
+        ValidateXmlAgainstSchema(AsSaved(input, xmlLength), AsSaved(input + xsdStart, length - xsdStart), message);
         break;
     }
     default:

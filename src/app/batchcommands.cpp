@@ -4,17 +4,10 @@
 #include "exceptionmessage.h"
 #include "files.h"
 #include "texttrim.h"
-#include "textpreparation.h"
 #include "transformation.h"
 #include "validation.h"
 
 namespace {
-
-// The whole XSD file as 8-bit text with CR LF after every line.
-QString ReadXsdText(const QString &fileName)
-{
-    return JoinLinesCrLf(SplitLines(DecodeAsOpened(ReadWholeFile(fileName))));
-}
 
 // A log record spans several lines when its text does; every one of them ends with CR LF.
 QString LogRecord(const QString &resultText)
@@ -61,9 +54,10 @@ bool RunSchemaDocumentationCommand(const QString &xsdFile, const QString &htmlFi
         resultText = QStringLiteral("Fehler: XSD - Datei \"%1\" nicht gefunden.").arg(DisplayFileName(xsdFile));
         return false;
     }
-    const QString xsdText = ReadXsdText(xsdFile);
-    const QString stylesheet = LoadResourceText(QStringLiteral("documentation"));
-    if (!CreateSchemaDocumentation(xsdText, stylesheet, htmlFile, resultText, xsdFile))
+    // The file's own bytes, as /v reads them.
+    const QByteArray xsd = ReadWholeFile(xsdFile);
+    const QByteArray stylesheet = LoadResourceBytes(QStringLiteral("documentation"));
+    if (!CreateSchemaDocumentation(xsd, stylesheet, htmlFile, resultText, xsdFile))
         return false;
     const QString pageName = htmlFile.section(u'/', -1);
     resultText = QStringLiteral("Erfolgreich erstellt: Schema - Dokumentation \"%1\"").arg(DisplayFileName(pageName));

@@ -177,12 +177,17 @@ QString GetTempDirectory()
     return AddTrailingBackslash(QDir::toNativeSeparators(QDir::tempPath()));
 }
 
-QString LoadResourceText(const QString &name)
+QByteArray LoadResourceBytes(const QString &name)
 {
     QFile resource(":/rcdata/" + name.toLower());
     if (!resource.open(QIODevice::ReadOnly))
         throw std::runtime_error(QStringLiteral("Ressource \"%1\" nicht gefunden.").arg(name.toUpper()).toStdString());
-    return JoinLinesCrLf(SplitLines(DecodeWindows1252(resource.readAll())));
+    return resource.readAll();
+}
+
+QString LoadResourceText(const QString &name)
+{
+    return JoinLinesCrLf(SplitLines(DecodeWindows1252(LoadResourceBytes(name))));
 }
 
 bool AppendLineToTextFile(const QString &fileName, const QString &line)

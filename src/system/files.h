@@ -53,6 +53,10 @@ QString AddTrailingBackslash(const QString &path);
 // The system's folder for temporary files, ending with the folder separator.
 QString GetTempDirectory();
 
+// The bytes of a raw-data resource of the program, found by name without regard to case.
+// Throws std::runtime_error when missing.
+QByteArray LoadResourceBytes(const QString &name);
+
 // Text of a raw-data resource of the program, found by name without regard to case;
 // lines are re-joined with CR LF after every line. Throws std::runtime_error when missing.
 QString LoadResourceText(const QString &name);

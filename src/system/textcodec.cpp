@@ -115,6 +115,31 @@ QString DecodeBytes(QByteArrayView bytes, const QString &encoding)
     return Decode(bytes, encoding.toLatin1().constData(), [](uchar) { return QChar(QChar::ReplacementCharacter); });
 }
 
+std::array<char32_t, 256> CharactersOfSingleBytes(const QString &encoding)
+{
+    const QByteArray name = encoding.toLatin1();
+    IconvHandle converter(IconvHandle::kUtf16, name.constData());
+    std::array<char32_t, 256> characters;
+    for (int byte = 0; byte < 256; ++byte) {
+        iconv(converter.get(), nullptr, nullptr, nullptr, nullptr); // each byte from the initial state
+        char in = char(byte);
+        char *inPointer = &in;
+        size_t inLeft = 1;
+        char16_t units[4];
+        char *out = reinterpret_cast<char *>(units);
+        size_t outLeft = sizeof units;
+        const bool converted = iconv(converter.get(), &inPointer, &inLeft, &out, &outLeft) != size_t(-1);
+        const qsizetype count = (reinterpret_cast<char16_t *>(out) - units);
+        if (!converted || count == 0)
+            characters[byte] = QChar::ReplacementCharacter;
+        else if (count == 2 && QChar::isHighSurrogate(units[0]))
+            characters[byte] = QChar::surrogateToUcs4(units[0], units[1]);
+        else
+            characters[byte] = units[0];
+    }
+    return characters;
+}
+
 QByteArray EncodeBytes(QStringView text, const QString &encoding)
 {
     return Encode(text, encoding.toLatin1().constData(), [](QByteArray &result, char32_t) { result.append('?'); });

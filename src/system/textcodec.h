@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
+
 // Windows-1252 ("8-bit text") at the edges of the program: files without a declared
 // Unicode encoding and log files. In memory all text is Unicode.
 
@@ -17,6 +19,11 @@ QByteArray EncodeWindows1252(QStringView text);
 // Decodes bytes in the named encoding (any name iconv knows). Throws std::runtime_error for
 // an unknown encoding; a byte sequence the encoding does not define becomes U+FFFD.
 QString DecodeBytes(QByteArrayView bytes, const QString &encoding);
+
+// The character each byte 0 to 255 stands for on its own in the named encoding (any name iconv
+// knows); U+FFFD for a byte that is no character by itself. Throws std::runtime_error for an
+// unknown encoding.
+std::array<char32_t, 256> CharactersOfSingleBytes(const QString &encoding);
 
 // Encodes text in the named encoding; a character it cannot hold becomes '?'.
 // Throws std::runtime_error for an unknown encoding.

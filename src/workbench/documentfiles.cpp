@@ -41,15 +41,19 @@ bool SaveEditorToFile(DocumentEditor *editor, const QString &path, DocumentKind 
 {
     const WaitCursor waitCursor;
     const QByteArrayView utf8 = EditorUtf8(editor);
-    const QString declarationWindow = DeclarationWindowOf(utf8);
-    const SaveForm saveForm = ChooseSaveForm(KindInfo(kind).encodingAwareFiles, form, declarationWindow);
+    FileForm written;
     QString reason;
-    const auto produce = [&](const ByteWriter &write) { return WriteSavedBytes(utf8, saveForm, write); };
+    QString refusal;
+    const auto produce = [&](const ByteWriter &write) {
+        return WriteBytesAsSaved(utf8, KindInfo(kind).encodingAwareFiles, form, write, refusal, &written);
+    };
     if (!ReplaceFileContent(path, produce, reason)) {
-        message = QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2.").arg(path, reason);
+        message = refusal.isEmpty()
+                      ? QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2.").arg(path, reason)
+                      : QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.\r\n%2").arg(path, refusal);
         return false;
     }
     editor->markUnchanged();
-    form = {true, saveForm.encoding, saveForm.byteOrderMark, ClassifyDeclaration(declarationWindow), saveForm.lineBreak};
+    form = written;
     return true;
 }

@@ -14,8 +14,8 @@ class DocumentEditor;
 bool LoadFileIntoEditor(const QString &path, DocumentEditor *editor, DocumentKind kind, FileForm &form,
                         QString &message);
 
-// Writes the editor's text in the form ChooseSaveForm gives for the form its file had, empties
-// the undo history and puts the form now written into `form`. False with the message for the
+// Writes the bytes as saved of the editor's text (WriteBytesAsSaved) for the form its file
+// had, empties the undo history and puts the form now written into `form`. False with the message for the
 // user when the file cannot be written; the file, the editor and `form` then stay as they were.
 bool SaveEditorToFile(DocumentEditor *editor, const QString &path, DocumentKind kind, FileForm &form,
                       QString &message);

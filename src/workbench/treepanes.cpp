@@ -109,14 +109,16 @@ void TreePanes::btn_XMLClick()
 
 void TreePanes::openPane(DocumentKind kind, QString &error)
 {
-    const QString text = m_context.documents.editor(kind)->text();
+    QByteArray bytes;
+    if (!m_context.documents.bytesAsSaved(kind, bytes, error))
+        return;
     bool wellFormed = false;
-    RunWhileWindowPaints([&] { wellFormed = ValidateXmlText(text, error); });
+    RunWhileWindowPaints([&] { wellFormed = ValidateXmlText(bytes, error); });
     if (!wellFormed)
         return;
     m_open[size_t(kind)] = true;
     XmlTreeView *view = treeView(kind);
-    BuildTreeView(text, view);
+    BuildTreeView(bytes, view);
     TreePaneLayout *layout = TreePaneLayoutOf(m_context.controls.tab(kind));
     layout->setPaneFillsTab(true);
     layout->activate();
@@ -157,13 +159,13 @@ void TreePanes::showPaneState(DocumentKind kind)
     }
 }
 
-void TreePanes::BuildTreeView(const QString &text, XmlTreeView *view)
+void TreePanes::BuildTreeView(const QByteArray &bytes, XmlTreeView *view)
 {
     DocumentOutline outline;
     QString error;
     RunWhileWindowPaints([&] {
         try {
-            outline = m_outliner(text);
+            outline = m_outliner(bytes);
         } catch (const std::exception &failure) {
             error = ExceptionMessage(failure);
         }

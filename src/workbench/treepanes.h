@@ -49,13 +49,14 @@ public:
     bool isOpen(DocumentKind kind) const { return m_open[size_t(kind)]; }
     XmlTreeView *treeView(DocumentKind kind) const;
 
-    // Parses the text and shows its tree; a failure shows as the tree's only node, on one line.
-    void BuildTreeView(const QString &text, XmlTreeView *view);
+    // Parses the document's bytes as saved and shows its tree; a failure shows as the tree's
+    // only node, on one line.
+    void BuildTreeView(const QByteArray &bytes, XmlTreeView *view);
     // Shows an outline in the view, expanded, its first node selected.
     void FillTree(XmlTreeView *view, DocumentOutline outline);
 
-    // How a text becomes an outline; tests put in failures a real text cannot cause.
-    using Outliner = std::function<DocumentOutline(const QString &)>;
+    // How a document's bytes become an outline; tests put in failures a real text cannot cause.
+    using Outliner = std::function<DocumentOutline(const QByteArray &)>;
     void setOutlinerForTests(Outliner outliner) { m_outliner = std::move(outliner); }
 
 protected:

@@ -1,6 +1,7 @@
 #include "workbenchdocuments.h"
 
 #include "documenteditor.h"
+#include "documentfiles.h"
 
 WorkbenchDocuments::WorkbenchDocuments(const std::array<DocumentEditor *, 4> &editors, const QString &homeFolder)
     : m_editors(editors)
@@ -19,6 +20,21 @@ std::optional<DocumentKind> WorkbenchDocuments::kindOf(const QWidget *control) c
             return kind;
     }
     return std::nullopt;
+}
+
+bool WorkbenchDocuments::bytesAsSaved(DocumentKind kind, QByteArray &bytes, QString &refusal) const
+{
+    return BytesAsSaved(EditorUtf8(editor(kind)), KindInfo(kind).encodingAwareFiles, fileForm(kind), bytes, refusal);
+}
+
+bool WorkbenchDocuments::bytesAsSaved(DocumentKind kind, const QString &text, QByteArray &bytes, QString &refusal) const
+{
+    return BytesAsSaved(text.toUtf8(), KindInfo(kind).encodingAwareFiles, fileForm(kind), bytes, refusal);
+}
+
+QByteArray WorkbenchDocuments::textAsSavedAndRead(DocumentKind kind, const QString &text) const
+{
+    return TextAsSavedAndRead(text.toUtf8(), KindInfo(kind).encodingAwareFiles, fileForm(kind));
 }
 
 void WorkbenchDocuments::fillTemplates()

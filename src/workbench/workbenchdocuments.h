@@ -28,6 +28,14 @@ public:
     // How the file that the kind's editor text came from looked; saving writes that form again.
     FileForm fileForm(DocumentKind kind) const { return m_fileForms[size_t(kind)]; }
     void setFileForm(DocumentKind kind, const FileForm &form) { m_fileForms[size_t(kind)] = form; }
+    // The bytes saving the kind's document writes: what every check of it parses. False, with
+    // the reason, when its text cannot be written in its encoding (see WriteBytesAsSaved).
+    bool bytesAsSaved(DocumentKind kind, QByteArray &bytes, QString &refusal) const;
+    // The same for a text made from the kind's document, such as its normalised text.
+    bool bytesAsSaved(DocumentKind kind, const QString &text, QByteArray &bytes, QString &refusal) const;
+    // The text the kind's editor would show after the text was saved and its file read again,
+    // as UTF-8.
+    QByteArray textAsSavedAndRead(DocumentKind kind, const QString &text) const;
 
     QString OpenPath() const { return m_openPath; }
     QString SavePath() const { return m_savePath; }

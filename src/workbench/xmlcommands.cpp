@@ -48,11 +48,10 @@ struct Outcome
     QByteArray page;
 };
 
-// Replaces the editor's whole text as one step that Ctrl+Z takes back; the document then
-// counts as changed.
-void ReplaceTextUndoably(DocumentEditor *editor, const QString &text)
+// Replaces the editor's whole text, given as UTF-8, as one step that Ctrl+Z takes back; the
+// document then counts as changed.
+void ReplaceTextUndoably(DocumentEditor *editor, const QByteArray &bytes)
 {
-    const QByteArray bytes = text.toUtf8();
     editor->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
     editor->SendScintilla(QsciScintillaBase::SCI_SETTEXT, bytes.constData());
     editor->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
@@ -70,7 +69,7 @@ struct WaitCursor
 
 // The documentation page made on the worker: the engine writes it to a file of its own,
 // created with owner-only permissions and removed again on every path.
-bool CreateDocumentationPage(const QString &schema, const QString &stylesheet, const QString &location,
+bool CreateDocumentationPage(const QByteArray &schema, const QByteArray &stylesheet, const QString &location,
                              QByteArray &page, QString &message)
 {
     QTemporaryFile file(QDir(GetTempDirectory()).filePath(QStringLiteral("VareRAD-XXXXXX.html")));
@@ -82,6 +81,15 @@ bool CreateDocumentationPage(const QString &schema, const QString &stylesheet, c
         return false;
     page = file.readAll();
     return true;
+}
+
+// A text that cannot be saved is named by its kind's label, as the engine names the document
+// of a load error ("XML - ...").
+bool LabelledRefusal(DocumentKind kind, bool saved, QString &message)
+{
+    if (!saved)
+        message = KindInfo(kind).validationLabel + u' ' + message;
+    return saved;
 }
 
 } // namespace
@@ -133,6 +141,16 @@ QString XmlCommands::location(DocumentKind kind) const
     return DocumentLocation(m_context.documents.FileName(kind));
 }
 
+bool XmlCommands::documentBytes(DocumentKind kind, QByteArray &bytes, QString &message) const
+{
+    return LabelledRefusal(kind, m_context.documents.bytesAsSaved(kind, bytes, message), message);
+}
+
+bool XmlCommands::documentBytes(DocumentKind kind, const QString &text, QByteArray &bytes, QString &message) const
+{
+    return LabelledRefusal(kind, m_context.documents.bytesAsSaved(kind, text, bytes, message), message);
+}
+
 bool XmlCommands::refusedForOpenTreeView(QWidget *control)
 {
     QString refusal;
@@ -167,7 +185,8 @@ void XmlCommands::actValidateExecute()
         return;
     const QString label = KindInfo(*kind).validationLabel;
     QString message;
-    if (ValidateXmlText(checked->text(), message)) {
+    QByteArray bytes;
+    if (m_context.documents.bytesAsSaved(*kind, bytes, message) && ValidateXmlText(bytes, message)) {
         m_marker->unmark(checked);
         m_context.messages.ShowStatusMessage(
             TrimBlanksAndControls(QStringLiteral("%1 Validierung erfolgreich abgeschlossen.").arg(label)), 1);
@@ -191,8 +210,12 @@ void XmlCommands::actValidateSchemaExecute()
         m_context.messages.ShowStatusMessage(QStringLiteral("Keine XSD-Daten für eine Validierung gefunden."), 2);
         return;
     }
-    const QString xml = editor(DocumentKind::Xml)->text();
-    const QString xsd = editor(DocumentKind::Xsd)->text();
+    QByteArray xml;
+    QByteArray xsd;
+    if (QString refusal; !documentBytes(DocumentKind::Xml, xml, refusal) || !documentBytes(DocumentKind::Xsd, xsd, refusal)) {
+        m_context.messages.ShowErrorMessage(refusal);
+        return;
+    }
     const QString schemaLocation = location(DocumentKind::Xsd);
     auto outcome = std::make_shared<Outcome>();
     m_job->start(
@@ -240,22 +263,27 @@ void XmlCommands::formatEditor(DocumentKind kind)
     bool ok = false;
     try {
         const WaitCursor waiting;
-        ok = FormatXmlDocument(normalized, layout, message);
+        const WorkbenchDocuments &documents = m_context.documents;
+        QByteArray bytes;
+        ok = documents.bytesAsSaved(kind, normalized, bytes, message) && FormatXmlDocument(bytes, layout, message);
         // A refusal names the places of the editor's own text when that text has the error.
-        if (QString ownReport; !ok && !ValidateXmlText(original, ownReport)) {
+        QString ownReport;
+        if (!ok && (!documents.bytesAsSaved(kind, bytes, ownReport) || !ValidateXmlText(bytes, ownReport))) {
             message = ownReport;
             markReportedPlace(kind, message);
         }
     } catch (const std::exception &) {
         // The engine failed after the check passed: the editor gets the normalised text.
-        ReplaceTextUndoably(formatted, normalized);
+        ReplaceTextUndoably(formatted, normalized.toUtf8());
         return;
     }
     if (!ok) {
         m_context.messages.ShowErrorMessage(QStringLiteral("Formatierung nicht möglich.\r\n") + message);
         return;
     }
-    ReplaceTextUndoably(formatted, layout); // an edit: it takes a mark away
+    // The editor shows what saving the layout writes: under an 8-bit encoding a character it
+    // lacks stands as the reference the save writes for it. An edit: it takes a mark away.
+    ReplaceTextUndoably(formatted, m_context.documents.textAsSavedAndRead(kind, layout));
     m_context.messages.ShowStatusMessage(
         QStringLiteral("Formatierung %1 erfolgreich durchgeführt.").arg(KindInfo(kind).formatLabel), 1);
 }
@@ -277,8 +305,13 @@ void XmlCommands::actTransformExecute()
         m_context.tabs.GetActiveControl();
         return;
     }
-    const QString xml = editor(DocumentKind::Xml)->text();
-    const QString xsl = editor(DocumentKind::Xsl)->text();
+    QByteArray xml;
+    QByteArray xsl;
+    if (QString refusal; !documentBytes(DocumentKind::Xml, xml, refusal) || !documentBytes(DocumentKind::Xsl, xsl, refusal)) {
+        m_context.messages.ShowErrorMessage(QStringLiteral("Transformation nicht möglich.\r\n") + refusal);
+        m_context.tabs.GetActiveControl();
+        return;
+    }
     const QString xmlLocation = location(DocumentKind::Xml);
     const QString xslLocation = location(DocumentKind::Xsl);
     auto outcome = std::make_shared<Outcome>();
@@ -325,13 +358,18 @@ void XmlCommands::actGetDocExecute()
             QStringLiteral("Keine relevanten XSD-Daten für das Erstellen einer Dokumentation gefunden."), 2);
         return;
     }
-    const QString stylesheet = LoadResourceText(QStringLiteral("documentation"));
+    QByteArray schemaBytes;
+    if (QString refusal; !documentBytes(DocumentKind::Xsd, *schema, schemaBytes, refusal)) {
+        m_context.messages.ShowErrorMessage(refusal);
+        return;
+    }
+    const QByteArray stylesheet = LoadResourceBytes(QStringLiteral("documentation"));
     const QString schemaLocation = location(DocumentKind::Xsd);
     auto outcome = std::make_shared<Outcome>();
     m_job->start(
         kTransformationRunning,
-        [schema = *schema, stylesheet, schemaLocation, outcome](const EngineCancellation &) {
-            outcome->ok = CreateDocumentationPage(schema, stylesheet, schemaLocation, outcome->page, outcome->message);
+        [schemaBytes, stylesheet, schemaLocation, outcome](const EngineCancellation &) {
+            outcome->ok = CreateDocumentationPage(schemaBytes, stylesheet, schemaLocation, outcome->page, outcome->message);
         },
         [this, outcome] {
             if (outcome->ok)

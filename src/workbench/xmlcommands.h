@@ -65,6 +65,10 @@ private:
     DocumentEditor *editor(DocumentKind kind) const;
     QString location(DocumentKind kind) const;
     bool refusedForOpenTreeView(QWidget *control);
+    // The kind's document (or a text made from it) as the bytes saving it writes; false, with
+    // the reason behind the kind's label, when the text cannot be saved in its encoding.
+    bool documentBytes(DocumentKind kind, QByteArray &bytes, QString &message) const;
+    bool documentBytes(DocumentKind kind, const QString &text, QByteArray &bytes, QString &message) const;
     void markReportedPlace(DocumentKind kind, const QString &report);
     void formatEditor(DocumentKind kind);
     void showTransformation(const QString &result);

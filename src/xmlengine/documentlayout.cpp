@@ -2,8 +2,8 @@
 
 #include "enginedocument.h"
 #include "engineerror.h"
+#include "inputchecks.h"
 #include "textnormalization.h"
-#include "textcodec.h"
 #include "textpreparation.h"
 #include "validation.h"
 
@@ -189,23 +189,12 @@ void KeepXhtmlElementsOpen(xmlDoc *doc)
     }
 }
 
-// The encoding the laid-out text is written in before it returns to the editor. Saving the
-// editor writes Windows-1252 under any declaration other than UTF-8 or UTF-16, so a
-// character that the declared encoding lacks must stay a character reference; without a
-// declared encoding every character beyond ASCII does.
-const char *LayoutEncoding(const xmlDoc *doc, QStringView text)
+// The serialiser is told UTF-8 whatever the document declares: without an encoding it would
+// escape every character beyond ASCII, and under an 8-bit one those its encoding lacks, even
+// inside comments, where a reference is no character.
+QString SerialiseIndented(xmlDoc *doc)
 {
-    const QStringView declarationWindow = text.left(kDeclarationWindow);
-    if (DeclaresUtf8(declarationWindow) || DeclaresUtf16(declarationWindow))
-        return "UTF-8";
-    return doc->encoding != nullptr ? reinterpret_cast<const char *>(doc->encoding) : "ASCII";
-}
-
-QString SerialiseIndented(xmlDoc *doc, const char *encoding)
-{
-    const QByteArray bytes = SerialiseDocument(doc, encoding, XML_SAVE_FORMAT | XML_SAVE_NO_DECL);
-    // Read back the way opening the saved file would read it.
-    QString text = qstrcmp(encoding, "UTF-8") == 0 ? QString::fromUtf8(bytes) : DecodeWindows1252(bytes);
+    QString text = QString::fromUtf8(SerialiseDocument(doc, "UTF-8", XML_SAVE_FORMAT | XML_SAVE_NO_DECL));
     // The serialiser ends the document with a line break of its own; the editor's last line
     // is the document's last line, which saving ends.
     if (text.endsWith(u'\n'))
@@ -224,27 +213,28 @@ QStringView XmlDeclaration(QStringView text)
 
 } // namespace
 
-bool FormatXmlDocument(const QString &text, QString &formatted, QString &message)
+bool FormatXmlDocument(const QByteArray &bytes, QString &formatted, QString &message)
 {
     message.clear();
-    if (!AdmitDocumentText(text, DocumentRole::Xml, message))
+    if (!AdmitDocumentBytes(bytes, DocumentRole::Xml, message))
         return false;
     EngineDocument document;
     document.preserveWhiteSpace = true; // the layout rule decides which white space goes
     document.validateOnParse = false;
     // One parse serves the check and the layout. The check's own road, which also reports,
     // runs only when this parse failed or the document brings a DTD to validate against.
-    const bool parsed = document.load(EncodeAsSaved(text));
+    const bool parsed = document.load(bytes);
     if (!parsed || HasCompleteInternalDtd(document.doc())) {
-        if (!ValidateXmlText(text, message))
+        if (!ValidateXmlText(bytes, message))
             return false;
         if (!parsed)
             throw EngineError(QStringLiteral("Das Dokument kann nicht formatiert werden."));
     }
     RemoveLayoutWhiteSpace(document.doc());
     KeepXhtmlElementsOpen(document.doc());
-    const QStringView declaration = XmlDeclaration(text);
-    formatted = SerialiseIndented(document.doc(), LayoutEncoding(document.doc(), text));
+    const QString head = InputHead(bytes);
+    const QStringView declaration = XmlDeclaration(head);
+    formatted = SerialiseIndented(document.doc());
     if (!declaration.isEmpty())
         formatted.prepend(declaration.toString() + QStringLiteral("\r\n"));
     return true;

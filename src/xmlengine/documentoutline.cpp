@@ -4,6 +4,7 @@
 #include "engineerror.h"
 #include "enginedocument.h"
 #include "errorcapture.h"
+#include "inputchecks.h"
 #include "textpreparation.h"
 #include "xmldocument.h"
 
@@ -230,9 +231,10 @@ ParseError FallbackError(const char *reason)
 
 // Parses the bytes as the binding does (no network, no external entities or DTD, blanks
 // between elements dropped), with the start line of every node in its psvi field.
-XmlDocHandle ParseWithStartLines(const QByteArray &bytes)
+XmlDocHandle ParseWithStartLines(const QByteArray &input)
 {
     InitialiseEngine();
+    const QByteArray bytes = WithLineFeedsForLoneCarriageReturns(input);
     if (bytes.size() > INT_MAX)
         throw EDOMParseError(FallbackError("Document is too large"));
     ErrorCapture capture;
@@ -421,16 +423,6 @@ qint64 ExpansionBudget(qint64 documentBytes)
 
 // XML reads a lone CR as a line feed, but libxml2 does not count it as a line break where
 // editors do; lines are counted right when such CRs are line feeds already.
-QString WithLoneCarriageReturnsAsLineFeeds(const QString &text)
-{
-    QString lineFeeds = text;
-    for (qsizetype at = lineFeeds.indexOf(u'\r'); at >= 0; at = lineFeeds.indexOf(u'\r', at + 1)) {
-        if (at + 1 == lineFeeds.size() || lineFeeds.at(at + 1) != u'\n')
-            lineFeeds[at] = u'\n';
-    }
-    return lineFeeds;
-}
-
 } // namespace
 
 // Builds the outline breadth first, so that the children of every node come out side by side.
@@ -602,9 +594,8 @@ DocumentOutline DocumentOutline::singleNode(const QString &label)
     return outline;
 }
 
-DocumentOutline OutlineXmlText(const QString &text)
+DocumentOutline OutlineXmlText(const QByteArray &bytes)
 {
-    const QByteArray bytes = EncodeAsSaved(WithLoneCarriageReturnsAsLineFeeds(text));
     const XmlDocHandle doc = ParseWithStartLines(bytes);
     return OutlineBuilder(bytes.size()).build(doc.get());
 }

@@ -46,7 +46,7 @@ private:
     qint32 m_topLevelCount = 0;
 };
 
-// The outline of an XML text, parsed as the bytes that saving the text would write. Nodes in
+// The outline of an XML document given as its bytes as saved (BytesAsSaved). Nodes in
 // front of the document element are left out; comments behind it are further top-level nodes.
 // An element's label is its qualified name followed by its attributes and namespace
 // declarations in the order of its start tag ("name = value", "name = (empty value)"); a CDATA section is a node "CDATA" with
@@ -55,7 +55,7 @@ private:
 // xml:space="preserve" holds for it. Every label passes through CleanNodeText.
 // Throws EDOMParseError when the text is not well-formed and EngineError when the outline
 // would grow beyond what the document itself justifies (entities expanding without end).
-DocumentOutline OutlineXmlText(const QString &text);
+DocumentOutline OutlineXmlText(const QByteArray &bytes);
 
 // A node text as a one-line label: every CR, then every LF, then every tab becomes a blank,
 // then every run of three blanks, then every run of two becomes one blank (one pass each, so

@@ -235,8 +235,9 @@ int EngineDocument::parseOptions() const
     return options;
 }
 
-bool EngineDocument::parse(QByteArrayView bytes, const char *forcedEncoding, bool checkMark)
+bool EngineDocument::parse(QByteArrayView input, const char *forcedEncoding, bool checkMark)
 {
+    const QByteArray bytes = WithLineFeedsForLoneCarriageReturns(input);
     InitialiseEngine();
     m_doc.reset();
     m_parseError = {};

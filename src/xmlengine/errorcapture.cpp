@@ -1,6 +1,7 @@
 #include "errorcapture.h"
 
 #include "engine.h"
+#include "inputchecks.h"
 
 #include <libxml/globals.h>
 #include <libxml/parser.h>
@@ -170,20 +171,33 @@ void CompleteFromText(ParseError &error, QStringView text)
 {
     if (error.line <= 0)
         return;
+    // Lines end at LF, CR LF or a CR alone, as the parser counts them (see inputchecks.h).
+    const auto lineEnd = [text](qsizetype from) {
+        while (from < text.size() && text[from] != u'\n' && text[from] != u'\r')
+            ++from;
+        return from;
+    };
     qsizetype lineStart = 0;
     for (long line = 1; line < error.line; ++line) {
-        const qsizetype lineFeed = text.indexOf(u'\n', lineStart);
-        if (lineFeed < 0)
+        const qsizetype end = lineEnd(lineStart);
+        if (end == text.size())
             return;
-        lineStart = lineFeed + 1;
+        lineStart = end + (text.mid(end).startsWith(u"\r\n") ? 2 : 1);
     }
-    qsizetype lineEnd = text.indexOf(u'\n', lineStart);
-    if (lineEnd < 0)
-        lineEnd = text.size();
-    QStringView line = text.mid(lineStart, lineEnd - lineStart);
-    if (line.endsWith(u'\r'))
-        line.chop(1);
+    const QStringView line = text.mid(lineStart, lineEnd(lineStart) - lineStart);
     error.srcText = CutAroundColumn(line, error.linepos);
     if (error.linepos > 0)
         error.filepos = long(lineStart) + error.linepos;
+}
+
+void CompleteFromInput(ParseError &error, QByteArrayView input)
+{
+    if (error.line <= 0)
+        return;
+    const std::optional<QString> line = LineOfInput(input, error.line);
+    if (!line)
+        return;
+    error.srcText = CutAroundColumn(*line, error.linepos);
+    if (error.linepos > 0)
+        error.filepos = CharacterPosition(input, error.line, error.linepos);
 }

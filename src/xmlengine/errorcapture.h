@@ -47,3 +47,6 @@ QString NestingLimitReason();
 // Line/column locator over a text held in memory: fills in the source line and the
 // character position of an error that names only line and column.
 void CompleteFromText(ParseError &error, QStringView text);
+
+// The same over an input's bytes, read as the parser reads them.
+void CompleteFromInput(ParseError &error, QByteArrayView input);

@@ -1,5 +1,6 @@
 #include "inputchecks.h"
 
+#include "textcodec.h"
 #include "textpreparation.h"
 
 #include <QString>
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -86,6 +88,128 @@ InputLayout DetectInputLayout(QByteArrayView head)
 {
     QString decodedHead;
     return DetectLayout(head, decodedHead);
+}
+
+QString InputHead(QByteArrayView input)
+{
+    QString head;
+    DetectLayout(input.first(qMin<qsizetype>(input.size(), 512)), head);
+    return head;
+}
+
+bool HoldsNoCharacter(QByteArrayView input)
+{
+    return input.size() == DetectInputLayout(input).markSize;
+}
+
+bool InputContains(QByteArrayView input, QLatin1StringView text)
+{
+    const InputLayout layout = DetectInputLayout(input.first(qMin<qsizetype>(input.size(), 512)));
+    if (layout.layout != ByteLayout::Utf16Le && layout.layout != ByteLayout::Utf16Be)
+        return input.indexOf(QByteArrayView(text.data(), text.size())) >= 0;
+    QByteArray units(2 * text.size(), '\0');
+    const qsizetype low = layout.layout == ByteLayout::Utf16Le ? 0 : 1;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        units[2 * i + low] = text[i].toLatin1();
+    return input.indexOf(units) >= 0;
+}
+
+std::optional<QString> LineOfInput(QByteArrayView input, long line)
+{
+    const InputLayout layout = DetectInputLayout(input.first(qMin<qsizetype>(input.size(), 512)));
+    const bool utf16 = layout.layout == ByteLayout::Utf16Le || layout.layout == ByteLayout::Utf16Be;
+    const qsizetype width = utf16 ? 2 : 1;
+    const qsizetype low = layout.layout == ByteLayout::Utf16Be ? 1 : 0;
+    const auto isUnit = [&](qsizetype at, char c) {
+        return at + width <= input.size() && input[at + low] == c && (!utf16 || input[at + 1 - low] == 0);
+    };
+    const auto lineEnd = [&](qsizetype from) {
+        while (from + width <= input.size() && !isUnit(from, '\n') && !isUnit(from, '\r'))
+            from += width;
+        return from;
+    };
+    qsizetype start = layout.markSize;
+    for (long current = 1; current < line; ++current) {
+        start = lineEnd(start);
+        if (start + width > input.size())
+            return std::nullopt;
+        start += isUnit(start, '\r') && isUnit(start + width, '\n') ? 2 * width : width;
+    }
+    const qsizetype end = lineEnd(start);
+    const QByteArrayView bytes = input.sliced(start, end - start);
+    QString text;
+    switch (layout.layout) {
+    case ByteLayout::Utf8:
+        text = QString::fromUtf8(bytes);
+        break;
+    case ByteLayout::Utf16Le:
+    case ByteLayout::Utf16Be:
+        text.resize(bytes.size() / 2);
+        for (qsizetype i = 0; i < text.size(); ++i)
+            text[i] = QChar(char16_t(uchar(bytes[2 * i + low]) | uchar(bytes[2 * i + 1 - low]) << 8));
+        break;
+    case ByteLayout::SingleByte:
+    case ByteLayout::OtherEncoding:
+        try {
+            text = DecodeBytes(bytes, layout.declaredEncoding);
+        } catch (const std::exception &) { // an encoding iconv does not know
+            text = DecodeWindows1252(bytes);
+        }
+        break;
+    }
+    return text;
+}
+
+namespace {
+
+// Where the next CR stands that no LF follows in the input (from `from` on); -1 when there is
+// none. `after` is what follows the input.
+qsizetype NextLoneCarriageReturn(QByteArrayView input, qsizetype from, ByteLayout layout, QByteArrayView after)
+{
+    const char *begin = input.data();
+    const char *end = begin + input.size();
+    if (layout != ByteLayout::Utf16Le && layout != ByteLayout::Utf16Be) {
+        for (const char *at = begin + from; (at = static_cast<const char *>(std::memchr(at, '\r', size_t(end - at)))); ++at) {
+            if (!(at + 1 < end ? at[1] == '\n' : after.startsWith('\n')))
+                return at - begin;
+        }
+        return -1;
+    }
+    const qsizetype low = layout == ByteLayout::Utf16Le ? 0 : 1;
+    const auto isUnit = [low](const char *unit, char c) { return unit[low] == c && unit[1 - low] == 0; };
+    for (qsizetype i = from; i + 2 <= input.size(); i += 2) {
+        if (isUnit(begin + i, '\r')
+            && !(i + 4 <= input.size() ? isUnit(begin + i + 2, '\n') : after.size() >= 2 && isUnit(after.data(), '\n')))
+            return i;
+    }
+    return -1;
+}
+
+// The index of the unit's low byte: where an LF goes instead of the CR.
+qsizetype LowByte(ByteLayout layout)
+{
+    return layout == ByteLayout::Utf16Be ? 1 : 0;
+}
+
+} // namespace
+
+void TurnLoneCarriageReturnsIntoLineFeeds(char *chunk, qsizetype size, ByteLayout layout, QByteArrayView after)
+{
+    const QByteArrayView input(chunk, size);
+    const qsizetype width = layout == ByteLayout::Utf16Le || layout == ByteLayout::Utf16Be ? 2 : 1;
+    for (qsizetype at = NextLoneCarriageReturn(input, 0, layout, after); at >= 0;
+         at = NextLoneCarriageReturn(input, at + width, layout, after))
+        chunk[at + LowByte(layout)] = '\n';
+}
+
+QByteArray WithLineFeedsForLoneCarriageReturns(QByteArrayView input)
+{
+    const ByteLayout layout = DetectInputLayout(input.first(qMin<qsizetype>(input.size(), 512))).layout;
+    if (NextLoneCarriageReturn(input, 0, layout, {}) < 0)
+        return QByteArray::fromRawData(input.data(), input.size());
+    QByteArray turned = input.toByteArray();
+    TurnLoneCarriageReturnsIntoLineFeeds(turned.data(), turned.size(), layout, {});
+    return turned;
 }
 
 ParseError InputGapCheck::begin(QByteArrayView head)
@@ -185,11 +309,19 @@ void CharacterPositionCounter::feed(QByteArrayView chunk)
     const char *data = chunk.data();
     for (qsizetype i = 0; i + unitSize <= chunk.size() && wantsMore(); i += unitSize) {
         const uchar low = uchar(data[i + lowByte]);
-        const bool isLineFeed = low == '\n' && (!utf16 || data[i + 1 - lowByte] == 0);
+        const bool plain = !utf16 || data[i + 1 - lowByte] == 0;
+        const bool isLineFeed = low == '\n' && plain;
+        if (std::exchange(m_afterCarriageReturn, false) && !isLineFeed) {
+            ++m_currentLine; // the CR before was a line break of its own
+            if (!wantsMore())
+                break;
+        }
         if (m_layout != ByteLayout::Utf8 || (low & 0xC0) != 0x80) // UTF-8 continuation bytes are no characters
             ++m_characters;
         if (isLineFeed)
             ++m_currentLine;
+        else
+            m_afterCarriageReturn = low == '\r' && plain;
     }
 }
 

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // How an input's characters are laid out in its bytes.
 enum class ByteLayout { Utf8, SingleByte, Utf16Le, Utf16Be, OtherEncoding };
 
@@ -19,9 +21,38 @@ struct InputLayout
 // encoding declaration.
 InputLayout DetectInputLayout(QByteArrayView head);
 
+// The first few hundred characters of an input after its mark, enough to hold the XML
+// declaration (a declaration is ASCII, so single bytes are read as Latin-1).
+QString InputHead(QByteArrayView input);
+
+// True when the input holds no character at all, at most a byte-order mark.
+bool HoldsNoCharacter(QByteArrayView input);
+
+// True when the input holds the ASCII text in its own layout (UTF-16 units or single bytes).
+bool InputContains(QByteArrayView input, QLatin1StringView text);
+
+// The text of a 1-based line of the input (lines end at LF, CR LF or a CR alone), without its
+// line break, decoded as the parser reads it; empty when the input has fewer lines.
+std::optional<QString> LineOfInput(QByteArrayView input, long line);
+
+// Libxml2 counts lines at LF only, where the editor also ends a line at a CR that no LF
+// follows (a file with CR line ends keeps them). An XML parser reads CR, LF and CR LF alike as
+// one line break, so such a CR is handed to the parser as an LF without changing the document,
+// and every place it reports is the one the editor shows. The positions below count lines the
+// same way.
+
+// Turns every CR of the chunk that no LF follows into an LF, in the input's layout. `after` is
+// what follows the chunk in the input: its first unit decides about a CR at the chunk's end.
+void TurnLoneCarriageReturnsIntoLineFeeds(char *chunk, qsizetype size, ByteLayout layout, QByteArrayView after);
+
+// The whole input so turned: a copy when it has such a CR, otherwise the input itself, not
+// copied (valid as long as the input is).
+QByteArray WithLineFeedsForLoneCarriageReturns(QByteArrayView input);
+
 // Finds the 1-based character position of a line and column in an input fed in order, in
 // chunks: characters are counted in the input's own layout after its mark (a UTF-8 sequence
-// or a UTF-16 unit counts once). Chunks of a UTF-16 input must hold whole units.
+// or a UTF-16 unit counts once), lines end at LF, CR LF or a CR alone. Chunks of a UTF-16
+// input must hold whole units.
 class CharacterPositionCounter
 {
 public:
@@ -41,6 +72,7 @@ private:
     long m_currentLine = 1;
     long long m_characters = 0;
     bool m_countable;
+    bool m_afterCarriageReturn = false; // the last unit was a CR: an LF may complete its break
 };
 
 // The character position of line and column in a whole input held in memory.
@@ -63,6 +95,8 @@ public:
     // Feeds a whole input at once and finishes; cheaper, since lines are counted only when
     // there is a NUL character to place.
     ParseError finishWhole(QByteArrayView input);
+    // The layout begin() found.
+    ByteLayout layout() const { return m_layout; }
 
 private:
     void feedUnit(uchar first, uchar second, long long offset);

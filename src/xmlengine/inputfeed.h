@@ -9,7 +9,8 @@
 
 // Hands an input to the parser as it asks for more: first the bytes at hand (the head of a
 // file, or a whole input held in memory), then the rest of the file, every piece through the
-// gap check. The parser drops what it has passed, so memory stays bounded whatever the size.
+// gap check, a CR alone as an LF (see TurnLoneCarriageReturnsIntoLineFeeds). The parser drops
+// what it has passed, so memory stays bounded whatever the size.
 struct InputFeed
 {
     QByteArrayView pending;
@@ -32,6 +33,9 @@ struct InputFeed
             feed.failed = true;
             return -1;
         }
+        const QByteArray fileAfter = feed.pending.isEmpty() && feed.file != nullptr ? feed.file->peek(2) : QByteArray();
+        TurnLoneCarriageReturnsIntoLineFeeds(buffer, count, feed.gaps.layout(),
+                                             feed.pending.isEmpty() ? QByteArrayView(fileAfter) : feed.pending);
         feed.gaps.feed(QByteArrayView(buffer, count));
         return int(count);
     }

@@ -1,14 +1,12 @@
 #include "textpreparation.h"
 
 #include "files.h"
+#include "inputchecks.h"
 #include "texttrim.h"
-#include "textcodec.h"
 
-#include <QRegularExpression>
-#include <QStringEncoder>
 #include <QtEndian>
 
-#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -22,36 +20,6 @@ QString Utf16LeAfterMark(QByteArrayView bytes)
 }
 
 } // namespace
-
-bool DeclaresUtf8(QStringView text)
-{
-    return text.contains(u"utf-8", Qt::CaseInsensitive);
-}
-
-bool DeclaresUtf16(QStringView text)
-{
-    return text.contains(u"utf-16", Qt::CaseInsensitive);
-}
-
-QString DeclaredEncoding(QStringView head, qsizetype *attributeStart)
-{
-    static const QRegularExpression declaration(
-        QStringLiteral(R"(^\x{FEFF}?<\?xml\s(?:[^>]*?\s)?(encoding)\s*=\s*(["'])([A-Za-z][A-Za-z0-9._-]*)\2)"));
-    const QRegularExpressionMatch match = declaration.match(head);
-    if (attributeStart != nullptr)
-        *attributeStart = match.hasMatch() ? match.capturedStart(1) : -1;
-    return match.hasMatch() ? match.captured(3) : QString();
-}
-
-QStringView XmlDeclarationOf(QStringView text)
-{
-    if (text.startsWith(QChar(kByteOrderMark)))
-        text = text.sliced(1);
-    if (!text.startsWith(u"<?xml") || text.size() < 6 || !QChar(text[5]).isSpace())
-        return {};
-    const qsizetype end = text.indexOf(u"?>");
-    return end < 0 ? QStringView() : text.first(end + 2);
-}
 
 QByteArray ToUtf16Image(QStringView text, char16_t mark)
 {
@@ -74,33 +42,6 @@ QString LoadUtf16File(const QString &fileName)
     return Utf16LeAfterMark(bytes);
 }
 
-QByteArray EncodeAsSaved(QStringView text)
-{
-    const QStringView window = text.left(kDeclarationWindow);
-    if (DeclaresUtf16(window))
-        return ToUtf16Image(text);
-    if (DeclaresUtf8(window)) {
-        // Mark and text in one buffer: a large text is converted once and not copied again.
-        QStringEncoder encoder(QStringEncoder::Utf8);
-        QByteArray bytes(3 + encoder.requiredSpace(text.size()), Qt::Uninitialized);
-        std::memcpy(bytes.data(), "\xEF\xBB\xBF", 3);
-        bytes.truncate(encoder.appendToBuffer(bytes.data() + 3, text) - bytes.constData());
-        return bytes;
-    }
-    return EncodeWindows1252(text);
-}
-
-QString DecodeAsOpened(QByteArrayView bytes)
-{
-    if (bytes.startsWith("\xFF\xFE"))
-        return Utf16LeAfterMark(bytes);
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.sliced(3));
-    if (DeclaresUtf8(QString::fromLatin1(bytes.first(qMin<qsizetype>(bytes.size(), kDeclarationWindow)))))
-        return QString::fromUtf8(bytes);
-    return DecodeWindows1252(bytes);
-}
-
 bool IsEmptyDocumentText(QStringView text)
 {
     return IsBlankText(text);
@@ -111,7 +52,9 @@ bool HasLeadingBlank(QStringView text)
     return !text.isEmpty() && text.front() == u' ';
 }
 
-bool AdmitDocumentText(QStringView text, DocumentRole role, QString &message)
+namespace {
+
+bool Admit(bool empty, bool leadingBlank, DocumentRole role, QString &message)
 {
     struct RoleMessages { const char *empty; const char *leadingBlank; };
     static constexpr RoleMessages kMessages[] = {
@@ -120,11 +63,37 @@ bool AdmitDocumentText(QStringView text, DocumentRole role, QString &message)
         {"Ein leeres XSD bedarf keiner Validierung.", "Vor der Deklaration des XDS sind keine Leerzeichen zulässig."},
     };
     const RoleMessages &messages = kMessages[int(role)];
-    if (IsEmptyDocumentText(text))
+    if (empty)
         message = QString::fromUtf8(messages.empty);
-    else if (HasLeadingBlank(text))
+    else if (leadingBlank)
         message = QString::fromUtf8(messages.leadingBlank);
     else
         return true;
     return false;
+}
+
+} // namespace
+
+bool AdmitDocumentText(QStringView text, DocumentRole role, QString &message)
+{
+    return Admit(IsEmptyDocumentText(text), HasLeadingBlank(text), role, message);
+}
+
+bool AdmitDocumentBytes(QByteArrayView bytes, DocumentRole role, QString &message)
+{
+    const InputLayout input = DetectInputLayout(bytes.first(std::min<qsizetype>(bytes.size(), 512)));
+    const bool utf16 = input.layout == ByteLayout::Utf16Le || input.layout == ByteLayout::Utf16Be;
+    const qsizetype width = utf16 ? 2 : 1;
+    const qsizetype low = input.layout == ByteLayout::Utf16Be ? 1 : 0;
+    // Only the characters up to the first that is no blank or control character matter.
+    std::optional<char16_t> first;
+    for (qsizetype at = input.markSize; at + width <= bytes.size(); at += width) {
+        const char16_t character = utf16 ? char16_t(uchar(bytes[at + low]) | uchar(bytes[at + 1 - low]) << 8)
+                                         : char16_t(uchar(bytes[at]));
+        if (!first)
+            first = character;
+        if (character > u' ')
+            return Admit(false, *first == u' ', role, message);
+    }
+    return Admit(true, first == u' ', role, message);
 }

@@ -1,29 +1,9 @@
 #pragma once
 
+#include "encodingdeclaration.h"
+
 #include <QByteArray>
 #include <QString>
-
-// The byte-order mark U+FEFF that every caller passes.
-inline constexpr char16_t kByteOrderMark = 0xFEFF;
-
-// Number of leading characters in which the encoding declaration is looked for.
-inline constexpr qsizetype kDeclarationWindow = 50;
-
-// True when the text, in any letter case, contains "utf-8". Callers pass the declaration window.
-bool DeclaresUtf8(QStringView text);
-
-// True when the text, in any letter case, contains "utf-16".
-bool DeclaresUtf16(QStringView text);
-
-// The encoding that the XML declaration at the start of the text names (a leading mark is
-// passed over), as written; empty without a declaration or without an encoding in it. Callers
-// pass the part of the text where the declaration may stand. attributeStart, when given,
-// receives the index of the attribute's name "encoding" in the text (-1 when there is none).
-QString DeclaredEncoding(QStringView head, qsizetype *attributeStart = nullptr);
-
-// The XML declaration at the start of the text as written, from "<?xml" to "?>" (a leading
-// mark is passed over); empty when the text has none.
-QStringView XmlDeclarationOf(QStringView text);
 
 // The mark followed by the text, as UTF-16 little-endian bytes.
 QByteArray ToUtf16Image(QStringView text, char16_t mark = kByteOrderMark);
@@ -36,15 +16,6 @@ void SaveUtf16File(const QString &fileName, QStringView text, char16_t mark = kB
 // Throws FileError when the file cannot be read or is shorter than two bytes.
 QString LoadUtf16File(const QString &fileName);
 
-// The bytes that saving the text to a file writes: UTF-16 with mark for a UTF-16 declaration,
-// UTF-8 with mark for a UTF-8 declaration, Windows-1252 otherwise (a character the code page
-// lacks becomes a numeric character reference).
-QByteArray EncodeAsSaved(QStringView text);
-
-// The text of a document file's bytes: UTF-16 after the mark FF FE, UTF-8 after the UTF-8
-// mark or under a UTF-8 declaration, Windows-1252 otherwise.
-QString DecodeAsOpened(QByteArrayView bytes);
-
 // The role a document plays in a service; it chooses the admission messages.
 enum class DocumentRole { Xml, Stylesheet, Schema };
 
@@ -56,3 +27,8 @@ bool HasLeadingBlank(QStringView text);
 
 // Applies the two admission rules; on refusal returns false with the role's message.
 bool AdmitDocumentText(QStringView text, DocumentRole role, QString &message);
+
+// The same rules for the text a document's bytes hold (the bytes as saved, or a file's),
+// read in the layout their mark or shape gives: UTF-16 units, or single bytes (every encoding
+// a document may declare writes blanks and control characters as one byte each).
+bool AdmitDocumentBytes(QByteArrayView bytes, DocumentRole role, QString &message);

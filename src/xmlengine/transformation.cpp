@@ -19,7 +19,7 @@ TransformOutput Transform(const TXMLDocument &source, const TXMLDocument &styles
 
 } // namespace
 
-bool TransformXml(const QString &xml, const QString &xsl, QString &resultText, QString &message,
+bool TransformXml(const QByteArray &xml, const QByteArray &xsl, QString &resultText, QString &message,
                   const QString &stylesheetLocation, const QString &documentLocation)
 {
     resultText.clear();
@@ -31,7 +31,7 @@ bool TransformXml(const QString &xml, const QString &xsl, QString &resultText, Q
     if (!LoadTextIntoBinding(source, xml, QStringLiteral("XML - "), message)
         || !LoadTextIntoBinding(stylesheet, xsl, QStringLiteral("XSL - "), message))
         return false;
-    if (!AdmitDocumentText(xml, DocumentRole::Xml, message) || !AdmitDocumentText(xsl, DocumentRole::Stylesheet, message))
+    if (!AdmitDocumentBytes(xml, DocumentRole::Xml, message) || !AdmitDocumentBytes(xsl, DocumentRole::Stylesheet, message))
         return false;
     if (!IsStylesheetDocument(stylesheet.engineDocument())) {
         message = QStringLiteral("Das XSL ist kein XSLT-Stylesheet.");
@@ -46,7 +46,7 @@ bool TransformXml(const QString &xml, const QString &xsl, QString &resultText, Q
     return false;
 }
 
-bool CreateSchemaDocumentation(const QString &xsd, const QString &stylesheet, const QString &outputFile,
+bool CreateSchemaDocumentation(const QByteArray &xsd, const QByteArray &stylesheet, const QString &outputFile,
                                QString &message, const QString &schemaLocation)
 {
     message.clear();
@@ -56,8 +56,8 @@ bool CreateSchemaDocumentation(const QString &xsd, const QString &stylesheet, co
     if (!LoadTextIntoBinding(schema, xsd, QStringLiteral("XML - "), message)
         || !LoadTextIntoBinding(documentation, stylesheet, QStringLiteral("XSD - "), message))
         return false;
-    if (!AdmitDocumentText(xsd, DocumentRole::Xml, message)
-        || !AdmitDocumentText(stylesheet, DocumentRole::Stylesheet, message))
+    if (!AdmitDocumentBytes(xsd, DocumentRole::Xml, message)
+        || !AdmitDocumentBytes(stylesheet, DocumentRole::Stylesheet, message))
         return false;
     try {
         const TransformOutput page = Transform(schema, documentation);

@@ -1,17 +1,21 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
-// Applies the XSL text to the XML text. True when the transformation produced a non-empty
-// result text; an empty result gives false with an empty message. stylesheetLocation, when
-// given, is the file the stylesheet came from (its imports and document() calls resolve
-// against it); documentLocation is the XML document's file, against which document() calls
-// on its nodes resolve.
-bool TransformXml(const QString &xml, const QString &xsl, QString &resultText, QString &message,
+// Both services take the documents as the bytes saving them writes (BytesAsSaved) or as their
+// files hold them.
+
+// Applies the XSL document to the XML document. True when the transformation produced a
+// non-empty result text; an empty result gives false with an empty message.
+// stylesheetLocation, when given, is the file the stylesheet came from (its imports and
+// document() calls resolve against it); documentLocation is the XML document's file, against
+// which document() calls on its nodes resolve.
+bool TransformXml(const QByteArray &xml, const QByteArray &xsl, QString &resultText, QString &message,
                   const QString &stylesheetLocation = {}, const QString &documentLocation = {});
 
-// Applies the documentation stylesheet to the XSD text and writes the page, in the
+// Applies the documentation stylesheet to the XSD document and writes the page, in the
 // stylesheet's output encoding, to the output file. True when a non-empty page was written;
 // an empty page leaves an empty file and gives false with an empty message.
-bool CreateSchemaDocumentation(const QString &xsd, const QString &stylesheet, const QString &outputFile,
+bool CreateSchemaDocumentation(const QByteArray &xsd, const QByteArray &stylesheet, const QString &outputFile,
                                QString &message, const QString &schemaLocation = {});

@@ -4,6 +4,7 @@
 #include "engineerror.h"
 #include "errorcapture.h"
 #include "filecheck.h"
+#include "inputchecks.h"
 #include "files.h"
 #include "reports.h"
 #include "schemacache.h"
@@ -25,21 +26,20 @@ bool FormatParseError(const EngineDocument &document, const QString &prefix, QSt
 
 namespace {
 
-// A text without a document type declaration has no grammar and no entities of its own: its
-// verdict needs no tree, and it is checked while it streams through the parser. The report is
-// the binding's load error text, the same as the binding's load would give.
-bool NeedsTreeForVerdict(QStringView text)
+// A document without a document type declaration has no grammar and no entities of its own:
+// its verdict needs no tree, and it is checked while it streams through the parser. The report
+// is the binding's load error text, the same as the binding's load would give.
+bool NeedsTreeForVerdict(QByteArrayView bytes)
 {
-    return text.contains(u"<!DOCTYPE");
+    return InputContains(bytes, QLatin1StringView("<!DOCTYPE"));
 }
 
-bool CheckTextWhileStreaming(const QString &text, QString &message)
+bool CheckWhileStreaming(const QByteArray &bytes, QString &message)
 {
     try {
-        ParseError error = CheckBytesWellFormed(EncodeAsSaved(text));
+        const ParseError error = CheckBytesWellFormed(bytes);
         if (!error.failed())
             return true;
-        CompleteFromText(error, text);
         message = LoadErrorText(error);
     } catch (const std::exception &error) {
         message = ExceptionMessage(error);
@@ -49,15 +49,15 @@ bool CheckTextWhileStreaming(const QString &text, QString &message)
 
 } // namespace
 
-bool CheckXmlText(const QString &text, QString &message)
+bool CheckXmlText(const QByteArray &bytes, QString &message)
 {
     message.clear();
-    if (text.isEmpty()) // the binding loads nothing
+    if (HoldsNoCharacter(bytes)) // the binding loads nothing
         return true;
-    if (!NeedsTreeForVerdict(text))
-        return CheckTextWhileStreaming(text, message);
+    if (!NeedsTreeForVerdict(bytes))
+        return CheckWhileStreaming(bytes, message);
     TXMLDocument binding;
-    return LoadTextIntoBinding(binding, text, {}, message);
+    return LoadTextIntoBinding(binding, bytes, {}, message);
 }
 
 bool CheckXmlFile(const QString &fileName, QString &message)
@@ -81,23 +81,23 @@ bool ValidateXmlFiles(const QString &first, const QString &second, QString &mess
     return TrimBlanksAndControls(second).isEmpty() || CheckXmlFile(second, message);
 }
 
-bool ValidateXmlText(const QString &text, QString &message)
+bool ValidateXmlText(const QByteArray &bytes, QString &message)
 {
     message.clear();
-    if (!AdmitDocumentText(text, DocumentRole::Xml, message))
+    if (!AdmitDocumentBytes(bytes, DocumentRole::Xml, message))
         return false;
-    if (!NeedsTreeForVerdict(text))
-        return CheckTextWhileStreaming(text, message);
+    if (!NeedsTreeForVerdict(bytes))
+        return CheckWhileStreaming(bytes, message);
     // One parse serves both verdicts: the binding's well-formedness and the engine's
     // validation against a DTD the document holds.
     TXMLDocument binding;
-    if (!LoadTextIntoBinding(binding, text, {}, message))
+    if (!LoadTextIntoBinding(binding, bytes, {}, message))
         return false;
     try {
         ParseError error = binding.engineDocument().validateInternalDtd();
         if (!error.failed())
             return true;
-        CompleteFromText(error, text);
+        CompleteFromInput(error, bytes);
         message = ParseErrorReport(error, {});
     } catch (const std::exception &error) {
         message = ExceptionMessage(error);
@@ -109,10 +109,10 @@ namespace {
 
 // The common case, decided without a tree: both texts admitted, the schema a schema that
 // compiles, the document without a document type declaration, well-formed and valid.
-bool IsValidWhileStreaming(const QString &xml, const QString &xsd, const QString &schemaLocation)
+bool IsValidWhileStreaming(const QByteArray &xml, const QByteArray &xsd, const QString &schemaLocation)
 {
     QString ignored;
-    if (!AdmitDocumentText(xml, DocumentRole::Xml, ignored) || !AdmitDocumentText(xsd, DocumentRole::Schema, ignored)
+    if (!AdmitDocumentBytes(xml, DocumentRole::Xml, ignored) || !AdmitDocumentBytes(xsd, DocumentRole::Schema, ignored)
         || NeedsTreeForVerdict(xml))
         return false;
     TXMLDocument schema;
@@ -122,7 +122,7 @@ bool IsValidWhileStreaming(const QString &xml, const QString &xsd, const QString
     try {
         SchemaCache cache;
         cache.add(QString(), schema.engineDocument());
-        return cache.acceptsWhileStreaming(EncodeAsSaved(xml));
+        return cache.acceptsWhileStreaming(xml);
     } catch (const std::exception &) {
         return false;
     }
@@ -130,7 +130,8 @@ bool IsValidWhileStreaming(const QString &xml, const QString &xsd, const QString
 
 } // namespace
 
-bool ValidateXmlAgainstSchema(const QString &xml, const QString &xsd, QString &message, const QString &schemaLocation)
+bool ValidateXmlAgainstSchema(const QByteArray &xml, const QByteArray &xsd, QString &message,
+                              const QString &schemaLocation)
 {
     message.clear();
     if (IsValidWhileStreaming(xml, xsd, schemaLocation))
@@ -142,7 +143,7 @@ bool ValidateXmlAgainstSchema(const QString &xml, const QString &xsd, QString &m
     if (!LoadTextIntoBinding(instance, xml, QStringLiteral("XML - "), message)
         || !LoadTextIntoBinding(schema, xsd, QStringLiteral("XSD - "), message))
         return false;
-    if (!AdmitDocumentText(xml, DocumentRole::Xml, message) || !AdmitDocumentText(xsd, DocumentRole::Schema, message))
+    if (!AdmitDocumentBytes(xml, DocumentRole::Xml, message) || !AdmitDocumentBytes(xsd, DocumentRole::Schema, message))
         return false;
     if (!IsSchemaDocument(schema.engineDocument())) {
         message = QStringLiteral("Das XSD ist kein XML-Schema.");
@@ -154,7 +155,7 @@ bool ValidateXmlAgainstSchema(const QString &xml, const QString &xsd, QString &m
         ParseError violation = instance.engineDocument().validate(&cache);
         if (!violation.failed())
             return true;
-        CompleteFromText(violation, xml);
+        CompleteFromInput(violation, xml);
         message = SchemaViolationReport(violation);
     } catch (const std::exception &error) {
         message = ExceptionMessage(error);

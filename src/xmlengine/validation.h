@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class EngineDocument;
@@ -10,10 +11,12 @@ class EngineDocument;
 // True when the document's parse error code is 0; otherwise the parse error report.
 bool FormatParseError(const EngineDocument &document, const QString &prefix, QString &message);
 
-// True when the text loads into a fresh document binding (as the bytes saving it would write).
-// A text without a document type declaration is checked while it streams, with the same verdict
-// and report.
-bool CheckXmlText(const QString &text, QString &message);
+// The text services take a document's text as the bytes saving it writes (BytesAsSaved), the
+// bytes every check of an editor parses; reports name places in that text.
+
+// True when the bytes load into a fresh document binding. A document without a document type
+// declaration is checked while it streams, with the same verdict and report.
+bool CheckXmlText(const QByteArray &bytes, QString &message);
 
 // True when the file is well-formed; checked while streaming, in bounded memory.
 bool CheckXmlFile(const QString &fileName, QString &message);
@@ -21,12 +24,12 @@ bool CheckXmlFile(const QString &fileName, QString &message);
 // True when the first file and, when its name is not blank, the second file are well-formed.
 bool ValidateXmlFiles(const QString &first, const QString &second, QString &message);
 
-// True when the text is admitted, well-formed, and valid against a DTD it holds in full.
-bool ValidateXmlText(const QString &text, QString &message);
+// True when the document is admitted, well-formed, and valid against a DTD it holds in full.
+bool ValidateXmlText(const QByteArray &bytes, QString &message);
 
-// True when the XML text satisfies the XSD text. schemaLocation, when given, is the file the
-// schema came from: its includes and imports resolve against that file's folder.
-bool ValidateXmlAgainstSchema(const QString &xml, const QString &xsd, QString &message,
+// True when the XML document satisfies the XSD document. schemaLocation, when given, is the
+// file the schema came from: its includes and imports resolve against that file's folder.
+bool ValidateXmlAgainstSchema(const QByteArray &xml, const QByteArray &xsd, QString &message,
                               const QString &schemaLocation = {});
 
 // True when the XML file satisfies the schema file; the instance streams through the

@@ -1,9 +1,11 @@
 #include "xmldocument.h"
 
+#include "documentbytes.h"
 #include "enginedocument.h"
 #include "engineerror.h"
 #include "errorcapture.h"
 #include "files.h"
+#include "inputchecks.h"
 #include "reports.h"
 #include "streamingformat.h"
 #include "textpreparation.h"
@@ -130,11 +132,15 @@ EDOMParseError::EDOMParseError(const ParseError &error)
 {
 }
 
-bool LoadTextIntoBinding(TXMLDocument &binding, const QString &text, const QString &prefix, QString &message)
+bool LoadTextIntoBinding(TXMLDocument &binding, const QByteArray &bytes, const QString &prefix, QString &message)
 {
     try {
-        binding.setXmlText(text);
-        binding.setActive(true);
+        if (HoldsNoCharacter(bytes)) { // an empty editor: a document without nodes, as its lines give
+            binding.setXmlText(QString());
+            binding.setActive(true);
+        } else {
+            binding.loadFromStream(bytes);
+        }
         return true;
     } catch (const EDOMParseError &error) {
         message = prefix + error.message();
@@ -274,11 +280,17 @@ void TXMLDocument::loadPendingSource()
     m_loadedFromLines = false;
     if (!m_lines.isEmpty()) {
         m_loadedFromLines = true;
-        if (!m_engine.load(EncodeAsSaved(m_lines))) {
-            ParseError error = m_engine.parseError();
-            CompleteFromText(error, m_lines);
+        // The lines are the text of a document never read from a file.
+        QByteArray bytes;
+        QString refusal;
+        if (!BytesAsSaved(m_lines.toUtf8(), true, FileForm(), bytes, refusal)) {
+            ParseError error;
+            error.errorCode = -1;
+            error.reason = refusal;
             failLoad(error);
         }
+        if (!m_engine.load(bytes))
+            failLoad(m_engine.parseError());
     } else if (m_hasPendingText) {
         const QString text = std::exchange(m_pendingText, QString());
         m_hasPendingText = false;

@@ -156,9 +156,9 @@ private:
 Q_DECLARE_OPERATORS_FOR_FLAGS(TXMLDocument::TXMLDocOptions)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TXMLDocument::TParseOptions)
 
-// Loads the text into the binding as its lines, that is as the bytes saving the text would
-// write. On failure returns false with the prefix and the load error text as the message.
-bool LoadTextIntoBinding(TXMLDocument &binding, const QString &text, const QString &prefix, QString &message);
+// Loads a document's bytes as saved (BytesAsSaved) into the binding. On failure returns false
+// with the prefix and the load error text as the message.
+bool LoadTextIntoBinding(TXMLDocument &binding, const QByteArray &bytes, const QString &prefix, QString &message);
 
 // The German load error text of a parse error: "ParserFehler:", the line and reason, then
 // line, column and position; trimmed.

@@ -1,4 +1,5 @@
 #include "documentlayout.h"
+#include "savedbytes.h"
 #include "testfiles.h"
 #include "textnormalization.h"
 #include "textpreparation.h"
@@ -79,7 +80,7 @@ QString Formatted(const QString &text)
 {
     QString formatted;
     QString message;
-    const bool ok = FormatXmlDocument(NormalizeXmlText(text), formatted, message);
+    const bool ok = FormatXmlDocument(AsSaved(NormalizeXmlText(text)), formatted, message);
     EXPECT_TRUE(ok) << Std(message);
     return formatted;
 }
@@ -88,7 +89,7 @@ QString Formatted(const QString &text)
 QByteArray Canonical(const TestFolder &folder, const QString &name, const QString &text)
 {
     QProcess xmllint;
-    xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--c14n"), folder.write(name, EncodeAsSaved(text))});
+    xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--c14n"), folder.write(name, AsSaved(text))});
     EXPECT_TRUE(xmllint.waitForFinished(10000));
     EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().toStdString();
     return xmllint.readAllStandardOutput();
@@ -169,8 +170,9 @@ const FormatCase kFormatCases[] = {
      u"<!DOCTYPE r [<!ELEMENT r (p)*><!ELEMENT p (#PCDATA|b)*><!ELEMENT b EMPTY>]><r><p><b/><b/></p></r>", nullptr},
     {"character references and non-ASCII text survive the declared encoding",
      u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r><a>\u00E4\u00DF&#x20AC;&#x142;</a><b/></r>", nullptr},
-    {"a document without a declaration keeps its characters", u"<r><a>&#228;&#x1F600;</a><b/></r>",
-     u"<r>\r\n  <a>&#228;&#128512;</a>\r\n  <b/>\r\n</r>"},
+    // Saved as UTF-8, as parsers read a document without a declaration: references become characters.
+    {"a document without a declaration keeps its characters", u"<r><a>&#228;&#x1F600;\u03A9</a><!--\u03A9--><b/></r>",
+     u"<r>\r\n  <a>\u00E4\U0001F600\u03A9</a>\r\n  <!--\u03A9-->\r\n  <b/>\r\n</r>"},
     {"UTF-16 documents", u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><r><a>\u0142</a></r>", nullptr},
     {"an element of blanks on one line keeps them", u"<r><a>  </a><b>\n</b></r>", u"<r>\r\n  <a>  </a>\r\n  <b/>\r\n</r>"},
     {"top-level comments and instructions", u"<?xml version=\"1.0\"?><!--c--><?p d?><r/><!--e-->", nullptr},
@@ -221,12 +223,12 @@ TEST(FormatXmlDocument, RefusesWithTheMessagesOfTheCheck)
 {
     QString formatted = QStringLiteral("untouched");
     QString message;
-    EXPECT_FALSE(FormatXmlDocument(QString(), formatted, message));
+    EXPECT_FALSE(FormatXmlDocument(AsSaved(QString()), formatted, message));
     EXPECT_EQ(message, QStringLiteral("Ein leeres XML bedarf keiner Validierung."));
-    EXPECT_FALSE(FormatXmlDocument(QStringLiteral("<r>\r\n<a></b>\r\n</r>"), formatted, message));
+    EXPECT_FALSE(FormatXmlDocument(AsSaved(QStringLiteral("<r>\r\n<a></b>\r\n</r>")), formatted, message));
     EXPECT_THAT(Std(message), StartsWith("ParserFehler:\r\n<a></b> "));
     EXPECT_THAT(Std(message), testing::EndsWith("Zeile:2, Position:8, FilePos:13"));
-    EXPECT_FALSE(FormatXmlDocument(QStringLiteral("<!DOCTYPE r [<!ELEMENT r EMPTY>]><r><a/></r>"), formatted, message));
+    EXPECT_FALSE(FormatXmlDocument(AsSaved(QStringLiteral("<!DOCTYPE r [<!ELEMENT r EMPTY>]><r><a/></r>")), formatted, message));
     EXPECT_THAT(Std(message), StartsWith("ParserFehler:"));
     EXPECT_EQ(formatted, QStringLiteral("untouched"));
 }
@@ -235,13 +237,13 @@ TEST(FormatXmlDocument, DeepAndBombDocumentsEndWithAnError)
 {
     QString formatted;
     QString message;
-    EXPECT_FALSE(FormatXmlDocument(QString::fromLatin1(NestedDocument(100000)), formatted, message));
+    EXPECT_FALSE(FormatXmlDocument(AsSaved(QString::fromLatin1(NestedDocument(100000))), formatted, message));
     EXPECT_THAT(Std(message), StartsWith("ParserFehler:"));
     QString bomb = QStringLiteral("<!DOCTYPE a [<!ENTITY x0 \"ha\">");
     for (int i = 1; i < 30; ++i)
         bomb += QStringLiteral("<!ENTITY x%1 \"&x%2;&x%2;&x%2;&x%2;&x%2;&x%2;&x%2;&x%2;&x%2;&x%2;\">").arg(i).arg(i - 1);
     bomb += QStringLiteral("]><a>&x29;</a>");
-    EXPECT_FALSE(FormatXmlDocument(bomb, formatted, message));
+    EXPECT_FALSE(FormatXmlDocument(AsSaved(bomb), formatted, message));
     EXPECT_FALSE(message.isEmpty());
 }
 

@@ -1,3 +1,4 @@
+#include "savedbytes.h"
 #include "testfiles.h"
 #include "transformation.h"
 
@@ -27,7 +28,7 @@ protected:
             "<xsl:template match=\"/\">%1</xsl:template></xsl:stylesheet>").arg(templateBody);
         QString result;
         QString message;
-        EXPECT_TRUE(TransformXml(QStringLiteral("<a href=\"data.xml\"/>"), xsl, result, message,
+        EXPECT_TRUE(TransformXml(AsSaved(QStringLiteral("<a href=\"data.xml\"/>")), AsSaved(xsl), result, message,
                                  xslFolder.path(QStringLiteral("main.xsl")), xmlFolder.path(QStringLiteral("main.xml"))))
             << message.toStdString();
         return result;

@@ -1,6 +1,8 @@
 #include "documentoutline.h"
 
 #include "engineerror.h"
+#include "savedbytes.h"
+#include "textpreparation.h"
 #include "xmldocument.h"
 
 #include <gmock/gmock.h>
@@ -39,7 +41,7 @@ QString Render(const DocumentOutline &outline, bool lines = false)
 
 QString Outline(const QString &xml, bool lines = false)
 {
-    return Render(OutlineXmlText(xml), lines);
+    return Render(OutlineXmlText(AsSaved(xml)), lines);
 }
 
 struct OutlineCase
@@ -97,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DocumentOutline, ChildrenFollowEachOtherUnderTheirParent)
 {
-    const DocumentOutline outline = OutlineXmlText(QStringLiteral("<r><a><x/><y/></a><b><z/></b></r><!--t-->"));
+    const DocumentOutline outline = OutlineXmlText(AsSaved(QStringLiteral("<r><a><x/><y/></a><b><z/></b></r><!--t-->")));
     ASSERT_EQ(outline.topLevelCount(), 2);
     for (qint32 index = 0; index < outline.size(); ++index) {
         const OutlineNode &node = outline.node(index);
@@ -137,8 +139,13 @@ TEST(DocumentOutline, NodesKnowTheLineTheyBeginOn)
     };
     const char *expected = "5:r a = 1\n7:  x\n7:    text more\n9:  CDATA\n9:    c d\n11:  inner comment\n"
                            "13:  y\n13:    q\n13:      in\n14:  z\n14:  z2\n16:  w\n18:    late text\n20:tail";
-    for (const QString &lineEnd : {QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\r")})
+    for (const QString &lineEnd : {QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\r")}) {
         EXPECT_EQ(Std(Outline(lines.join(lineEnd), true)), expected) << "line end " << Std(lineEnd.toHtmlEscaped());
+        // A file keeps its line ends: the bytes as saved may have them all.
+        const QString text = lines.join(lineEnd);
+        for (const QByteArray &bytes : {text.toUtf8(), ToUtf16Image(text)})
+            EXPECT_EQ(Std(Render(OutlineXmlText(bytes), true)), expected) << "line end " << Std(lineEnd.toHtmlEscaped());
+    }
 }
 
 TEST(DocumentOutline, LinesStayRightFarIntoALargeDocument)
@@ -147,7 +154,7 @@ TEST(DocumentOutline, LinesStayRightFarIntoALargeDocument)
     for (int line = 2; line <= 70001; ++line)
         xml += QStringLiteral("<a/>\n");
     xml += QStringLiteral("<b\n c=\"1\"><!-- k --></b>\n<![CDATA[x]]>text\n</r>");
-    const DocumentOutline outline = OutlineXmlText(xml);
+    const DocumentOutline outline = OutlineXmlText(AsSaved(xml));
     const OutlineNode &root = outline.node(0);
     ASSERT_EQ(root.childCount, 70003);
     const qint32 b = root.firstChild + 70000;
@@ -180,7 +187,7 @@ TEST(DocumentOutline, DeepNestingNeedsNoDeepStack)
         xml += QStringLiteral("<e>");
     for (int level = 0; level < 10000; ++level)
         xml += QStringLiteral("</e>");
-    const DocumentOutline outline = OutlineXmlText(xml);
+    const DocumentOutline outline = OutlineXmlText(AsSaved(xml));
     ASSERT_EQ(outline.size(), 10000);
     EXPECT_EQ(outline.node(9999).parent, 9998);
 }
@@ -192,7 +199,7 @@ TEST(DocumentOutline, TooDeepOrBrokenTextIsALoadError)
         deep += QStringLiteral("<e>");
     for (const QString &xml : {deep, QStringLiteral("<r><a></r>"), QStringLiteral("<?xml version=\"1.0\"?>")}) {
         try {
-            OutlineXmlText(xml);
+            OutlineXmlText(AsSaved(xml));
             ADD_FAILURE() << "no error for " << Std(xml.left(40));
         } catch (const EDOMParseError &error) {
             EXPECT_THAT(Std(error.message()), testing::StartsWith("ParserFehler:"));
@@ -212,7 +219,7 @@ TEST(DocumentOutline, EntityExpansionHasALimit)
     QElapsedTimer timer;
     timer.start();
     try {
-        OutlineXmlText(xml);
+        OutlineXmlText(AsSaved(xml));
         ADD_FAILURE() << "the expansion went through";
     } catch (const EngineError &error) {
         EXPECT_THAT(Std(error.message()), HasSubstr("Entit"));

@@ -1,6 +1,7 @@
 // The built-in documentation stylesheet on real and hand-written schemas: every page must be
 // valid XHTML 1.0 Strict, name every global component and resolve every internal link.
 #include "files.h"
+#include "savedbytes.h"
 #include "testfiles.h"
 #include "textpreparation.h"
 #include "texttrim.h"
@@ -71,8 +72,8 @@ TEST_P(DocumentationPageTest, IsValidCompleteAndLinked)
     TestFolder folder;
     const QString pageFile = folder.path(QStringLiteral("page.html"));
     QString message;
-    ASSERT_TRUE(CreateSchemaDocumentation(JoinLinesCrLf(SplitLines(DecodeAsOpened(schemaBytes))),
-                                          LoadResourceText(QStringLiteral("documentation")), pageFile, message, schemaFile))
+    ASSERT_TRUE(CreateSchemaDocumentation(schemaBytes, LoadResourceBytes(QStringLiteral("documentation")), pageFile,
+                                          message, schemaFile))
         << Std(message);
 
     const QByteArray page = TestFolder::read(pageFile);
@@ -104,8 +105,9 @@ TEST(DocumentationPage, DocumentThatIsNoSchemaStillGivesAValidPage)
     TestFolder folder;
     const QString pageFile = folder.path(QStringLiteral("page.html"));
     QString message;
-    ASSERT_TRUE(CreateSchemaDocumentation(QStringLiteral("<notASchema/>"), LoadResourceText(QStringLiteral("documentation")),
-                                          pageFile, message)) << Std(message);
+    ASSERT_TRUE(CreateSchemaDocumentation(AsSaved(QStringLiteral("<notASchema/>")),
+                                          LoadResourceBytes(QStringLiteral("documentation")), pageFile, message))
+        << Std(message);
     const XhtmlPageReport report = CheckXhtmlPage(TestFolder::read(pageFile));
     EXPECT_TRUE(report.valid) << Std(report.errors.join(u'\n'));
     EXPECT_THAT(Std(report.visibleText), HasSubstr("ERROR: "));
@@ -119,8 +121,8 @@ const QByteArray &AnnotationsPage()
         TestFolder folder;
         const QString pageFile = folder.path(QStringLiteral("page.html"));
         QString message;
-        CreateSchemaDocumentation(JoinLinesCrLf(SplitLines(DecodeAsOpened(TestFolder::read(schemaFile)))),
-                                  LoadResourceText(QStringLiteral("documentation")), pageFile, message, schemaFile);
+        CreateSchemaDocumentation(TestFolder::read(schemaFile), LoadResourceBytes(QStringLiteral("documentation")),
+                                  pageFile, message, schemaFile);
         return TestFolder::read(pageFile);
     }();
     return page;

@@ -33,4 +33,17 @@ TEST(NamedEncodings, DecodeAndEncodeThroughTheSystemCodecs)
     EXPECT_THROW(DecodeBytes("x", QStringLiteral("NO-SUCH-CODEC")), std::runtime_error);
 }
 
+TEST(NamedEncodings, TellWhatEachByteReadsAsOnItsOwn)
+{
+    const std::array<char32_t, 256> latin1 = CharactersOfSingleBytes(QStringLiteral("ISO-8859-1"));
+    EXPECT_EQ(latin1[0x41], U'A');
+    EXPECT_EQ(latin1[0x80], U'\u0080'); // not the euro of Windows-1252
+    EXPECT_EQ(latin1[0xE4], U'\u00E4');
+    EXPECT_EQ(CharactersOfSingleBytes(QStringLiteral("windows-1252"))[0x80], U'\u20AC');
+    EXPECT_EQ(CharactersOfSingleBytes(QStringLiteral("US-ASCII"))[0xE4], U'\uFFFD');
+    // A lead byte of a multi-byte encoding is no character by itself.
+    EXPECT_EQ(CharactersOfSingleBytes(QStringLiteral("UTF-8"))[0xC3], U'\uFFFD');
+    EXPECT_THROW(CharactersOfSingleBytes(QStringLiteral("NO-SUCH-CODEC")), std::runtime_error);
+}
+
 } // namespace

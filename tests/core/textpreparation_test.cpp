@@ -1,5 +1,6 @@
 #include "files.h"
 #include "testfiles.h"
+#include "textcodec.h"
 #include "textpreparation.h"
 
 #include <gtest/gtest.h>
@@ -40,28 +41,6 @@ TEST(Utf16Files, LoadIgnoresTheFirstTwoBytesAndAnOddLastByte)
     EXPECT_THROW(SaveUtf16File(folder.path(QStringLiteral("no/such/dir.xml")), u"x"), FileError);
 }
 
-TEST(EncodeAsSaved, FollowsTheDeclarationInTheFirstFiftyCharacters)
-{
-    const QString utf8 = QString::fromUtf16(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\u00E4</a>");
-    EXPECT_EQ(EncodeAsSaved(utf8), "\xEF\xBB\xBF" + utf8.toUtf8());
-    const QString utf16 = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>");
-    EXPECT_EQ(EncodeAsSaved(utf16), ToUtf16Image(utf16));
-    const QString latin = QString::fromUtf16(u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\u00E4</a>");
-    EXPECT_EQ(EncodeAsSaved(latin), QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE4</a>"));
-    // Beyond the window the declaration is not seen: the text travels as 8-bit text.
-    const QString late = QStringLiteral("<?xml version=\"1.0\"   standalone=\"yes\"    encoding=\"UTF-16\"?><a/>");
-    EXPECT_EQ(EncodeAsSaved(late), late.toLatin1());
-}
-
-TEST(DecodeAsOpened, ReadsMarksAndUtf8Declarations)
-{
-    EXPECT_EQ(DecodeAsOpened(ToUtf16Image(u"<a>\u0142</a>")), QString::fromUtf16(u"<a>\u0142</a>"));
-    EXPECT_EQ(DecodeAsOpened("\xEF\xBB\xBF<a>\xC3\xA4</a>"), QString::fromUtf16(u"<a>\u00E4</a>"));
-    EXPECT_EQ(DecodeAsOpened("<?xml version='1.0' encoding='utf-8'?><a>\xC3\xA4</a>"),
-              QString::fromUtf16(u"<?xml version='1.0' encoding='utf-8'?><a>\u00E4</a>"));
-    EXPECT_EQ(DecodeAsOpened("<a>\xE4\x80</a>"), QString::fromUtf16(u"<a>\u00E4\u20AC</a>"));
-}
-
 struct AdmissionCase
 {
     const char *name;
@@ -99,6 +78,28 @@ const AdmissionCase kAdmissionCases[] = {
     {"LeadingBlankXsd", u" <x/>", DocumentRole::Schema, "Vor der Deklaration des XDS sind keine Leerzeichen zulässig."},
     {"Admitted", u"<a/>", DocumentRole::Schema, nullptr},
 };
+
+// The services apply the rules to a document's bytes: the same verdict in every form the text
+// can be saved in.
+TEST_P(AdmissionTest, AppliesTheSameRulesToTheBytesOfEveryForm)
+{
+    const AdmissionCase &c = GetParam();
+    const QString text = QString::fromUtf16(c.text);
+    const std::pair<const char *, QByteArray> forms[] = {
+        {"UTF-8", text.toUtf8()},
+        {"UTF-8 with mark", "\xEF\xBB\xBF" + text.toUtf8()},
+        {"UTF-16", ToUtf16Image(text)},
+        {"Windows-1252", EncodeWindows1252(text)},
+    };
+    for (const auto &[form, bytes] : forms) {
+        QString message = QStringLiteral("stale");
+        const bool admitted = AdmitDocumentBytes(bytes, c.role, message);
+        EXPECT_EQ(admitted, c.message == nullptr) << form;
+        if (c.message != nullptr) {
+            EXPECT_EQ(message, QString::fromUtf8(c.message)) << form;
+        }
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Admission, AdmissionTest, testing::ValuesIn(kAdmissionCases),
                          [](const testing::TestParamInfo<AdmissionCase> &info) { return info.param.name; });

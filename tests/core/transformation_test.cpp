@@ -1,3 +1,4 @@
+#include "savedbytes.h"
 #include "testfiles.h"
 #include "transformation.h"
 
@@ -29,7 +30,7 @@ TEST(TransformXml, ProducesTheResultText)
 {
     QString result;
     QString message;
-    EXPECT_TRUE(TransformXml(QString::fromUtf16(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>Gr\u00FC\u00DFe \u0142</a>"), kToHtml,
+    EXPECT_TRUE(TransformXml(AsSaved(QString::fromUtf16(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>Gr\u00FC\u00DFe \u0142</a>")), AsSaved(kToHtml),
                              result, message)) << Std(message);
     EXPECT_THAT(Std(result), HasSubstr(Std(QString::fromUtf16(u"<body>Gr\u00FC\u00DFe \u0142</body>"))));
     EXPECT_TRUE(message.isEmpty());
@@ -39,13 +40,13 @@ TEST(TransformXml, ChecksBothDocumentsWithTheirPrefixes)
 {
     QString result;
     QString message;
-    EXPECT_FALSE(TransformXml(QStringLiteral("<a>"), kToHtml, result, message));
+    EXPECT_FALSE(TransformXml(AsSaved(QStringLiteral("<a>")), AsSaved(kToHtml), result, message));
     EXPECT_THAT(Std(message), StartsWith("XML - ParserFehler:\r\n"));
-    EXPECT_FALSE(TransformXml(QStringLiteral("<a/>"), QStringLiteral("<xsl:stylesheet"), result, message));
+    EXPECT_FALSE(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(QStringLiteral("<xsl:stylesheet")), result, message));
     EXPECT_THAT(Std(message), StartsWith("XSL - ParserFehler:\r\n"));
-    EXPECT_FALSE(TransformXml(QStringLiteral("<a/>"), QString(), result, message));
+    EXPECT_FALSE(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(QString()), result, message));
     EXPECT_EQ(message, QStringLiteral("Ein leeres XSL bedarf keiner Validierung."));
-    EXPECT_FALSE(TransformXml(QString(), kToHtml, result, message));
+    EXPECT_FALSE(TransformXml(AsSaved(QString()), AsSaved(kToHtml), result, message));
     EXPECT_EQ(message, QStringLiteral("Ein leeres XML bedarf keiner Validierung."));
 }
 
@@ -53,7 +54,7 @@ TEST(TransformXml, EmptyOutputIsFalseWithAnEmptyMessage)
 {
     QString result;
     QString message = QStringLiteral("stale");
-    EXPECT_FALSE(TransformXml(QStringLiteral("<a/>"), Stylesheet(QStringLiteral("<xsl:template match=\"/\"/>")), result, message));
+    EXPECT_FALSE(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(Stylesheet(QStringLiteral("<xsl:template match=\"/\"/>"))), result, message));
     EXPECT_TRUE(message.isEmpty());
     EXPECT_TRUE(result.isEmpty());
 }
@@ -64,12 +65,12 @@ TEST(TransformXml, DocumentThatIsNoStylesheetGivesAClearMessage)
     QString message;
     for (const char *noStylesheet : {"<html><body/></html>", "<xsl:template xmlns:xsl='http://www.w3.org/1999/XSL/Transform'/>",
                                      "<stylesheet version='1.0'/>"}) {
-        EXPECT_FALSE(TransformXml(QStringLiteral("<a/>"), QString::fromLatin1(noStylesheet), result, message));
+        EXPECT_FALSE(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(QString::fromLatin1(noStylesheet)), result, message));
         EXPECT_EQ(message, QStringLiteral("Das XSL ist kein XSLT-Stylesheet.")) << noStylesheet;
     }
     // A literal result element with xsl:version is a stylesheet of its own.
-    EXPECT_TRUE(TransformXml(QStringLiteral("<a>x</a>"),
-                             QStringLiteral("<p xsl:version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'><xsl:value-of select='a'/></p>"),
+    EXPECT_TRUE(TransformXml(AsSaved(QStringLiteral("<a>x</a>")),
+                             AsSaved(QStringLiteral("<p xsl:version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'><xsl:value-of select='a'/></p>")),
                              result, message)) << Std(message);
     EXPECT_THAT(Std(result), HasSubstr("<p>x</p>"));
 }
@@ -120,7 +121,7 @@ TEST_P(EndlessRecursionTest, IsToldInOneReason)
                              + QString::fromLatin1(c.templates) + QStringLiteral("\n</xsl:stylesheet>");
     QString result;
     QString message;
-    EXPECT_FALSE(TransformXml(QStringLiteral("<a/>"), stylesheet, result, message, location));
+    EXPECT_FALSE(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(stylesheet), result, message, location));
     const QString expected = QStringLiteral("runtime error: file %1 %2\n%3")
                                  .arg(QUrl::fromLocalFile(location).toString(QUrl::FullyEncoded), QString::fromLatin1(c.place),
                                       QString::fromLatin1(c.reason));
@@ -137,7 +138,7 @@ TEST(TransformXml, TooDeeplyNestedTemplateIsNoRecursion)
     const QString stylesheet = Stylesheet(QStringLiteral("<xsl:template match=\"/\">%1</xsl:template>").arg(nested));
     QString result;
     QString message;
-    EXPECT_FALSE(TransformXml(QStringLiteral("<a/>"), stylesheet, result, message));
+    EXPECT_FALSE(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(stylesheet), result, message));
     EXPECT_THAT(Std(message), testing::EndsWith("\nDie Vorlage match=\"/\" ist zu tief verschachtelt: Die Transformation "
                                                 "wurde bei einer Tiefe von 3000 abgebrochen."));
     EXPECT_EQ(message.count(u'\n'), 1) << Std(message);
@@ -152,7 +153,7 @@ TEST(TransformXml, StylesheetsCannotWriteFiles)
         QStringLiteral("xmlns:exsl=\"http://exslt.org/common\" extension-element-prefixes=\"exsl\""));
     QString result;
     QString message;
-    EXPECT_FALSE(TransformXml(QStringLiteral("<a/>"), writer, result, message));
+    EXPECT_FALSE(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(writer), result, message));
     EXPECT_FALSE(message.isEmpty());
     EXPECT_FALSE(QFile::exists(target));
 }
@@ -181,7 +182,7 @@ TEST_P(DocumentReadTest, ReadsOnlyWhatItMay)
         "<xsl:template match=\"/\"><r><xsl:value-of select=\"document('%1')/d\"/></r></xsl:template>").arg(address));
     QString result;
     QString message;
-    const bool transformed = TransformXml(QStringLiteral("<a/>"), reader, result, message);
+    const bool transformed = TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(reader), result, message);
     if (c.result != nullptr) {
         EXPECT_TRUE(transformed) << Std(message);
         EXPECT_THAT(Std(result), HasSubstr(c.result));
@@ -213,7 +214,7 @@ TEST(CreateSchemaDocumentation, WritesThePageInTheOutputEncoding)
     const QString sheet = Stylesheet(QStringLiteral(
         "<xsl:output method=\"xml\" encoding=\"ISO-8859-1\"/><xsl:template match=\"/\"><p>\u00E4<xsl:value-of select=\"name(*)\"/></p></xsl:template>"));
     QString message;
-    EXPECT_TRUE(CreateSchemaDocumentation(QStringLiteral("<schema/>"), sheet, out, message)) << Std(message);
+    EXPECT_TRUE(CreateSchemaDocumentation(AsSaved(QStringLiteral("<schema/>")), AsSaved(sheet), out, message)) << Std(message);
     EXPECT_EQ(TestFolder::read(out), QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<p>\xE4schema</p>\n"));
 }
 
@@ -222,7 +223,7 @@ TEST(CreateSchemaDocumentation, EmptyPageLeavesAnEmptyFile)
     TestFolder folder;
     const QString out = folder.path(QStringLiteral("doc.html"));
     QString message = QStringLiteral("stale");
-    EXPECT_FALSE(CreateSchemaDocumentation(QStringLiteral("<schema/>"), Stylesheet(QStringLiteral("<xsl:template match=\"/\"/>")), out, message));
+    EXPECT_FALSE(CreateSchemaDocumentation(AsSaved(QStringLiteral("<schema/>")), AsSaved(Stylesheet(QStringLiteral("<xsl:template match=\"/\"/>"))), out, message));
     EXPECT_TRUE(message.isEmpty());
     EXPECT_TRUE(QFile::exists(out));
     EXPECT_EQ(QFile(out).size(), 0);
@@ -233,12 +234,12 @@ TEST(CreateSchemaDocumentation, ReportsFailuresWithTheirPrefixes)
     TestFolder folder;
     const QString out = folder.path(QStringLiteral("no/such/folder/doc.html"));
     QString message;
-    EXPECT_FALSE(CreateSchemaDocumentation(QStringLiteral("<schema/>"), kToHtml, out, message));
+    EXPECT_FALSE(CreateSchemaDocumentation(AsSaved(QStringLiteral("<schema/>")), AsSaved(kToHtml), out, message));
     EXPECT_THAT(Std(message), HasSubstr("kann nicht erstellt werden"));
     EXPECT_FALSE(QFile::exists(out));
-    EXPECT_FALSE(CreateSchemaDocumentation(QStringLiteral("<schema>"), kToHtml, out, message));
+    EXPECT_FALSE(CreateSchemaDocumentation(AsSaved(QStringLiteral("<schema>")), AsSaved(kToHtml), out, message));
     EXPECT_THAT(Std(message), StartsWith("XML - ParserFehler:"));
-    EXPECT_FALSE(CreateSchemaDocumentation(QStringLiteral("<schema/>"), QStringLiteral("<x"), out, message));
+    EXPECT_FALSE(CreateSchemaDocumentation(AsSaved(QStringLiteral("<schema/>")), AsSaved(QStringLiteral("<x")), out, message));
     EXPECT_THAT(Std(message), StartsWith("XSD - ParserFehler:"));
 }
 

@@ -1,4 +1,5 @@
 #include "engine.h"
+#include "savedbytes.h"
 #include "schemacache.h"
 #include "testfiles.h"
 #include "textpreparation.h"
@@ -23,7 +24,7 @@ std::string Std(const QString &text) { return text.toStdString(); }
 QString CheckText(const QString &text)
 {
     QString message;
-    CheckXmlText(text, message);
+    CheckXmlText(AsSaved(text), message);
     return message;
 }
 
@@ -32,7 +33,7 @@ QString CheckText(const QString &text)
 TEST(CheckXmlText, MismatchedEndTagGivesTheParseErrorReport)
 {
     QString message;
-    EXPECT_FALSE(CheckXmlText(QStringLiteral("<root>\r\n  <a>x</b>\r\n</root>"), message));
+    EXPECT_FALSE(CheckXmlText(AsSaved(QStringLiteral("<root>\r\n  <a>x</b>\r\n</root>")), message));
     EXPECT_EQ(message, QStringLiteral("ParserFehler:\r\n<a>x</b> Opening and ending tag mismatch: a line 2 and b\r\n"
                                       "Zeile:2, Position:%1, FilePos:%2").arg(11).arg(19));
 }
@@ -40,7 +41,7 @@ TEST(CheckXmlText, MismatchedEndTagGivesTheParseErrorReport)
 TEST(CheckXmlText, EmptyTextLoadsNothingAndPasses)
 {
     QString message = QStringLiteral("stale");
-    EXPECT_TRUE(CheckXmlText(QString(), message));
+    EXPECT_TRUE(CheckXmlText(AsSaved(QString()), message));
     EXPECT_TRUE(message.isEmpty());
 }
 
@@ -74,13 +75,13 @@ class BrokenTextTest : public testing::TestWithParam<BrokenTextCase> {};
 TEST_P(BrokenTextTest, IsNotWellFormed)
 {
     QString message;
-    EXPECT_FALSE(CheckXmlText(QString::fromUtf8(GetParam().text), message));
+    EXPECT_FALSE(CheckXmlText(AsSaved(QString::fromUtf8(GetParam().text)), message));
     EXPECT_THAT(Std(message), StartsWith("ParserFehler:\r\n"));
     EXPECT_THAT(Std(message), HasSubstr(GetParam().reasonPart));
     // The check streams the text; the binding's own load must give the very same report.
     TXMLDocument binding;
     QString loadMessage;
-    EXPECT_FALSE(LoadTextIntoBinding(binding, QString::fromUtf8(GetParam().text), {}, loadMessage));
+    EXPECT_FALSE(LoadTextIntoBinding(binding, AsSaved(QString::fromUtf8(GetParam().text)), {}, loadMessage));
     EXPECT_EQ(message, loadMessage);
 }
 
@@ -106,15 +107,15 @@ INSTANTIATE_TEST_SUITE_P(CheckXmlText, BrokenTextTest, testing::ValuesIn(kBroken
 TEST(CheckXmlText, NulCharactersAfterTheRootAreNotWellFormed)
 {
     QString message;
-    EXPECT_FALSE(CheckXmlText(QString::fromUtf16(u"<a/>\r\n") + QChar(0) + QChar(0), message));
+    EXPECT_FALSE(CheckXmlText(AsSaved(QString::fromUtf16(u"<a/>\r\n") + QChar(0) + QChar(0)), message));
     EXPECT_EQ(message, QStringLiteral("ParserFehler:\r\n Char 0x0 out of allowed range\r\nZeile:2, Position:1, FilePos:7"));
-    EXPECT_FALSE(CheckXmlText(QString::fromUtf16(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>") + QChar(0), message));
+    EXPECT_FALSE(CheckXmlText(AsSaved(QString::fromUtf16(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>") + QChar(0)), message));
 }
 
 // Line, column and character position of an error are counted in characters of the text as
-// the user reads it, whatever encoding the document is saved in: umlauts on the lines before
-// the error must count once each, whether they take one byte (Windows-1252), two (UTF-8) or
-// one UTF-16 unit.
+// the user reads it (an editor's text, lines ending in CR LF), whatever encoding the document
+// is saved in: umlauts on the lines before the error must count once each, whether they take
+// one byte (Windows-1252), two (UTF-8) or one UTF-16 unit.
 struct PositionCase
 {
     const char *name;
@@ -128,21 +129,21 @@ void PrintTo(const PositionCase &c, std::ostream *os) { *os << c.name; }
 QByteArray Utf8Bytes(QStringView text) { return text.toUtf8(); }
 QByteArray Utf8BytesWithMark(QStringView text) { return "\xEF\xBB\xBF" + text.toUtf8(); }
 QByteArray Utf16Bytes(QStringView text) { return ToUtf16Image(text); }
-QByteArray Windows1252Bytes(QStringView text) { return EncodeAsSaved(text); }
+QByteArray Windows1252Bytes(QStringView text) { return AsSaved(text.toString()); }
 
 const PositionCase kPositionCases[] = {
-    {"Utf8Ascii", u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!--aou-->\n<b>aa</c>", Utf8Bytes,
-     "\r\nZeile:3, Position:10, FilePos:60"},
-    {"Utf8Umlauts", u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!--\u00E4\u00F6\u00FC-->\n<b>\u00E4\u00E4</c>", Utf8Bytes,
-     "\r\nZeile:3, Position:10, FilePos:60"},
-    {"Utf8UmlautsAfterMark", u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!--\u00E4\u00F6\u00FC-->\n<b>\u00E4\u00E4</c>",
-     Utf8BytesWithMark, "\r\nZeile:3, Position:10, FilePos:60"},
-    {"Utf16", u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<!--\u00E4\u0142\u20AC-->\n<b>\u00E4\u0142</c>", Utf16Bytes,
-     "\r\nZeile:3, Position:10, FilePos:61"},
-    {"Windows1252", u"<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<!--\u00E4\u00F6\u20AC-->\n<b>\u00E4\u00FC</c>",
+    {"Utf8Ascii", u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!--aou-->\r\n<b>aa</c>", Utf8Bytes,
+     "\r\nZeile:3, Position:10, FilePos:62"},
+    {"Utf8Umlauts", u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!--\u00E4\u00F6\u00FC-->\r\n<b>\u00E4\u00E4</c>", Utf8Bytes,
+     "\r\nZeile:3, Position:10, FilePos:62"},
+    {"Utf8UmlautsAfterMark", u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!--\u00E4\u00F6\u00FC-->\r\n<b>\u00E4\u00E4</c>",
+     Utf8BytesWithMark, "\r\nZeile:3, Position:10, FilePos:62"},
+    {"Utf16", u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<!--\u00E4\u0142\u20AC-->\r\n<b>\u00E4\u0142</c>", Utf16Bytes,
+     "\r\nZeile:3, Position:10, FilePos:63"},
+    {"Windows1252", u"<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<!--\u00E4\u00F6\u20AC-->\r\n<b>\u00E4\u00FC</c>",
+     Windows1252Bytes, "\r\nZeile:3, Position:10, FilePos:69"},
+    {"Latin1", u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<!--\u00B0\u00A7\u00E4-->\r\n<b>\u00E4\u00FC</c>",
      Windows1252Bytes, "\r\nZeile:3, Position:10, FilePos:67"},
-    {"Latin1", u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!--\u00B0\u00A7\u00E4-->\n<b>\u00E4\u00FC</c>",
-     Windows1252Bytes, "\r\nZeile:3, Position:10, FilePos:65"},
 };
 
 class PositionTest : public testing::TestWithParam<PositionCase> {};
@@ -164,11 +165,34 @@ TEST_P(PositionTest, CountsCharactersInFileChecks)
 INSTANTIATE_TEST_SUITE_P(Positions, PositionTest, testing::ValuesIn(kPositionCases),
                          [](const testing::TestParamInfo<PositionCase> &info) { return info.param.name; });
 
+// A file keeps its line ends: every road counts a CR alone as a line end, as the editor does,
+// in every layout of the bytes.
+TEST(CheckXmlText, ACarriageReturnAloneEndsALineOnEveryRoad)
+{
+    const QString text = QString::fromUtf16(u"<a>\r<b>\u00E4\r</c>\r</a>\r");
+    const QByteArray forms[] = {text.toUtf8(), ToUtf16Image(text),
+                                "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\r<b>\xE4\r</c>\r</a>\r"};
+    for (const QByteArray &bytes : forms) {
+        QString inMemory;
+        EXPECT_FALSE(ValidateXmlText(bytes, inMemory));
+        EXPECT_THAT(Std(inMemory), HasSubstr("\r\nZeile:3, Position:5, FilePos:"));
+        TestFolder folder;
+        QString inFile;
+        EXPECT_FALSE(CheckXmlFile(folder.write(QStringLiteral("cr.xml"), bytes), inFile));
+        EXPECT_EQ(inFile, inMemory);
+    }
+    // The grammar's verdict comes from the tree: its place is counted alike.
+    QString message;
+    EXPECT_FALSE(ValidateXmlText("<!DOCTYPE a [<!ELEMENT a (b)><!ELEMENT b EMPTY>]>\r<a>\r<c/></a>", message));
+    EXPECT_THAT(Std(message), StartsWith("ParserFehler:\r\n<a> Element a content does not follow the DTD"));
+    EXPECT_THAT(Std(message), EndsWith("\r\nZeile:2"));
+}
+
 TEST(CheckXmlText, LineNumbersStayRightPastTheSixteenBitLimit)
 {
     const QString text = "<a>" + QStringLiteral("\n").repeated(70000) + "<b></c></a>";
     QString message;
-    EXPECT_FALSE(CheckXmlText(text, message));
+    EXPECT_FALSE(CheckXmlText(AsSaved(text), message));
     EXPECT_THAT(Std(message), HasSubstr("Zeile:70001,"));
 }
 
@@ -177,16 +201,16 @@ TEST(CheckXmlText, LineNumbersStayRightPastTheSixteenBitLimit)
 TEST(ValidateXmlText, AppliesTheAdmissionRulesFirst)
 {
     QString message;
-    EXPECT_FALSE(ValidateXmlText(QStringLiteral(" \r\n "), message));
+    EXPECT_FALSE(ValidateXmlText(AsSaved(QStringLiteral(" \r\n ")), message));
     EXPECT_EQ(message, QStringLiteral("Ein leeres XML bedarf keiner Validierung."));
-    EXPECT_FALSE(ValidateXmlText(QStringLiteral(" <a/>"), message));
+    EXPECT_FALSE(ValidateXmlText(AsSaved(QStringLiteral(" <a/>")), message));
     EXPECT_EQ(message, QStringLiteral("Vor der XML-Deklaration sind keine Leerzeichen zulässig."));
 }
 
 TEST(ValidateXmlText, WellFormedTextPasses)
 {
     QString message = QStringLiteral("stale");
-    EXPECT_TRUE(ValidateXmlText(QStringLiteral("<?xml version=\"1.0\"?>\r\n<a><b x=\"1\"/></a>"), message));
+    EXPECT_TRUE(ValidateXmlText(AsSaved(QStringLiteral("<?xml version=\"1.0\"?>\r\n<a><b x=\"1\"/></a>")), message));
     EXPECT_TRUE(message.isEmpty());
 }
 
@@ -194,7 +218,7 @@ TEST(ValidateXmlText, DocumentBreakingItsOwnDtdIsReported)
 {
     QString message;
     const QString text = QStringLiteral("<!DOCTYPE a [<!ELEMENT a (b)><!ELEMENT b EMPTY>]>\r\n<a><c/></a>");
-    EXPECT_FALSE(ValidateXmlText(text, message));
+    EXPECT_FALSE(ValidateXmlText(AsSaved(text), message));
     EXPECT_THAT(Std(message), StartsWith("ParserFehler:\r\n<a><c/></a> "));
     EXPECT_THAT(Std(message), HasSubstr("Zeile:2"));
 }
@@ -202,8 +226,8 @@ TEST(ValidateXmlText, DocumentBreakingItsOwnDtdIsReported)
 TEST(ValidateXmlText, ExternalDtdAloneIsNotReportedInvalid)
 {
     QString message;
-    EXPECT_TRUE(ValidateXmlText(QStringLiteral("<!DOCTYPE a SYSTEM \"no-such.dtd\"><a><c/></a>"), message)) << Std(message);
-    EXPECT_TRUE(ValidateXmlText(QStringLiteral("<!DOCTYPE html><html/>"), message)) << Std(message);
+    EXPECT_TRUE(ValidateXmlText(AsSaved(QStringLiteral("<!DOCTYPE a SYSTEM \"no-such.dtd\"><a><c/></a>")), message)) << Std(message);
+    EXPECT_TRUE(ValidateXmlText(AsSaved(QStringLiteral("<!DOCTYPE html><html/>")), message)) << Std(message);
 }
 
 TEST(ValidateXmlText, ExternalEntitiesAreNeverRead)
@@ -214,13 +238,13 @@ TEST(ValidateXmlText, ExternalEntitiesAreNeverRead)
                                         "<!ENTITY n SYSTEM \"http://127.0.0.1:9/x\">]><a>&e;&n;</a>").arg(secret);
     QString message;
     // Had the file been read, its content would break the document.
-    EXPECT_TRUE(ValidateXmlText(text, message)) << Std(message);
+    EXPECT_TRUE(ValidateXmlText(AsSaved(text), message)) << Std(message);
 }
 
 // --- limits and errors inside entities, the same on the text, file and format roads ----------
 
-// The message each road gives for a document: ValidateXmlText on its text, CheckXmlFile on its
-// bytes in a file, FormatXmlText's load error. Empty for a document that passes. (The layout of
+// The message each road gives for a document: ValidateXmlText and CheckXmlFile on its bytes, in
+// memory and in a file, FormatXmlText's load error. Empty for a document that passes. (The layout of
 // a document that passes is left out: ten thousand levels laid out are a hundred million blanks.)
 struct RoadMessages
 {
@@ -232,7 +256,7 @@ struct RoadMessages
 RoadMessages MessagesOfAllRoads(const QByteArray &document)
 {
     RoadMessages messages;
-    ValidateXmlText(QString::fromUtf8(document), messages.text);
+    ValidateXmlText(document, messages.text);
     TestFolder folder;
     CheckXmlFile(folder.write(QStringLiteral("d.xml"), document), messages.file);
     if (messages.text.isEmpty())
@@ -313,7 +337,7 @@ const QString kSchema = QStringLiteral(
 TEST(ValidateXmlAgainstSchema, ValidDocumentPasses)
 {
     QString message = QStringLiteral("stale");
-    EXPECT_TRUE(ValidateXmlAgainstSchema(QStringLiteral("<order><item>1</item><item>2</item></order>"), kSchema, message))
+    EXPECT_TRUE(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<order><item>1</item><item>2</item></order>")), AsSaved(kSchema), message))
         << Std(message);
     EXPECT_TRUE(message.isEmpty());
 }
@@ -333,22 +357,22 @@ TEST(ValidateXmlAgainstSchema, StreamingAndTreeAgree)
         "<xs:keyref name='loanRef' refer='bookKey'><xs:selector xpath='loan'/><xs:field xpath='@book'/></xs:keyref>"
         "</xs:element></xs:schema>");
     QString message;
-    EXPECT_TRUE(ValidateXmlAgainstSchema(QStringLiteral("<lib>\r\n  <book id='a'> A </book>\r\n  <loan book='a'/>\r\n</lib>"),
-                                         schema, message)) << Std(message);
-    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<lib>\r\n<book id='a'>A</book>\r\n<loan book='b'/>\r\n</lib>"),
-                                          schema, message));
+    EXPECT_TRUE(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<lib>\r\n  <book id='a'> A </book>\r\n  <loan book='a'/>\r\n</lib>")),
+                                         AsSaved(schema), message)) << Std(message);
+    EXPECT_FALSE(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<lib>\r\n<book id='a'>A</book>\r\n<loan book='b'/>\r\n</lib>")),
+                                          AsSaved(schema), message));
     EXPECT_THAT(Std(message), StartsWith("Validierungsfehler: Element 'loan': No match found for key-sequence ['b'] of keyref"));
-    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<lib><book id='a'>A</book><book id='a'>B</book></lib>"), schema, message));
+    EXPECT_FALSE(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<lib><book id='a'>A</book><book id='a'>B</book></lib>")), AsSaved(schema), message));
     EXPECT_THAT(Std(message), StartsWith("Validierungsfehler: "));
-    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<lib><book id='a'>A</book>text</lib>"), schema, message));
+    EXPECT_FALSE(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<lib><book id='a'>A</book>text</lib>")), AsSaved(schema), message));
     EXPECT_THAT(Std(message), StartsWith("Validierungsfehler: Element 'lib': Character content other than whitespace is not allowed"));
 }
 
 TEST(ValidateXmlAgainstSchema, ViolationGivesTheSchemaViolationReport)
 {
     QString message;
-    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<order>\r\n<item>1</item>\r\n<item>zwei</item>\r\n</order>"),
-                                          kSchema, message));
+    EXPECT_FALSE(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<order>\r\n<item>1</item>\r\n<item>zwei</item>\r\n</order>")),
+                                          AsSaved(kSchema), message));
     EXPECT_EQ(message, QStringLiteral("Validierungsfehler: Element 'item': 'zwei' is not a valid value of the atomic type 'xs:int'."
                                       "\r\nIn: /order/item[2]\r\n<item>zwei</item>\r\nZeile: 3"));
 }
@@ -371,7 +395,7 @@ TEST_P(SchemaRefusalTest, GivesItsMessage)
 {
     const SchemaRefusalCase &c = GetParam();
     QString message;
-    EXPECT_FALSE(ValidateXmlAgainstSchema(QString::fromUtf8(c.xml), c.xsd != nullptr ? QString::fromUtf8(c.xsd) : kSchema, message));
+    EXPECT_FALSE(ValidateXmlAgainstSchema(AsSaved(QString::fromUtf8(c.xml)), AsSaved(c.xsd != nullptr ? QString::fromUtf8(c.xsd) : kSchema), message));
     const QString expected = QString::fromUtf8(c.message);
     if (expected.endsWith(u'*'))
         EXPECT_THAT(Std(message), StartsWith(Std(expected.chopped(1))));
@@ -408,8 +432,8 @@ TEST(ValidateXmlAgainstSchema, IncludesResolveAgainstTheSchemaFile)
                                         "<xs:include schemaLocation='part.xsd'/><xs:element name='c' type='code'/></xs:schema>");
     const QString location = folder.path(QStringLiteral("main.xsd"));
     QString message;
-    EXPECT_TRUE(ValidateXmlAgainstSchema(QStringLiteral("<c>abc</c>"), main, message, location)) << Std(message);
-    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<c>abcd</c>"), main, message, location));
+    EXPECT_TRUE(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<c>abc</c>")), AsSaved(main), message, location)) << Std(message);
+    EXPECT_FALSE(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<c>abcd</c>")), AsSaved(main), message, location));
     EXPECT_THAT(Std(message), StartsWith("Validierungsfehler: "));
 }
 
@@ -420,7 +444,7 @@ TEST(ValidateXmlAgainstSchema, IncludeNamingAPipeEndsWithAnError)
     const QString main = QStringLiteral("<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
                                         "<xs:include schemaLocation='pipe.xsd'/><xs:element name='c'/></xs:schema>");
     QString message;
-    EXPECT_FALSE(ValidateXmlAgainstSchema(QStringLiteral("<c/>"), main, message, folder.path(QStringLiteral("main.xsd"))));
+    EXPECT_FALSE(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<c/>")), AsSaved(main), message, folder.path(QStringLiteral("main.xsd"))));
     EXPECT_THAT(Std(message), HasSubstr("pipe.xsd"));
 }
 
@@ -431,7 +455,7 @@ TEST(ValidateXmlAgainstSchema, W3cImportsResolveThroughTheCatalogOffline)
         "<xs:import namespace='http://www.w3.org/XML/1998/namespace' schemaLocation='http://www.w3.org/2001/xml.xsd'/>"
         "<xs:element name='t'><xs:complexType><xs:attribute ref='xml:lang'/></xs:complexType></xs:element></xs:schema>");
     QString message;
-    EXPECT_TRUE(ValidateXmlAgainstSchema(QStringLiteral("<t xml:lang='de'/>"), schema, message)) << Std(message);
+    EXPECT_TRUE(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<t xml:lang='de'/>")), AsSaved(schema), message)) << Std(message);
 }
 
 // --- files -------------------------------------------------------------------------------------

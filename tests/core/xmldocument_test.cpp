@@ -1,6 +1,7 @@
 #include "documentlayout.h"
 #include "engineerror.h"
 #include "files.h"
+#include "savedbytes.h"
 #include "streamingformat.h"
 #include "testfiles.h"
 #include "textpreparation.h"
@@ -331,7 +332,7 @@ TEST(WritingADocument, RefusesANamespaceNameWithALessThanSign)
     expectRefusal("FormatXmlDocument", [&] {
         QString formatted;
         QString message;
-        FormatXmlDocument(text, formatted, message);
+        FormatXmlDocument(AsSaved(text), formatted, message);
     });
     expectRefusal("xmlText", [&] {
         TXMLDocument document;

@@ -1,5 +1,6 @@
 // Documents through the real load and save: the bytes on disk, the text in the editor, and the
 // bytes written back, per kind, encoding, mark, declaration and line break.
+#include "byteforms.h"
 #include "documenteditor.h"
 #include "documentfiles.h"
 #include "textcodec.h"
@@ -9,14 +10,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray Utf16Image(const QString &text)
-{
-    QByteArray bytes("\xFF\xFE", 2);
-    for (QChar unit : text)
-        bytes.append(char(unit.unicode() & 0xFF)).append(char(unit.unicode() >> 8));
-    return bytes;
-}
 
 QByteArray ReadAll(const QString &path)
 {
@@ -51,45 +44,8 @@ private Q_SLOTS:
         QTest::addColumn<DocumentKind>("kind");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
-        const QString utf16Text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<a>ä€✓</a>");
-        QTest::newRow("XML, UTF-16 with mark") << DocumentKind::Xml << Utf16Image(utf16Text + "\r\n") << utf16Text;
-        QTest::newRow("XML, UTF-16 with mark under a UTF-8 declaration")
-            << DocumentKind::Xml << Utf16Image(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>ä</a>\r\n"))
-            << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>ä</a>");
-        const QString utf8Text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>ä€✓</a>");
-        QTest::newRow("XSD, UTF-8 with mark and declaration")
-            << DocumentKind::Xsd << QByteArray("\xEF\xBB\xBF") + utf8Text.toUtf8() + "\r\n" << utf8Text;
-        QTest::newRow("XSD, UTF-8 declaration without mark")
-            << DocumentKind::Xsd << utf8Text.toUtf8() + "\r\n" << utf8Text;
-        QTest::newRow("XSL, 8-bit with umlauts")
-            << DocumentKind::Xsl
-            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>\xE4\xF6\x80</a>\r\n")
-            << QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>äö€</a>");
-        QTest::newRow("XML, UTF-8 mark without declaration")
-            << DocumentKind::Xml << QByteArray("\xEF\xBB\xBF<a>\xC3\xA4</a>\r\n") << QStringLiteral("<a>ä</a>");
-        QTest::newRow("XML, invalid UTF-8 under a UTF-8 declaration stays as it is")
-            << DocumentKind::Xml << QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<a>\xE4\xC3</a>\r\n")
-            << QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<a>\u00E4\u00C3</a>");
-        QTest::newRow("XML, UTF-8 without mark and encoding is UTF-8")
-            << DocumentKind::Xml << QByteArray("<?xml version=\"1.0\"?>\r\n<a>\xC3\xBC\xE2\x82\xAC</a>\r\n")
-            << QStringLiteral("<?xml version=\"1.0\"?>\r\n<a>ü€</a>");
-        QTest::newRow("XSL, UTF-8 without any declaration is UTF-8")
-            << DocumentKind::Xsl << QByteArray("<a>\xC3\xBC</a>\r\n") << QStringLiteral("<a>ü</a>");
-        QTest::newRow("XML, a named encoding outweighs valid UTF-8")
-            << DocumentKind::Xml << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>\xC3\xBC</a>\r\n")
-            << QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>Ã¼</a>");
-        QTest::newRow("XML, an empty line at the end") << DocumentKind::Xml << QByteArray("<a/>\r\n\r\n")
-                                                      << QStringLiteral("<a/>\r\n");
-        QTest::newRow("XML, empty file") << DocumentKind::Xml << QByteArray() << QString();
-        QTest::newRow("HTML, 8-bit") << DocumentKind::Html << QByteArray("<p>Gr\xFC\xDF\x65</p>\r\n")
-                                     << QStringLiteral("<p>Grüße</p>\r\n");
-        QTest::newRow("HTML, LF") << DocumentKind::Html << QByteArray("<p>\xE4</p>\n<p/>\n")
-                                  << QStringLiteral("<p>ä</p>\r\n<p/>\r\n");
-        QTest::newRow("HTML, CR") << DocumentKind::Html << QByteArray("<p>\xE4</p>\r<p/>")
-                                  << QStringLiteral("<p>ä</p>\r\n<p/>");
-        QTest::newRow("HTML with a UTF-8 declaration stays 8-bit")
-            << DocumentKind::Html << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><p>\xE4</p>")
-            << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><p>ä</p>");
+        for (const ByteFormRow &row : ByteFormRows())
+            QTest::newRow(row.name) << row.kind << row.bytes << row.text;
     }
     void loadShowsTheTextAndSaveWritesTheSameBytes()
     {
@@ -123,10 +79,19 @@ private Q_SLOTS:
         QTest::newRow("UTF-16 declaration")
             << DocumentKind::Xsl << QStringLiteral("<?xml version='1.0' encoding='UTF-16'?><a/>")
             << Utf16Image(QStringLiteral("<?xml version='1.0' encoding='UTF-16'?><a/>\r\n"));
-        QTest::newRow("no declaration, outside the code page")
-            << DocumentKind::Xml << QStringLiteral("<a>ä☃</a>") << QByteArray("<a>\xE4&#9731;</a>\r\n");
+        // Without a declared encoding an XML parser reads UTF-8.
+        QTest::newRow("no declaration is UTF-8 without mark")
+            << DocumentKind::Xml << QStringLiteral("<a>ä☃</a>") << QByteArray("<a>\xC3\xA4\xE2\x98\x83</a>\r\n");
         QTest::newRow("lone line breaks become CR LF")
             << DocumentKind::Xsd << QStringLiteral("<a>\n<b/>\r</a>") << QByteArray("<a>\r\n<b/>\r\n</a>\r\n");
+        // ISO-8859-1 is not Windows-1252: byte 0x80 would be read as the control U+0080.
+        QTest::newRow("ISO-8859-1 declaration, euro and omega as references")
+            << DocumentKind::Xml
+            << QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a t=\"€\">äÿ€Ω</a>")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a t=\"&#8364;\">\xE4\xFF&#8364;&#937;</a>\r\n");
+        QTest::newRow("the XML template with a euro typed")
+            << DocumentKind::Xml << KindInfo(DocumentKind::Xml).templateLines.join(QStringLiteral("\r\n")) + QStringLiteral("<a>€</a>")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>&#8364;</a>\r\n");
         QTest::newRow("HTML outside the code page, nothing after the last line")
             << DocumentKind::Html << QStringLiteral("<p>€☃</p>\r\n<p/>") << QByteArray("<p>\x80&#9731;</p>\r\n<p/>");
     }
@@ -147,30 +112,42 @@ private Q_SLOTS:
         QVERIFY(!editor.hasSomethingToUndo());
     }
 
-    // The form a file was read in holds while the declaration names the same encoding; a
-    // changed declaration decides anew.
-    void aChangedDeclarationDecidesAnew_data()
+    // A file read, something typed at its start, saved: the form a file was read in holds while
+    // the declaration names the same encoding; a changed declaration decides the encoding anew.
+    // The line breaks stay the file's.
+    void anEditedFileIsSavedInItsFormOrAsItsDeclarationSays_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("declaration");
+        QTest::addColumn<QString>("typed");
         QTest::addColumn<QByteArray>("saved");
         QTest::newRow("UTF-8 read, declared Latin-1")
-            << QByteArray("<a>\xC3\xBC</a>") << QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")
-            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xFC</a>\r\n");
+            << QByteArray("<a>\xC3\xBC</a>\n") << QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xFC</a>\n");
         QTest::newRow("UTF-8 read, declared UTF-16")
-            << QByteArray("<a>\xC3\xBC</a>") << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>")
-            << Utf16Image(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>ü</a>\r\n"));
+            << QByteArray("<a>\xC3\xBC</a>\n") << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>")
+            << Utf16Image(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>ü</a>\n"));
         QTest::newRow("8-bit read, declared UTF-8")
             << QByteArray("<a>\xFC</a>") << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
-            << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xC3\xBC</a>\r\n");
-        // Plain ASCII is no sign of UTF-8: the file stays 8-bit when an umlaut comes in.
+            << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xC3\xBC</a>");
+        // Plain ASCII without a declared encoding is UTF-8 as well, as a parser reads it.
         QTest::newRow("ASCII read, umlaut typed") << QByteArray("<a/>") << QStringLiteral("ü")
-                                                  << QByteArray("\xFC<a/>\r\n");
+                                                  << QByteArray("\xC3\xBC<a/>");
+        // A file read as 8-bit text without a declaration keeps its code page.
+        QTest::newRow("8-bit read without declaration, umlaut typed")
+            << QByteArray("<a>\xE4</a>") << QStringLiteral("ü") << QByteArray("\xFC<a>\xE4</a>");
+        // Lines added later get the file's first line break, and so do the others of a file of
+        // mixed breaks.
+        QTest::newRow("mixed line breaks, a line typed") << QByteArray("<a>\n<b/>\r\n</a>\n") << QStringLiteral("<c/>\r\n")
+                                                         << QByteArray("<c/>\n<a>\n<b/>\n</a>\n");
+        // The editor showed the byte 80 as the euro, which ISO-8859-1 reads as a control.
+        QTest::newRow("a byte the declared encoding reads otherwise is saved as shown")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>\xE4\x80</a>\r\n") << QString()
+            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>\xE4&#8364;</a>\r\n");
     }
-    void aChangedDeclarationDecidesAnew()
+    void anEditedFileIsSavedInItsFormOrAsItsDeclarationSays()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(QString, declaration);
+        QFETCH(QString, typed);
         QFETCH(QByteArray, saved);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("a.xml"));
@@ -179,7 +156,7 @@ private Q_SLOTS:
         FileForm form;
         QString message;
         QVERIFY(LoadFileIntoEditor(path, &editor, DocumentKind::Xml, form, message));
-        editor.insertAt(declaration, 0, 0);
+        editor.insertAt(typed, 0, 0);
         QVERIFY(SaveEditorToFile(&editor, path, DocumentKind::Xml, form, message));
         QCOMPARE(ReadAll(path), saved);
     }
@@ -207,7 +184,10 @@ private Q_SLOTS:
         QFETCH(QString, atBoundary);
         // The first piece ends in the middle of what stands at the boundary.
         const QString text = QString(kDocumentPieceBytes - 1, u'a') + atBoundary + QStringLiteral("ö\nz\r");
-        const SaveForm form{FileEncoding(encoding), false, LineBreak::CrLf, true};
+        // A file of that encoding without a declaration, read and saved again.
+        FileForm form;
+        form.readFromFile = true;
+        form.encoding = FileEncoding(encoding);
         QString expected = text;
         expected.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n').replace(u'\n', QLatin1String("\r\n"));
         expected += QLatin1String("\r\n");
@@ -218,10 +198,32 @@ private Q_SLOTS:
             expectedBytes = expected.toUtf8();
         else
             expectedBytes = Utf16Image(expected).mid(2);
-        const QByteArray saved = SavedBytes(text.toUtf8(), form);
+        QByteArray saved;
+        QString refusal;
+        QVERIFY(BytesAsSaved(text.toUtf8(), true, form, saved, refusal));
         QCOMPARE(saved.size(), expectedBytes.size());
         QCOMPARE(saved.right(40), expectedBytes.right(40));
         QVERIFY(saved == expectedBytes);
+    }
+
+    // Where no reference can stand for a character the encoding lacks, nothing is written.
+    void aCharacterNoByteNorReferenceCanKeepRefusesTheSave()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("a.xml"));
+        QVERIFY(WriteAll(path, "old"));
+        DocumentEditor editor(EditorHighlighter::Xml);
+        editor.insert(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a><!-- Ω --></a>"));
+        FileForm form;
+        QString message;
+        QVERIFY(!SaveEditorToFile(&editor, path, DocumentKind::Xml, form, message));
+        QCOMPARE(message, QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.\r\nDas Zeichen „Ω“ in Zeile 2, "
+                                         "Spalte 9 gibt es in der Kodierung ISO-8859-1 nicht, und dort, in einem Namen, "
+                                         "einem Kommentar, einem CDATA-Abschnitt oder einer Verarbeitungsanweisung, kann "
+                                         "es auch nicht als Zeichenreferenz stehen. Deklarieren Sie bitte die Kodierung "
+                                         "UTF-8.").arg(path));
+        QCOMPARE(ReadAll(path), QByteArray("old"));
+        QVERIFY(editor.hasSomethingToUndo());
     }
 
     void unreadableFileLeavesTheEditorAlone_data()
@@ -249,7 +251,7 @@ private Q_SLOTS:
             QVERIFY(WriteAll(path, bytes));
         DocumentEditor editor(EditorHighlighter::Xml);
         editor.insert(QStringLiteral("<a/>"));
-        const FileForm before{true, FileEncoding::Utf8, true, EncodingDeclaration::Utf8, LineBreak::CrLf};
+        const FileForm before{true, FileEncoding::Utf8, true, EncodingDeclaration::Utf8, LineBreak::Lf, false};
         FileForm form = before;
         QString message;
         QVERIFY(!LoadFileIntoEditor(path, &editor, DocumentKind::Xml, form, message));

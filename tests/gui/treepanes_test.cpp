@@ -203,7 +203,7 @@ private Q_SLOTS:
     void failureWhileFillingShowsOneNodeOnOneLine()
     {
         fixture->createWindow();
-        panes().setOutlinerForTests([](const QString &) -> DocumentOutline {
+        panes().setOutlinerForTests([](const QByteArray &) -> DocumentOutline {
             throw EngineError(QStringLiteral("ParserFehler:\r\nkaputt\r\nZeile:3"));
         });
         openWith(DocumentKind::Xml, QStringLiteral("<r/>"));

@@ -1,5 +1,6 @@
 // The rows of a tree pane and the tree view over them, without a main window.
 #include "documentoutline.h"
+#include "savedbytes.h"
 #include "xmltreemodel.h"
 #include "xmltreeview.h"
 
@@ -43,7 +44,7 @@ bool ShowWithDocument(XmlTreeView &view)
     view.show();
     if (!QTest::qWaitForWindowExposed(&view))
         return false;
-    view.setOutline(OutlineXmlText(Document));
+    view.setOutline(OutlineXmlText(AsSaved(Document)));
     return true;
 }
 
@@ -58,7 +59,7 @@ private Q_SLOTS:
     {
         XmlTreeModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.setOutline(OutlineXmlText(Document));
+        model.setOutline(OutlineXmlText(AsSaved(Document)));
         QCOMPARE(Rows(model), QStringLiteral("r\n  a\n    b\n      1\n    c\n  d\n    2\nend"));
         QCOMPARE(model.lineAt(RowOf(model, QStringLiteral("c"))), 4);
 
@@ -86,7 +87,7 @@ private Q_SLOTS:
     void treeQuestionsAboutRows()
     {
         XmlTreeModel model;
-        model.setOutline(OutlineXmlText(Document));
+        model.setOutline(OutlineXmlText(AsSaved(Document)));
         const int a = RowOf(model, QStringLiteral("a"));
         const int c = RowOf(model, QStringLiteral("c"));
         const int d = RowOf(model, QStringLiteral("d"));
@@ -108,7 +109,7 @@ private Q_SLOTS:
     {
         XmlTreeModel model;
         const QString text = QString(10000, u'x');
-        model.setOutline(OutlineXmlText(QStringLiteral("<r>%1</r>").arg(text)));
+        model.setOutline(OutlineXmlText(AsSaved(QStringLiteral("<r>%1</r>").arg(text))));
         const QString shown = model.data(model.index(1)).toString();
         QCOMPARE(shown.size(), XmlTreeModel::MaximumShownLabel + 1);
         QVERIFY(shown.endsWith(QChar(0x2026)));
@@ -173,7 +174,7 @@ private Q_SLOTS:
         const QRect first = view.visualRect(view.treeModel()->index(0));
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(first.x() + 30, first.center().y()));
         QCOMPARE(view.chosenLine(), 1);
-        view.setOutline(OutlineXmlText(Document));
+        view.setOutline(OutlineXmlText(AsSaved(Document)));
         QCOMPARE(view.chosenLine(), 0);
         view.setOutline(DocumentOutline::singleNode(QStringLiteral("Fehler")));
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(first.x() + 30, first.center().y()));
