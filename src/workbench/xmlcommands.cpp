@@ -58,6 +58,11 @@ void ReplaceTextUndoably(DocumentEditor *editor, const QByteArray &bytes)
     editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0L);
 }
 
+void ReplaceTextUndoably(DocumentEditor *editor, const QString &text)
+{
+    ReplaceTextUndoably(editor, text.toUtf8());
+}
+
 // The hourglass while the window thread works.
 struct WaitCursor
 {
