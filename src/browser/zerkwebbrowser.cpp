@@ -2,10 +2,12 @@
 
 #include "fileaccess.h"
 #include "pagescheme.h"
+#include "progressnote.h"
 #include "textcodec.h"
 #include "windowutils.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QChildEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -24,8 +26,10 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
+#include <QWindow>
 
 #include <memory>
 #include <unistd.h>
@@ -98,6 +102,67 @@ bool WaitForSignal(Sender *sender, Signal signal, const std::function<bool()> &d
     return done();
 }
 
+// A wait of the window for the page or for a script's answer: the window keeps handling
+// events, the busy cursor shows, after a second a note says that Escape ends the wait, and
+// Escape typed into the window (not into a dialog above it) ends it.
+class PageWaitLoop : public QObject
+{
+public:
+    PageWaitLoop(QWidget *window, QString note) : m_window(window), m_note(std::move(note)) {}
+
+    // Handles events until `done` holds, the time is up or Escape was pressed; `done` is looked
+    // at again whenever wake() is called.
+    PageWait run(const std::function<bool()> &done, int milliseconds)
+    {
+        if (done())
+            return PageWait::Complete;
+        const QDeadlineTimer deadline(milliseconds);
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        qApp->installEventFilter(this);
+        ProgressNote note(m_window);
+        note.start(m_note);
+        while (!done() && !m_cancelled && !deadline.hasExpired()) {
+            QTimer::singleShot(deadline.remainingTime(), &m_loop, &QEventLoop::quit);
+            m_loop.exec();
+        }
+        qApp->removeEventFilter(this);
+        QApplication::restoreOverrideCursor();
+        if (done())
+            return PageWait::Complete;
+        return m_cancelled ? PageWait::Cancelled : PageWait::NotComplete;
+    }
+
+    void wake() { m_loop.quit(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+            || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape || QApplication::activeModalWidget() != nullptr)
+            return false;
+        const auto *widget = qobject_cast<QWidget *>(watched);
+        const auto *window = qobject_cast<QWindow *>(watched);
+        if ((widget == nullptr || widget->window() != m_window) && (window == nullptr || window != m_window->windowHandle()))
+            return false;
+        if (type == QEvent::KeyPress) {
+            m_cancelled = true;
+            m_loop.quit();
+        }
+        event->accept(); // a ShortcutOverride taken here keeps the key from the window's shortcuts
+        return true;
+    }
+
+private:
+    QWidget *m_window;
+    QString m_note;
+    QEventLoop m_loop;
+    bool m_cancelled = false;
+};
+
+const QString kPageWaitNote = QStringLiteral("Die Seite wird geladen … (Esc bricht ab)");
+const QString kScriptWaitNote = QStringLiteral("Die Seite wird gelesen … (Esc bricht ab)");
+
 QString WithCrLf(QString text)
 {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
@@ -163,16 +228,57 @@ TZerkWebBrowser::TZerkWebBrowser(QWidget *parent)
     }();
     Q_UNUSED(drawnBySoftware);
     setPage(new BrowserPage(PageScheme::browserProfile(), this));
-    connect(page(), &QWebEnginePage::loadStarted, this, [this] { m_loading = true; });
-    connect(page(), &QWebEnginePage::loadFinished, this, [this] {
-        m_loading = false;
-        notePageDrawn();
+    connect(page(), &QWebEnginePage::loadingChanged, this, &TZerkWebBrowser::followLoading);
+    connect(page(), &QWebEnginePage::renderProcessTerminated, this, [this] {
+        m_rendererGone = true;
+        if (m_pageState == PageState::Loading)
+            m_pageState = PageState::Failed;
     });
+    connect(page(), &QWebEnginePage::loadFinished, this, &TZerkWebBrowser::notePageDrawn);
     // The engine reports a page's size along with the first frame it draws of it.
     connect(page(), &QWebEnginePage::contentsSizeChanged, this, &TZerkWebBrowser::notePageDrawn);
     QCoreApplication::instance()->installEventFilter(this);
     // A page script's window.close() arrives as windowCloseRequested, which is left unanswered:
     // the view stays where it is.
+}
+
+// The end of an earlier page's load (one that the next page cut short) says nothing about the
+// current page; only the current page's own end counts.
+void TZerkWebBrowser::followLoading(const QWebEngineLoadingInfo &info)
+{
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+        m_rendererGone = false; // a new page gets a renderer of its own
+    if (info.url() == m_pageUrl) {
+        switch (info.status()) {
+        case QWebEngineLoadingInfo::LoadStartedStatus:
+            m_pageState = PageState::Loading;
+            break;
+        case QWebEngineLoadingInfo::LoadSucceededStatus:
+            m_pageState = PageState::Complete;
+            break;
+        default:
+            m_pageState = PageState::Failed;
+            break;
+        }
+    } else if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus && m_pageState != PageState::Loading) {
+        m_pageUrl = info.url();
+        m_pageState = PageState::Loading;
+    }
+}
+
+PageWait TZerkWebBrowser::WaitForCompletePage()
+{
+    const QPointer<QWebEnginePage> alive(page());
+    PageWaitLoop waiter(window(), kPageWaitNote);
+    const auto ended = [this, &alive] { return !alive || m_pageState != PageState::Loading; };
+    // Connected after followLoading, so the state is new when the wait looks at it.
+    connect(page(), &QWebEnginePage::loadingChanged, &waiter, [&waiter] { waiter.wake(); });
+    connect(page(), &QWebEnginePage::renderProcessTerminated, &waiter, [&waiter] { waiter.wake(); });
+    connect(page(), &QObject::destroyed, &waiter, [&waiter] { waiter.wake(); });
+    const PageWait wait = waiter.run(ended, m_completionWaitMs);
+    if (wait == PageWait::Complete && (!alive || m_pageState != PageState::Complete))
+        return PageWait::NotComplete;
+    return wait;
 }
 
 void TZerkWebBrowser::notePageDrawn()
@@ -185,14 +291,15 @@ void TZerkWebBrowser::notePageDrawn()
 
 bool TZerkWebBrowser::WaitUntilComplete()
 {
-    return WaitForSignal(page(), &QWebEnginePage::loadFinished, [this] { return !m_loading; }, m_completionWaitMs);
+    return WaitForCompletePage() == PageWait::Complete;
 }
 
 void TZerkWebBrowser::WriteDocumentText(const QString &html)
 {
     m_hasDocument = true;
-    m_loading = true;
-    setUrl(PageScheme::instance()->publish(html, m_documentFolder));
+    m_pageUrl = PageScheme::instance()->publish(html, m_documentFolder);
+    m_pageState = PageState::Loading;
+    setUrl(m_pageUrl);
 }
 
 int TZerkWebBrowser::LoadDocumentFromLines(const QStringList &lines)
@@ -204,33 +311,36 @@ int TZerkWebBrowser::LoadDocumentFromLines(const QStringList &lines)
     return 0;
 }
 
-QVariant TZerkWebBrowser::runScript(const QString &script)
+QVariant TZerkWebBrowser::runScript(const QString &script, PageWait *how)
 {
-    // The answer may come after the wait gave up; it then finds no loop to end.
+    // The answer may come after the wait gave up; it then finds no wait to end.
     struct Answer
     {
         bool arrived = false;
         QVariant value;
-        QPointer<QEventLoop> loop;
+        QPointer<PageWaitLoop> waiter;
     };
     const auto answer = std::make_shared<Answer>();
     page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [answer](const QVariant &value) {
         answer->arrived = true;
         answer->value = value;
-        if (answer->loop)
-            answer->loop->quit();
+        if (answer->waiter)
+            answer->waiter->wake();
     });
-    if (!answer->arrived) {
-        QEventLoop loop;
-        answer->loop = &loop;
-        QTimer::singleShot(kCompletionWaitMs, &loop, &QEventLoop::quit);
-        connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    PageWaitLoop waiter(window(), kScriptWaitNote);
+    answer->waiter = &waiter;
+    // A page whose renderer has gone, or that is gone itself, never answers.
+    const QPointer<QWebEnginePage> alive(page());
+    connect(page(), &QWebEnginePage::renderProcessTerminated, &waiter, [&waiter] { waiter.wake(); });
+    connect(page(), &QObject::destroyed, &waiter, [&waiter] { waiter.wake(); });
+    const PageWait wait =
+        waiter.run([&] { return answer->arrived || !alive || m_rendererGone; }, m_completionWaitMs);
+    if (how)
+        *how = answer->arrived || wait != PageWait::Complete ? wait : PageWait::NotComplete;
     return answer->arrived ? answer->value : QVariant();
 }
 
-QString TZerkWebBrowser::serialisedDocument()
+QVariant TZerkWebBrowser::serialisedDocument(PageWait *how)
 {
     return runScript(QStringLiteral(R"((function () {
         var d = document, t = d.doctype, s = '';
@@ -242,25 +352,38 @@ QString TZerkWebBrowser::serialisedDocument()
             s += '>\n';
         }
         return d.documentElement ? s + d.documentElement.outerHTML : s;
-    })())")).toString();
+    })())"), how);
 }
 
 int TZerkWebBrowser::SaveDocumentToLines(QStringList &lines)
 {
-    WaitUntilComplete();
-    if (!m_hasDocument)
+    QString source;
+    if (!m_hasDocument || GetCompleteDocumentSource(source) != PageWait::Complete)
         return 1;
-    const QVariant source = serialisedDocument();
-    if (source.isNull())
-        return 1;
-    lines = source.toString().split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    lines = source.split(QLatin1String("\r\n"));
     return 0;
+}
+
+PageWait TZerkWebBrowser::GetCompleteDocumentSource(QString &source)
+{
+    source.clear();
+    if (!m_hasDocument)
+        return PageWait::NotComplete;
+    PageWait wait = WaitForCompletePage();
+    if (wait != PageWait::Complete)
+        return wait;
+    const QVariant serialised = serialisedDocument(&wait);
+    if (serialised.isNull())
+        return wait == PageWait::Cancelled ? PageWait::Cancelled : PageWait::NotComplete;
+    source = WithCrLf(serialised.toString());
+    return PageWait::Complete;
 }
 
 QString TZerkWebBrowser::GetDocumentSource()
 {
-    WaitUntilComplete();
-    return m_hasDocument ? WithCrLf(serialisedDocument()) : QString();
+    QString source;
+    GetCompleteDocumentSource(source);
+    return source;
 }
 
 QString TZerkWebBrowser::GetPageText()
@@ -274,16 +397,16 @@ QString TZerkWebBrowser::GetPageText()
 
 int TZerkWebBrowser::SaveDocumentToFile(const QString &fileName, QString *reason)
 {
-    WaitUntilComplete();
     if (!m_hasDocument)
         return 1;
-    const QVariant serialised = serialisedDocument();
-    if (serialised.isNull()) {
+    QString source;
+    const PageWait wait = GetCompleteDocumentSource(source);
+    if (wait != PageWait::Complete) {
         if (reason)
-            *reason = QStringLiteral("Die Seite hat nicht rechtzeitig geantwortet");
+            *reason = wait == PageWait::Cancelled ? QStringLiteral("Das Warten auf die Seite wurde abgebrochen")
+                                                  : QStringLiteral("Die Seite wurde nicht vollständig geladen");
         return 1;
     }
-    const QString source = WithCrLf(serialised.toString());
     const QByteArray bytes = DeclaredCharset(source) == u"utf-8" ? source.toUtf8() : EncodeWindows1252(source);
     QString failure;
     const bool written = ReplaceFileContent(fileName, [&bytes](const ByteWriter &write) { return write(bytes); }, failure);

@@ -26,6 +26,21 @@ bool AskQuestion(const QString &text)
     return answer;
 }
 
+QuestionAnswer AskQuestionWithCancel(const QString &text)
+{
+    const int pressed = ShowMessageWindowChoice(text, MessageButtonYes | MessageButtonNo | MessageButtonCancel,
+                                                QStringLiteral("Frage:"));
+    FlushKeyboardMessages();
+    switch (pressed) {
+    case MessageButtonYes:
+        return QuestionAnswer::Yes;
+    case MessageButtonNo:
+        return QuestionAnswer::No;
+    default:
+        return QuestionAnswer::Cancel;
+    }
+}
+
 void SetMessageWindowHookForTests(MessageWindowHook hook)
 {
     HookSlot() = std::move(hook);

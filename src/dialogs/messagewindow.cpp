@@ -162,19 +162,37 @@ MessageTextLayout LayOutMessageText(const QString &message, const QFontMetrics &
 }
 
 MessageButtonLayout LayOutMessageButtons(int kind, int windowWidth, int panelWidth,
-                                         int buttonWidth)
+                                         int buttonWidth, int cancelWidth)
 {
+    if (cancelWidth <= 0)
+        cancelWidth = buttonWidth;
     MessageButtonLayout layout;
     layout.okVisible = kind & MessageButtonClose;
     layout.noVisible = kind & MessageButtonNo;
     layout.yesVisible = kind & MessageButtonYes;
+    layout.cancelVisible = kind & MessageButtonCancel;
+    const int place = buttonWidth + ButtonGap;
+    const int right = layout.cancelVisible ? panelWidth - cancelWidth - ButtonGap : panelWidth;
+    if (layout.cancelVisible)
+        layout.cancelLeft = right;
     if (layout.noVisible)
-        layout.noLeft = panelWidth - buttonWidth - ButtonGap;
+        layout.noLeft = right - place;
     if (layout.okVisible)
         layout.okLeft = kind == MessageButtonClose ? (windowWidth - buttonWidth) / 2 : ButtonGap;
     if (layout.yesVisible)
-        layout.yesLeft = panelWidth - 2 * buttonWidth - 2 * ButtonGap;
+        layout.yesLeft = right - 2 * place;
     return layout;
+}
+
+int MessageButtonsWidth(int kind, int buttonWidth, int cancelWidth)
+{
+    int width = ButtonGap;
+    for (const int button : {MessageButtonYes, MessageButtonNo, MessageButtonClose})
+        if (kind & button)
+            width += buttonWidth + ButtonGap;
+    if (kind & MessageButtonCancel)
+        width += cancelWidth + ButtonGap;
+    return width + 2 * BorderlessDialog::FrameWidth;
 }
 
 TForm_Message::TForm_Message(QWidget *parent)
@@ -187,10 +205,16 @@ TForm_Message::TForm_Message(QWidget *parent)
                                 ButtonWidth))
     , btn_no(createPanelButton(PanBottom, QStringLiteral("btn_no"), QStringLiteral("&Nein"),
                                ButtonWidth))
+    , btn_cancel(createPanelButton(PanBottom, QStringLiteral("btn_cancel"), QStringLiteral("&Abbrechen"),
+                                   ButtonWidth))
 {
     connect(btn_ok, &QPushButton::clicked, this, &TForm_Message::btn_okClick);
     connect(btn_yes, &QPushButton::clicked, this, &TForm_Message::btn_yesClick);
     connect(btn_no, &QPushButton::clicked, this, &TForm_Message::btn_noClick);
+    connect(btn_cancel, &QPushButton::clicked, this, &TForm_Message::btn_cancelClick);
+    // "Abbrechen" is the longest caption; its button grows to hold it.
+    const int captionWidth = btn_cancel->fontMetrics().horizontalAdvance(QStringLiteral("Abbrechen"));
+    btn_cancel->resize(std::max(ButtonWidth, captionWidth + 2 * CaptionPadding), ButtonHeight);
 }
 
 void TForm_Message::SetMessage(const QString &message, int kind, const QString &caption)
@@ -200,53 +224,68 @@ void TForm_Message::SetMessage(const QString &message, int kind, const QString &
     const MessageTextLayout text = LayOutMessageText(message, MessageMeasureMetrics(),
                                                      QFontMetrics(MessageShownFont()), DialogScreenArea());
     StaticText1->setText(text.lines.join(u'\n'));
-    const QSize size = text.windowSize;
+    QSize size = text.windowSize;
+    size.setWidth(std::max(size.width(), MessageButtonsWidth(kind, ButtonWidth, btn_cancel->width())));
     setFixedSize(size);
-    const MessageButtonLayout layout =
-        LayOutMessageButtons(kind, size.width(), size.width() - 2 * FrameWidth, ButtonWidth);
+    const MessageButtonLayout layout = LayOutMessageButtons(kind, size.width(), size.width() - 2 * FrameWidth,
+                                                            ButtonWidth, btn_cancel->width());
     btn_ok->setVisible(layout.okVisible);
     btn_no->setVisible(layout.noVisible);
     btn_yes->setVisible(layout.yesVisible);
+    btn_cancel->setVisible(layout.cancelVisible);
     btn_ok->move(layout.okLeft, ButtonTop);
     btn_no->move(layout.noLeft, ButtonTop);
     btn_yes->move(layout.yesLeft, ButtonTop);
+    btn_cancel->move(layout.cancelLeft, ButtonTop);
 }
 
+// Enter presses no button: a question then stays unanswered, which is the safe answer.
 void TForm_Message::EnterPressed()
 {
-    closeWithAnswer(false, QDialog::Accepted);
+    closeWithButton(0, QDialog::Accepted);
 }
 
 void TForm_Message::btn_yesClick()
 {
-    closeWithAnswer(true, QDialog::Accepted);
+    closeWithButton(MessageButtonYes, QDialog::Accepted);
 }
 
 void TForm_Message::btn_noClick()
 {
-    closeWithAnswer(false, QDialog::Rejected);
+    closeWithButton(MessageButtonNo, QDialog::Rejected);
 }
 
 void TForm_Message::btn_okClick()
 {
-    closeWithAnswer(true, QDialog::Accepted);
+    closeWithButton(MessageButtonClose, QDialog::Accepted);
 }
 
-void TForm_Message::closeWithAnswer(bool answer, int result)
+void TForm_Message::btn_cancelClick()
+{
+    closeWithButton(MessageButtonCancel, QDialog::Rejected);
+}
+
+void TForm_Message::closeWithButton(int pressed, int result)
 {
     // A click that arrives while the window fades out must not change the answer given.
     if (isClosing())
         return;
-    m_answer = answer;
+    m_pressed = pressed;
     done(result);
+}
+
+int ShowMessageWindowChoice(const QString &text, int kind, const QString &caption)
+{
+    if (const MessageWindowHook &hook = CurrentMessageWindowHook())
+        return hook(text, kind, caption).button;
+    TForm_Message form;
+    form.SetMessage(text, kind, caption);
+    form.exec();
+    return form.PressedButton();
 }
 
 bool ShowMessageWindow(const QString &text, int kind, const QString &caption)
 {
-    if (const MessageWindowHook &hook = CurrentMessageWindowHook())
-        return hook(text, kind, caption);
-    TForm_Message form;
-    form.SetMessage(text, kind, caption);
-    form.exec();
-    return form.Answer();
+    const int pressed = ShowMessageWindowChoice(text, kind, caption);
+    return pressed == MessageButtonYes || pressed == MessageButtonClose;
 }

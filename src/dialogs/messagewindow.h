@@ -15,7 +15,7 @@ class QFontMetrics;
 class QLabel;
 
 // Button bits of a message window's kind.
-enum MessageButton { MessageButtonYes = 1, MessageButtonNo = 2, MessageButtonClose = 4 };
+enum MessageButton { MessageButtonYes = 1, MessageButtonNo = 2, MessageButtonClose = 4, MessageButtonCancel = 8 };
 
 // Where the buttons of a message window stand in its bottom panel (left edges, in pixels).
 struct MessageButtonLayout
@@ -23,9 +23,11 @@ struct MessageButtonLayout
     bool yesVisible = false;
     bool noVisible = false;
     bool okVisible = false;
+    bool cancelVisible = false;
     int yesLeft = 0;
     int noLeft = 0;
     int okLeft = 0;
+    int cancelLeft = 0;
 };
 
 // The lines a message window shows: an empty first line, then the trimmed message split at
@@ -67,11 +69,17 @@ QSize MessageWindowSize(const QStringList &lines, const QFontMetrics &metrics);
 
 // Visible buttons and their left edges for a kind: "&Nein" outermost right, "&Ja" left of it,
 // "&Schließen" at the left, or centred on the window when it is the only button asked for.
+// "&Abbrechen", `cancelWidth` wide (0: as the others), takes the outermost place on the right
+// and moves the other two one place left.
 MessageButtonLayout LayOutMessageButtons(int kind, int windowWidth, int panelWidth,
-                                         int buttonWidth);
+                                         int buttonWidth, int cancelWidth = 0);
 
-// The program's own modal message box: the text over a row of up to three buttons; the answer
-// is true only after "&Ja" or "&Schließen".
+// The width a message window needs for the buttons of `kind`, with the gaps between them and
+// beside them, inside its frame.
+int MessageButtonsWidth(int kind, int buttonWidth, int cancelWidth);
+
+// The program's own modal message box: the text over a row of buttons; the answer is true only
+// after "&Ja" or "&Schließen".
 class TForm_Message : public BorderlessDialog
 {
     Q_OBJECT
@@ -83,10 +91,14 @@ public:
     // `kind` (MessageButton bits); a blank caption keeps the default title.
     void SetMessage(const QString &message, int kind, const QString &caption);
     // True when "&Ja" or "&Schließen" closed the window.
-    bool Answer() const { return m_answer; }
+    bool Answer() const { return m_pressed == MessageButtonYes || m_pressed == MessageButtonClose; }
+    // The MessageButton that closed the window; 0 after Escape, Enter or the context menu.
+    int PressedButton() const { return m_pressed; }
 
-    // Width of each of the three buttons.
+    // Width of each button, but "&Abbrechen" where its caption needs more.
     static constexpr int ButtonWidth = 80;
+    // Room beside a caption inside its button.
+    static constexpr int CaptionPadding = 8;
 
 protected:
     // Enter closes the window without pressing a button: the answer stays false.
@@ -96,18 +108,23 @@ private Q_SLOTS:
     void btn_yesClick();
     void btn_noClick();
     void btn_okClick();
+    void btn_cancelClick();
 
 private:
-    void closeWithAnswer(bool answer, int result);
+    void closeWithButton(int pressed, int result);
 
     QLabel *StaticText1;
     GradientPanel *PanBottom;
     GlassButton *btn_ok;
     GlassButton *btn_yes;
     GlassButton *btn_no;
-    bool m_answer = false;
+    GlassButton *btn_cancel;
+    int m_pressed = 0;
 };
 
-// Shows a message window modally and returns its answer; the test hook, when set, answers
-// instead (messages.h).
+// Shows a message window modally and returns the MessageButton that closed it, 0 when Escape,
+// Enter or the context menu closed it; the test hook, when set, answers instead (messages.h).
+int ShowMessageWindowChoice(const QString &text, int kind, const QString &caption);
+
+// Shows a message window modally; true when "&Ja" or "&Schließen" closed it.
 bool ShowMessageWindow(const QString &text, int kind, const QString &caption);

@@ -19,10 +19,16 @@ void BrowserPage::show(const QString &html, const QString &documentFileName)
     browser->WriteDocumentText(html);
 }
 
-QString BrowserPage::source() const
+bool BrowserPage::exists() const
 {
+    return m_tab.browser() != nullptr;
+}
+
+PageWait BrowserPage::source(QString &text) const
+{
+    text.clear();
     TZerkWebBrowser *browser = m_tab.browser();
-    return browser != nullptr && browser->hasDocument() ? browser->GetDocumentSource() : QString();
+    return browser != nullptr ? browser->GetCompleteDocumentSource(text) : PageWait::NotComplete;
 }
 
 QString BrowserPage::visibleText() const

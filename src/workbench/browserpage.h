@@ -3,6 +3,7 @@
 #include <QString>
 
 class BrowserTab;
+enum class PageWait;
 
 // The browser view as the XML commands use it. Every call of theirs into the browser goes
 // through here: the page they show, its source and its visible text.
@@ -15,8 +16,11 @@ public:
     // in the folder of the document's file (none for an unnamed document). Nothing when the
     // browser cannot start.
     void show(const QString &html, const QString &documentFileName);
-    // The page as the browser writes it; empty while the browser shows no page.
-    QString source() const;
+    // True once the browser view exists; where the engine cannot start, its tab says why.
+    bool exists() const;
+    // The page as the browser writes it, once the page is complete; how the wait for it ended
+    // (not complete while the browser shows no page).
+    PageWait source(QString &text) const;
     // The text the page shows, without its markup.
     QString visibleText() const;
 

@@ -1,22 +1,17 @@
 #include "enginejob.h"
 
+#include "documenteditor.h"
 #include "enginecancellation.h"
-#include "lookwidgets.h"
+#include "progressnote.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QThread>
-#include <QTimer>
 #include <QWindow>
 
 #include <exception>
 
 namespace {
-
-constexpr int kNoteDelayMs = 1000;
-// The note stands this far above the window's lower edge, over the function-key bar.
-constexpr int kNoteBottomDistance = 56;
 
 bool IsInputEvent(QEvent::Type type)
 {
@@ -35,15 +30,13 @@ bool IsInputEvent(QEvent::Type type)
     }
 }
 
-QLabel *NewProgressNote(QWidget *window)
+// The text of an editor, with its scroll bars and margins.
+bool IsInsideEditor(const QWidget *widget)
 {
-    auto *note = new QLabel(window);
-    note->setObjectName(QStringLiteral("progressNote"));
-    note->setStyleSheet(QStringLiteral("QLabel { background: rgb(255, 255, 225); color: %1; border: 1px solid %1;"
-                                       " padding: 6px 14px; font-weight: bold; }")
-                            .arg(LookDarkBlue().name()));
-    note->hide();
-    return note;
+    for (; widget != nullptr; widget = widget->parentWidget())
+        if (qobject_cast<const DocumentEditor *>(widget))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -60,16 +53,8 @@ struct EngineJob::Run
 EngineJob::EngineJob(QWidget *window)
     : QObject(window)
     , m_window(window)
-    , m_note(NewProgressNote(window))
-    , m_noteTimer(new QTimer(this))
+    , m_note(new ProgressNote(window))
 {
-    m_noteTimer->setSingleShot(true);
-    m_noteTimer->setInterval(kNoteDelayMs);
-    connect(m_noteTimer, &QTimer::timeout, this, [this] {
-        placeNote();
-        m_note->show();
-        m_note->raise();
-    });
 }
 
 EngineJob::~EngineJob()
@@ -83,9 +68,14 @@ EngineJob::~EngineJob()
     }
 }
 
+QLabel *EngineJob::progressNote() const
+{
+    return m_note;
+}
+
 void EngineJob::setNoteDelayForTests(int milliseconds)
 {
-    m_noteTimer->setInterval(milliseconds);
+    m_note->setDelayForTests(milliseconds);
 }
 
 void EngineJob::start(const QString &note, std::function<void(const EngineCancellation &)> work,
@@ -150,8 +140,7 @@ void EngineJob::cancel()
 
 void EngineJob::beginBusy(const QString &note)
 {
-    m_note->setText(note);
-    m_noteTimer->start();
+    m_note->start(note);
     if (m_busy)
         return;
     m_busy = true;
@@ -161,8 +150,7 @@ void EngineJob::beginBusy(const QString &note)
 
 void EngineJob::endBusy()
 {
-    m_noteTimer->stop();
-    m_note->hide();
+    m_note->stop();
     if (!m_busy)
         return;
     m_busy = false;
@@ -170,13 +158,8 @@ void EngineJob::endBusy()
     qApp->removeEventFilter(this);
 }
 
-void EngineJob::placeNote()
-{
-    m_note->adjustSize();
-    m_note->move((m_window->width() - m_note->width()) / 2, m_window->height() - m_note->height() - kNoteBottomDistance);
-}
-
-// While an operation runs, the window takes no input but Escape, which stops it.
+// While an operation runs, Escape stops it and the window's shortcuts do not fire, but typing
+// goes on: keys reach the focused control, and the mouse reaches the editors only.
 bool EngineJob::eventFilter(QObject *watched, QEvent *event)
 {
     if (!IsInputEvent(event->type()))
@@ -191,6 +174,20 @@ bool EngineJob::eventFilter(QObject *watched, QEvent *event)
         cancel();
         return true;
     }
-    event->accept(); // a ShortcutOverride that is accepted keeps the window's shortcuts from firing
-    return true;
+    // The native window hands each event on to the widget it is for, where it is judged.
+    if (widget == nullptr)
+        return false;
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Taken by the focused control: the key arrives there as a key press, not as a command.
+        event->accept();
+        return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return false;
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return !IsInsideEditor(widget);
+    }
 }

@@ -7,14 +7,15 @@
 #include <memory>
 
 class EngineCancellation;
+class ProgressNote;
 class QLabel;
 class QThread;
-class QTimer;
 
 // Runs one engine operation at a time on a worker thread. Meanwhile the window keeps
-// painting but takes no input: the busy cursor shows, after a second a small note says what
-// runs, and Escape stops the operation. The worker may touch only what its function owns;
-// nothing of the window.
+// painting and the editors stay editable (the operation works on the texts it was given at
+// its start), but the window's shortcuts do not fire: the busy cursor shows, after a second a
+// small note says what runs, and Escape stops the operation. The worker may touch only what its function
+// owns; nothing of the window.
 class EngineJob : public QObject
 {
     Q_OBJECT
@@ -37,7 +38,7 @@ public:
     bool hasWorker() const { return !m_thread.isNull(); }
 
     // The progress note; hidden while nothing runs or during the first second.
-    QLabel *progressNote() const { return m_note; }
+    QLabel *progressNote() const;
     // The delay before the note shows; only tests shorten it.
     void setNoteDelayForTests(int milliseconds);
 
@@ -51,11 +52,9 @@ private:
     void workerEnded(QThread *thread, const std::shared_ptr<Run> &run);
     void beginBusy(const QString &note);
     void endBusy();
-    void placeNote();
 
     QWidget *m_window;
-    QLabel *m_note;
-    QTimer *m_noteTimer;
+    ProgressNote *m_note;
     std::shared_ptr<Run> m_running;  // the operation the window waits for
     std::shared_ptr<Run> m_waiting;  // started while a stopped one still ends
     QPointer<QThread> m_thread;      // the worker that has not ended yet

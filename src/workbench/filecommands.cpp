@@ -89,8 +89,11 @@ FileCommands::FileCommands(FileCommandsContext context)
     onTrigger("actCtrlSave", &FileCommands::actCtrlSaveExecute);
     onTrigger("actCtrlLoad", &FileCommands::actCtrlLoadExecute);
     onTrigger("actEWBSave", &FileCommands::actEWBSaveExecute);
+    // The program the file was dragged from waits until the drop has ended; the question a
+    // changed document asks must not hold it, so the drop is handled once it has ended.
     for (DocumentKind kind : AllDocumentKinds)
-        connect(m_context.documents.editor(kind), &DocumentEditor::filesDropped, this, &FileCommands::SynEditDropFiles);
+        connect(m_context.documents.editor(kind), &DocumentEditor::filesDropped, this, &FileCommands::SynEditDropFiles,
+                Qt::QueuedConnection);
 }
 
 std::optional<DocumentKind> FileCommands::OpenCommandLineFile(const QString &fileName)
@@ -115,6 +118,8 @@ void FileCommands::OpenFileByExtension(const QString &path)
                                             + QStringLiteral("\r\nAufruf: VareRAD \"dateiname.xml/xsl/xsd/htm/html\""));
         return;
     }
+    if (!mayReplaceDocument(kind))
+        return;
     QString message;
     if (loadDocument(kind, path, message))
         m_context.documents.setFileName(kind, path);
@@ -158,6 +163,21 @@ bool FileCommands::isUnnamed(DocumentKind kind) const
     return NameWithoutFolder(m_context.documents.FileName(kind)).startsWith(QLatin1String("noname"));
 }
 
+bool FileCommands::mayReplaceDocument(DocumentKind kind)
+{
+    if (!m_context.documents.editor(kind)->hasSomethingToUndo())
+        return true;
+    switch (m_context.messages.AskQuestionWithCancel(KindInfo(kind).closeQueryQuestion)) {
+    case QuestionAnswer::Yes:
+        return isUnnamed(kind) ? saveDocumentAs(kind) : saveUnderFileName(kind);
+    case QuestionAnswer::No:
+        return true;
+    case QuestionAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
 void FileCommands::actOpenExecute()
 {
     m_context.tabs.GetActiveControl();
@@ -171,7 +191,7 @@ void FileCommands::actOpenExecute()
     FileDialogRequest request{true, info.defaultExtension, info.dialogFilter,
                               StartFolder(documents.FileName(*kind), documents.OpenPath()),
                               info.openDialogTitle, QString()};
-    if (!m_fileDialog(m_context.dialogParent, request))
+    if (!m_fileDialog(m_context.dialogParent, request) || !mayReplaceDocument(*kind))
         return;
     QString message;
     if (loadDocument(*kind, request.fileName, message)) {
@@ -202,22 +222,20 @@ bool FileCommands::saveDocumentAs(DocumentKind kind)
     FileDialogRequest request{false, info.defaultExtension, info.dialogFilter,
                               StartFolder(documents.FileName(kind), documents.SavePath()),
                               info.saveDialogTitle, documents.FileName(kind)};
-    bool failed = false;
+    bool saved = false;
     if (m_fileDialog(m_context.dialogParent, request)) {
         const QString &path = request.fileName;
         const bool refused = QFileInfo::exists(path)
             && !m_context.messages.AskQuestion(
                 QStringLiteral("Datei \"%1\" ist schon vorhanden. Überschreiben?").arg(NameWithoutFolder(path)));
-        if (!refused) {
-            failed = !saveDocument(kind, path);
-            if (!failed)
-                documents.setFileName(kind, path);
-        }
+        saved = !refused && saveDocument(kind, path);
+        if (saved)
+            documents.setFileName(kind, path);
     }
     // A cancelled dialog ends with the proposed name, whose folder counts as well.
     if (const QString folder = FolderPart(request.fileName); IsExistingFolder(folder))
         documents.setSavePath(folder);
-    return !failed;
+    return saved;
 }
 
 void FileCommands::actCtrlSaveExecute()
@@ -232,9 +250,16 @@ void FileCommands::actCtrlSaveExecute()
         m_context.messages.ShowStatusMessage(QStringLiteral("Verwenden Sie bitte die Aktion \"Speichern unter\" bzw. \"F3\"!"), 1);
         return;
     }
-    const QString path = m_context.documents.FileName(*kind);
-    if (saveDocument(*kind, path))
-        m_context.messages.ShowStatusMessage(QStringLiteral("Datei \"%1\" gespeichert.").arg(NameWithoutFolder(path)), 1);
+    saveUnderFileName(*kind);
+}
+
+bool FileCommands::saveUnderFileName(DocumentKind kind)
+{
+    const QString path = m_context.documents.FileName(kind);
+    if (!saveDocument(kind, path))
+        return false;
+    m_context.messages.ShowStatusMessage(QStringLiteral("Datei \"%1\" gespeichert.").arg(NameWithoutFolder(path)), 1);
+    return true;
 }
 
 void FileCommands::actCtrlLoadExecute()
@@ -248,6 +273,8 @@ void FileCommands::actCtrlLoadExecute()
             QStringLiteral("Es konnte keine Datei neu geladen werden, da im aktiven Register keine Datei geöfnnet wurde."), 1);
         return;
     }
+    if (!mayReplaceDocument(*kind))
+        return;
     const QString path = m_context.documents.FileName(*kind);
     QString message;
     if (loadDocument(*kind, path, message))
@@ -263,7 +290,7 @@ void FileCommands::SynEditDropFiles(const QStringList &fileNames)
         return;
     const QString &path = fileNames.constFirst();
     const QString extension = u'.' + QFileInfo(path).suffix().toLower();
-    if (!KindInfo(*kind).acceptedExtensions.contains(extension))
+    if (!KindInfo(*kind).acceptedExtensions.contains(extension) || !mayReplaceDocument(*kind))
         return;
     QString message;
     if (!loadDocument(*kind, path, message))
@@ -308,20 +335,21 @@ bool FileCommands::FormCloseQuery(bool afterException)
     if (!safetyOn && !afterException)
         return true;
     bool anyChanged = false;
-    bool saveFailed = false;
     for (DocumentKind kind : AllDocumentKinds) {
         if (!m_context.documents.editor(kind)->hasSomethingToUndo())
             continue;
         anyChanged = true;
-        if (m_context.messages.AskQuestion(KindInfo(kind).closeQueryQuestion)) {
-            m_context.tabs.GehZuRegisteClick(kind);
-            m_context.tabs.setRememberedControl(m_context.documents.editor(kind));
-            saveFailed = !saveDocumentAs(kind) || saveFailed;
-        }
+        const QuestionAnswer answer = m_context.messages.AskQuestionWithCancel(KindInfo(kind).closeQueryQuestion);
+        if (answer == QuestionAnswer::Cancel)
+            return false;
+        if (answer == QuestionAnswer::No)
+            continue;
+        m_context.tabs.GehZuRegisteClick(kind);
+        m_context.tabs.setRememberedControl(m_context.documents.editor(kind));
+        // A document the user wanted saved and that was not keeps the window open.
+        if (!saveDocumentAs(kind))
+            return false;
     }
-    // A document the user wanted saved and that could not be written keeps the window open.
-    if (saveFailed)
-        return false;
     if (anyChanged || !safetyOn)
         return true;
     return m_context.messages.AskQuestion(QStringLiteral("%1 beenden?").arg(ProgramName()));

@@ -48,7 +48,8 @@ struct FileCommandsContext
 // Documents in and out of the editors: open, save as, save, reload, a file dropped on an
 // editor, the file named on the command line, saving the browser view, and the close query
 // that offers changed documents for saving. A file that cannot be read or written is reported
-// and changes nothing: the editor's text, its undo history and its file name stay.
+// and changes nothing: the editor's text, its undo history and its file name stay. A changed
+// document is offered for saving before anything replaces it, and the user may call that off.
 class FileCommands : public QObject
 {
     Q_OBJECT
@@ -68,7 +69,7 @@ public:
     void actSaveAsExecute();
     // Ctrl+F3: saves the focused editor's document under its file name.
     void actCtrlSaveExecute();
-    // Ctrl+F2: reads the focused editor's file again, discarding changes.
+    // Ctrl+F2: reads the focused editor's file again, after offering changes for saving.
     void actCtrlLoadExecute();
     // Files dropped from the desktop: exactly one, of the focused editor's kind, is loaded
     // into the focused editor; its file name stays.
@@ -79,13 +80,15 @@ public:
     void actSaveAccept(const QString &fileName);
 
     // The close query: save questions for changed documents, or whether to end. After an
-    // exception the window closes whatever the answers, so changed documents are offered for
-    // saving even with the safety question switched off. A document that was to be saved and
-    // could not be written keeps the window open. Returns whether the window may close.
+    // exception changed documents are offered for saving even with the safety question
+    // switched off. "&Abbrechen" (or Escape) keeps the window open with everything as it was,
+    // and so does a document that was to be saved and was not: its Save as was cancelled,
+    // the overwrite refused, or the file could not be written. Returns whether the window may
+    // close.
     bool FormCloseQuery(bool afterException);
 
-    // Asks for a file name and saves the kind's document under it; false when writing failed
-    // (a cancelled dialog or a refused overwrite is no failure).
+    // Asks for a file name and saves the kind's document under it; true when it was written
+    // (false for a cancelled dialog, a refused overwrite or a failed write).
     bool saveDocumentAs(DocumentKind kind);
 
     // Replaces the desktop's file dialogs (tests answer them).
@@ -96,7 +99,13 @@ private:
     std::optional<DocumentKind> focusedKind() const;
     bool loadDocument(DocumentKind kind, const QString &path, QString &message);
     bool saveDocument(DocumentKind kind, const QString &path);
+    // Ctrl+F3: saves under the file name and says so; true when it was written.
+    bool saveUnderFileName(DocumentKind kind);
     bool isUnnamed(DocumentKind kind) const;
+    // Asks whether a changed document is to be saved before something replaces it; true when
+    // it may be replaced now: it was unchanged, the user said "&Nein", or it was saved as
+    // Ctrl+F3 (or F3, for an unnamed one) saves it.
+    bool mayReplaceDocument(DocumentKind kind);
 
     FileCommandsContext m_context;
     FileDialogFunction m_fileDialog;

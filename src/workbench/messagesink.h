@@ -1,5 +1,7 @@
 #pragma once
 
+#include "messages.h"
+
 #include <QString>
 
 // Where a command reports to the user: the sliding message strip for short notices and
@@ -15,4 +17,6 @@ public:
     virtual void ShowErrorMessage(const QString &text) = 0;
     // True only for "&Ja".
     virtual bool AskQuestion(const QString &text) = 0;
+    // "&Ja", "&Nein" or "&Abbrechen"; Escape and Enter call the question off.
+    virtual QuestionAnswer AskQuestionWithCancel(const QString &text) = 0;
 };

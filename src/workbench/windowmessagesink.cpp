@@ -22,3 +22,8 @@ bool WindowMessageSink::AskQuestion(const QString &text)
 {
     return ::AskQuestion(text);
 }
+
+QuestionAnswer WindowMessageSink::AskQuestionWithCancel(const QString &text)
+{
+    return ::AskQuestionWithCancel(text);
+}

@@ -14,6 +14,7 @@ public:
     void ShowStatusMessage(const QString &text, int kind) override;
     void ShowErrorMessage(const QString &text) override;
     bool AskQuestion(const QString &text) override;
+    QuestionAnswer AskQuestionWithCancel(const QString &text) override;
 
 private:
     StatusMessageStrip *m_strip;

@@ -18,6 +18,7 @@
 #include "workbenchactions.h"
 #include "workbenchdocuments.h"
 #include "xmlcommandrules.h"
+#include "zerkwebbrowser.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +32,10 @@ const QString kTransformationRunning = QStringLiteral("Transformation läuft …
 const QString kTransformationStopped = QStringLiteral("Transformation abgebrochen.");
 const QString kValidationRunning = QStringLiteral("Validierung läuft … (Esc bricht ab)");
 const QString kValidationStopped = QStringLiteral("Validierung abgebrochen.");
+const QString kPageNotComplete =
+    QStringLiteral("Die Seite wurde nicht vollständig geladen; das HTML-Register bleibt unverändert.");
+const QString kPageWaitCancelled =
+    QStringLiteral("Warten auf die Seite abgebrochen; das HTML-Register bleibt unverändert.");
 
 constexpr int kBrowserTabIndex = 0;
 
@@ -51,6 +56,11 @@ void ReplaceTextUndoably(DocumentEditor *editor, const QByteArray &bytes)
     editor->SendScintilla(QsciScintillaBase::SCI_SETTEXT, bytes.constData());
     editor->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
     editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0L);
+}
+
+void ReplaceTextUndoably(DocumentEditor *editor, const QString &text)
+{
+    ReplaceTextUndoably(editor, text.toUtf8());
 }
 
 // The hourglass while the window thread works.
@@ -336,7 +346,7 @@ void XmlCommands::showTransformation(const QString &result)
     m_marker->unmark(editor(DocumentKind::Xml));
     m_marker->unmark(editor(DocumentKind::Xsl));
     m_page->show(result, m_context.documents.FileName(DocumentKind::Xml));
-    editor(DocumentKind::Html)->setTextUnchanged(result);
+    putResultIntoHtmlEditor(result);
     m_context.tabs.setActiveTab(m_context.tabs.pageControlOf(DocumentKind::Html), kBrowserTabIndex);
     m_context.messages.ShowStatusMessage(QStringLiteral("Transformation erfolgreich durchgeführt."), 1);
 }
@@ -381,10 +391,8 @@ void XmlCommands::showDocumentation(const QByteArray &page)
 {
     std::optional<WaitCursor> waiting(std::in_place);
     setBrowserItemsVisible(false);
-    DocumentEditor *html = editor(DocumentKind::Html);
-    html->clearCompletely();
-    html->setTextUnchanged(DecodeWindows1252(page));
-    m_page->show(html->text(), m_context.documents.FileName(DocumentKind::Xsd));
+    putResultIntoHtmlEditor(DecodeWindows1252(page));
+    m_page->show(editor(DocumentKind::Html)->text(), m_context.documents.FileName(DocumentKind::Xsd));
     QTabWidget *lower = m_context.tabs.pageControlOf(DocumentKind::Html);
     m_context.tabs.setActiveTab(lower, kBrowserTabIndex);
     m_context.tabs.PCChange(lower);
@@ -404,13 +412,11 @@ void XmlCommands::actXMLtoEWBExecute()
     }
     setBrowserItemsVisible(true);
     m_page->show(editor(*kind)->text(), m_context.documents.FileName(*kind));
-    DocumentEditor *html = editor(DocumentKind::Html);
-    html->clearCompletely();
-    html->setTextUnchanged(m_page->source());
+    const bool copied = copyPageIntoHtmlEditor();
     showBrowserTab();
     for (DocumentKind each : AllDocumentKinds)
         m_context.actions.menuItem(QLatin1String(KindInfo(each).gotoItemName))->setChecked(false);
-    if (IsBlankText(m_page->visibleText()))
+    if (copied && IsBlankText(m_page->visibleText()))
         m_context.messages.ShowStatusMessage(
             QStringLiteral("Für die Browseransicht stehen keine relevanten Daten zur Verfügung."), 1);
     showBrowserTab();
@@ -418,12 +424,41 @@ void XmlCommands::actXMLtoEWBExecute()
 
 void XmlCommands::actEWBtoHTMLExecute()
 {
+    if (!copyPageIntoHtmlEditor())
+        return;
     DocumentEditor *html = editor(DocumentKind::Html);
-    html->clearCompletely();
-    html->setTextUnchanged(m_page->source());
     m_context.tabs.setActiveTab(m_context.tabs.pageControlOf(DocumentKind::Html), KindInfo(DocumentKind::Html).tabIndex);
     if (CanTakeFocusNow(html))
         html->setFocus(Qt::OtherFocusReason);
+}
+
+// Changes made in the HTML editor and not yet saved stay one Ctrl+Z away; an unchanged text (a
+// file's, or an earlier result) is replaced as a loaded file replaces it.
+void XmlCommands::putResultIntoHtmlEditor(const QString &text)
+{
+    DocumentEditor *html = editor(DocumentKind::Html);
+    if (html->hasSomethingToUndo())
+        ReplaceTextUndoably(html, text);
+    else
+        html->setTextUnchanged(text);
+}
+
+// The HTML editor receives only a complete page, as one step that Ctrl+Z takes back: the text
+// it held stays one step away, and the document counts as changed unless the text is the same.
+bool XmlCommands::copyPageIntoHtmlEditor()
+{
+    if (!m_page->exists())
+        return false;
+    QString source;
+    const PageWait wait = m_page->source(source);
+    if (wait != PageWait::Complete) {
+        m_context.messages.ShowStatusMessage(wait == PageWait::Cancelled ? kPageWaitCancelled : kPageNotComplete, 2);
+        return false;
+    }
+    DocumentEditor *html = editor(DocumentKind::Html);
+    if (html->text() != source)
+        ReplaceTextUndoably(html, source);
+    return true;
 }
 
 void XmlCommands::setBrowserItemsVisible(bool visible)

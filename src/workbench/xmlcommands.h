@@ -73,6 +73,10 @@ private:
     void formatEditor(DocumentKind kind);
     void showTransformation(const QString &result);
     void showDocumentation(const QByteArray &page);
+    // A command's result into the HTML editor.
+    void putResultIntoHtmlEditor(const QString &text);
+    // The page's source into the HTML editor once the page is complete; true when it is there.
+    bool copyPageIntoHtmlEditor();
     void setBrowserItemsVisible(bool visible);
     void showBrowserTab();
 

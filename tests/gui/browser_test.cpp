@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -286,6 +287,43 @@ private Q_SLOTS:
         QCOMPARE(js(QStringLiteral("document.getElementsByTagName('p').length")).toInt(), rows + 1);
     }
 
+    // The end of a page that the next one cut short says nothing about the next one: the wait
+    // is for the page given last, also in a folder whose name has blanks and umlauts.
+    void theWaitIsForThePageGivenLast()
+    {
+        QString large = QStringLiteral("<p>erste</p>");
+        while (large.size() < 4 * 1024 * 1024)
+            large += QStringLiteral("<p>Zeile der ersten Seite</p>\n");
+        const QString folderWithBlanks = folder.filePath(QStringLiteral("Ordner mit Grüßen"));
+        QVERIFY(QDir().mkpath(folderWithBlanks));
+        view->setDocumentFolder(folderWithBlanks);
+        view->WriteDocumentText(large);
+        view->WriteDocumentText(QStringLiteral("<p id=\"zweite\">zweite Seite</p>"));
+        QCOMPARE(view->WaitForCompletePage(), PageWait::Complete);
+        const QString source = view->GetDocumentSource();
+        QVERIFY(source.contains(QLatin1String("zweite Seite")));
+        QVERIFY(!source.contains(QLatin1String("erste")));
+        view->setDocumentFolder(QString());
+    }
+
+    // A page whose renderer has gone never answers: the wait for its source ends at once,
+    // with nothing taken from it.
+    void aPageWhoseRendererHasGoneEndsTheWait()
+    {
+        show(QStringLiteral("<p>da</p>"));
+        QSignalSpy gone(view->page(), &QWebEnginePage::renderProcessTerminated);
+        view->page()->setUrl(QUrl(QStringLiteral("chrome://kill")));
+        QVERIFY(gone.wait(20000));
+        QElapsedTimer clock;
+        clock.start();
+        QString source;
+        QCOMPARE(view->GetCompleteDocumentSource(source), PageWait::NotComplete);
+        QCOMPARE(source, QString());
+        QVERIFY(clock.elapsed() < 5000);
+        show(QStringLiteral("<p>wieder da</p>"));
+        QVERIFY(view->GetDocumentSource().contains(QLatin1String("wieder da")));
+    }
+
     void findMovesForwardAndBackAndShowsTheMatchInTheMiddle()
     {
         const QString spacer = QStringLiteral("<div style=\"height: 1500px\"></div>");
@@ -526,7 +564,8 @@ private Q_SLOTS:
         QCOMPARE(view->GetPageText(), QStringLiteral("bleibt\r\n"));
     }
 
-    // A page that never completes holds the window 10 s at most, and then what it has is used.
+    // A page that never completes ends the wait after the time set, and nothing is taken from
+    // it: no source, no file.
     void waitingForAPageEnds()
     {
         QTcpServer silent;
@@ -539,8 +578,14 @@ private Q_SLOTS:
         QVERIFY(!view->WaitUntilComplete());
         QVERIFY(clock.elapsed() >= 500);
         QVERIFY(clock.elapsed() < 5000);
-        view->setCompletionWaitForTests(TZerkWebBrowser::kCompletionWaitMs);
         QVERIFY(view->isLoading());
+        QCOMPARE(view->GetDocumentSource(), QString());
+        const QString file = folder.filePath(QStringLiteral("halb.html"));
+        QString reason;
+        QCOMPARE(view->SaveDocumentToFile(file, &reason), 1);
+        QCOMPARE(reason, QStringLiteral("Die Seite wurde nicht vollständig geladen"));
+        QVERIFY(!QFile::exists(file));
+        view->setCompletionWaitForTests(TZerkWebBrowser::kCompletionWaitMs);
         QVERIFY(js(QStringLiteral("document.body.innerText")).toString().contains(QLatin1String("schon da")));
         view->stop();
         QTRY_VERIFY(!view->isLoading());

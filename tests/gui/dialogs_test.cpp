@@ -69,7 +69,7 @@ void ChooseContextMenuEntry(QWidget *dialog, QWidget *over)
     QTest::keyClick(menu, Qt::Key_Return);
 }
 
-enum class Closer { Yes, No, Close, Enter, Return, Escape, Menu };
+enum class Closer { Yes, No, Close, Cancel, Enter, Return, Escape, Menu };
 
 void CloseMessageWindow(TForm_Message *form, Closer closer)
 {
@@ -80,6 +80,7 @@ void CloseMessageWindow(TForm_Message *form, Closer closer)
     case Closer::Yes: QTest::mouseClick(button("btn_yes"), Qt::LeftButton); break;
     case Closer::No: QTest::mouseClick(button("btn_no"), Qt::LeftButton); break;
     case Closer::Close: QTest::mouseClick(button("btn_ok"), Qt::LeftButton); break;
+    case Closer::Cancel: QTest::mouseClick(button("btn_cancel"), Qt::LeftButton); break;
     // Keys go to the native window, as the window system delivers them.
     case Closer::Enter: QTest::keyClick(form->windowHandle(), Qt::Key_Enter); break;
     case Closer::Return: QTest::keyClick(form->windowHandle(), Qt::Key_Return); break;
@@ -133,6 +134,7 @@ struct HookReset
 } // namespace
 
 Q_DECLARE_METATYPE(Closer)
+Q_DECLARE_METATYPE(QuestionAnswer)
 
 class DialogsTest : public QObject
 {
@@ -181,6 +183,9 @@ private Q_SLOTS:
     void messageWindowAnswers();
     void glassButtonShine();
     void messageFunctionsPassKindCaptionAndFlushKeys();
+    void questionWithCancelLaysOutThreeButtons();
+    void questionWithCancelAnswers_data();
+    void questionWithCancelAnswers();
 
     // Scrolling text and information window
     void lookOfScrollLine_data();
@@ -837,6 +842,60 @@ void DialogsTest::messageFunctionsPassKindCaptionAndFlushKeys()
     QCOMPARE(calls[2].kind, 4);
     QCOMPARE(calls[2].caption, QString());
     QCOMPARE(below.keys, 0);
+}
+
+// "&Abbrechen" takes the outermost place; "&Nein" and "&Ja" move one place left.
+void DialogsTest::questionWithCancelLaysOutThreeButtons()
+{
+    const MessageButtonLayout layout =
+        LayOutMessageButtons(MessageButtonYes | MessageButtonNo | MessageButtonCancel, 400, 396, 80);
+    QVERIFY(layout.yesVisible && layout.noVisible && layout.cancelVisible && !layout.okVisible);
+    QCOMPARE((QList<int>{layout.yesLeft, layout.noLeft, layout.cancelLeft}), (QList<int>{126, 216, 306}));
+    QVERIFY(!LayOutMessageButtons(MessageButtonYes | MessageButtonNo, 400, 396, 80).cancelVisible);
+    const MessageButtonLayout wider =
+        LayOutMessageButtons(MessageButtonYes | MessageButtonNo | MessageButtonCancel, 400, 396, 80, 100);
+    QCOMPARE((QList<int>{wider.yesLeft, wider.noLeft, wider.cancelLeft}), (QList<int>{106, 196, 286}));
+
+    // A short question: the window is wide enough for its three buttons, and "Abbrechen" for
+    // its caption.
+    TForm_Message form;
+    form.SetMessage(u"Ende?"_s, MessageButtonYes | MessageButtonNo | MessageButtonCancel, u"Frage:"_s);
+    auto *cancel = form.findChild<QPushButton *>(u"btn_cancel"_s);
+    QVERIFY(cancel && !cancel->isHidden());
+    QCOMPARE(cancel->text(), u"&Abbrechen"_s);
+    QVERIFY(cancel->width() >= cancel->fontMetrics().horizontalAdvance(u"Abbrechen"_s) + 16);
+    const int panelWidth = form.width() - 4;
+    QCOMPARE(cancel->geometry(), QRect(panelWidth - 10 - cancel->width(), 7, cancel->width(), 25));
+    QCOMPARE(form.findChild<QPushButton *>(u"btn_no"_s)->geometry().right() + 1, cancel->x() - 10);
+    QVERIFY(form.findChild<QPushButton *>(u"btn_yes"_s)->x() >= 10);
+}
+
+void DialogsTest::questionWithCancelAnswers_data()
+{
+    QTest::addColumn<Closer>("closer");
+    QTest::addColumn<QuestionAnswer>("expected");
+    QTest::newRow("Ja") << Closer::Yes << QuestionAnswer::Yes;
+    QTest::newRow("Nein") << Closer::No << QuestionAnswer::No;
+    QTest::newRow("Abbrechen") << Closer::Cancel << QuestionAnswer::Cancel;
+    QTest::newRow("Escape calls it off") << Closer::Escape << QuestionAnswer::Cancel;
+    QTest::newRow("Enter presses no button") << Closer::Enter << QuestionAnswer::Cancel;
+    QTest::newRow("Return presses no button") << Closer::Return << QuestionAnswer::Cancel;
+    QTest::newRow("context menu") << Closer::Menu << QuestionAnswer::Cancel;
+}
+
+void DialogsTest::questionWithCancelAnswers()
+{
+    QFETCH(Closer, closer);
+    QFETCH(QuestionAnswer, expected);
+
+    QString title;
+    WhenModalShows<TForm_Message>([&](TForm_Message *form) {
+        title = form->windowTitle();
+        CloseMessageWindow(form, closer);
+    });
+    QCOMPARE(AskQuestionWithCancel(u"Möchten Sie die Änderung speichern?"_s), expected);
+    QCOMPARE(title, u"Frage:"_s);
+    QVERIFY(!AnyTopLevel<TForm_Message>());
 }
 
 // ---------------------------------------------------------------- scrolling text

@@ -6,6 +6,8 @@
 #include "workbenchfixture.h"
 
 #include <QAction>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -30,12 +32,13 @@ private:
     QString m_reason;
 };
 
-// The save dialogs that come up are cancelled; their titles are kept.
-void RecordSaveDialogs(TVareRADForm *window, QStringList &titles)
+// The save dialogs that come up answer with a new file in the folder; their titles are kept.
+void RecordSaveDialogs(TVareRADForm *window, QStringList &titles, const QTemporaryDir &folder)
 {
-    window->fileCommands().setFileDialog([&titles](QWidget *, FileDialogRequest &request) {
+    window->fileCommands().setFileDialog([&titles, &folder](QWidget *, FileDialogRequest &request) {
         titles << request.title;
-        return false;
+        request.fileName = folder.filePath(QStringLiteral("gerettet"));
+        return true;
     });
 }
 
@@ -50,7 +53,7 @@ class ExceptionHookTest : public QObject
 private Q_SLOTS:
     // An exception from a faulty control's event handler, or from a command fired by its key,
     // is shown with its text (umlauts kept); then the close query offers the changed document
-    // for saving although the safety question is off, and the window closes.
+    // for saving although the safety question is off, and once it is saved the window closes.
     void escapedExceptionReachesTheWindow_data()
     {
         QTest::addColumn<bool>("fromCommandKey");
@@ -76,7 +79,8 @@ private Q_SLOTS:
         window->actionList().menuItem(QStringLiteral("mOptSicherheit"))->setChecked(false);
         window->editor(changed)->insert(QStringLiteral("<a/>"));
         QStringList saveDialogs;
-        RecordSaveDialogs(window, saveDialogs);
+        QTemporaryDir folder;
+        RecordSaveDialogs(window, saveDialogs, folder);
         fixture.answers = {true, true}; // the error message, then "save?"
 
         ThrowingObject faulty(reason);
@@ -96,6 +100,7 @@ private Q_SLOTS:
         QVERIFY(fixture.messages.first().startsWith(QStringLiteral("Leider ist ein Fehler in der Anwendung aufgetreten.")));
         QCOMPARE(fixture.messages.at(1), question);
         QCOMPARE(saveDialogs, QStringList{KindInfo(changed).saveDialogTitle});
+        QVERIFY(QFileInfo(folder.filePath(QStringLiteral("gerettet"))).size() > 0);
         QVERIFY(!window->isVisible());
         application->setExceptionHandler({});
     }

@@ -3,13 +3,18 @@
 #include "browsertab.h"
 #include "documenteditor.h"
 #include "formlayout.h"
+#include "messagewindow.h"
 #include "programinfo.h"
+#include "statusmessagestrip.h"
 #include "workbenchactions.h"
 #include "workbenchfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,22 +40,27 @@ void WriteAll(const QString &path, const QByteArray &bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
+constexpr QuestionAnswer Yes = QuestionAnswer::Yes;
+constexpr QuestionAnswer No = QuestionAnswer::No;
+constexpr QuestionAnswer Cancel = QuestionAnswer::Cancel;
+
 // Records what a command says, and answers its questions from a queue ("&Nein" when empty).
 class RecordingSink : public MessageSink
 {
 public:
     void ShowStatusMessage(const QString &text, int kind) override { statuses << QString::number(kind) + u' ' + text; }
     void ShowErrorMessage(const QString &text) override { errors << text; }
-    bool AskQuestion(const QString &text) override
+    bool AskQuestion(const QString &text) override { return AskQuestionWithCancel(text) == Yes; }
+    QuestionAnswer AskQuestionWithCancel(const QString &text) override
     {
         questions << text;
-        return answers.isEmpty() ? false : answers.takeFirst();
+        return answers.isEmpty() ? No : answers.takeFirst();
     }
 
     QStringList statuses;
     QStringList errors;
     QStringList questions;
-    QList<bool> answers;
+    QList<QuestionAnswer> answers;
 };
 
 // File access checked as an ordinary user while it lives, also where the tests run as root
@@ -84,6 +94,7 @@ struct SharedFolder
 } // namespace
 
 Q_DECLARE_METATYPE(DocumentKind)
+Q_DECLARE_METATYPE(QuestionAnswer)
 
 class FileCommandsTest : public WorkbenchTestCase
 {
@@ -95,24 +106,30 @@ class FileCommandsTest : public WorkbenchTestCase
     // What the next file dialogs answer: a path, or empty for cancel.
     QStringList dialogAnswers;
 
-    // The window's parts with a file-command object of the test's own that reports to the
-    // recording sink and whose dialogs answer from the queue.
-    void createWindowAndCommands()
+    // File dialogs that record their request and answer from the queue.
+    FileDialogFunction queuedDialogs()
     {
-        sink = RecordingSink();
         dialogs.clear();
         dialogAnswers.clear();
-        fixture->createWindow();
-        TVareRADForm *w = window();
-        commands = new FileCommands({w, w->documents(), w->tabs(), w->actionList(), sink, w->browserTab()});
-        commands->setFileDialog([this](QWidget *, FileDialogRequest &request) {
+        return [this](QWidget *, FileDialogRequest &request) {
             dialogs << request;
             const QString answer = dialogAnswers.isEmpty() ? QString() : dialogAnswers.takeFirst();
             if (answer.isEmpty())
                 return false;
             request.fileName = answer;
             return true;
-        });
+        };
+    }
+
+    // The window's parts with a file-command object of the test's own that reports to the
+    // recording sink and whose dialogs answer from the queue.
+    void createWindowAndCommands()
+    {
+        sink = RecordingSink();
+        fixture->createWindow();
+        TVareRADForm *w = window();
+        commands = new FileCommands({w, w->documents(), w->tabs(), w->actionList(), sink, w->browserTab()});
+        commands->setFileDialog(queuedDialogs());
     }
 
     DocumentEditor *editor(DocumentKind kind) const { return window()->editor(kind); }
@@ -130,6 +147,34 @@ class FileCommandsTest : public WorkbenchTestCase
 
     // Text typed into the editor: something to undo.
     void type(DocumentKind kind, const QString &text) { editor(kind)->insert(text); }
+
+    // The window alone, its own file commands answering questions through the message window
+    // (the fixture's answers) and file dialogs from the queue; notices pass without a pause.
+    void createQuietWindow()
+    {
+        fixture->createWindow();
+        window()->controls().pan_info->setPauseForTests(0);
+        window()->controls().pan_info->setBeepForTests([] {});
+        window()->fileCommands().setFileDialog(queuedDialogs());
+    }
+
+    // A key pressed in the focused editor, as the user presses it.
+    void press(DocumentKind kind, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(editor(kind), Qt::Key(key), modifiers);
+    }
+
+    // A file dragged from the desktop and dropped onto the editor.
+    void drop(DocumentKind kind, const QString &path)
+    {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor(kind)->viewport(), &enter);
+        QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor(kind)->viewport(), &dropped);
+        QCoreApplication::processEvents(); // the drop is handled once it has ended
+    }
 
 private Q_SLOTS:
     void openLoadsIntoTheFocusedEditorAndRemembersTheFolder()
@@ -173,16 +218,16 @@ private Q_SLOTS:
     void saveAsProposesTheFileNameAndAsksBeforeOverwriting_data()
     {
         QTest::addColumn<bool>("exists");
-        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<QList<QuestionAnswer>>("answers");
         QTest::addColumn<bool>("saved");
-        QTest::newRow("new file") << false << QList<bool>() << true;
-        QTest::newRow("existing, overwrite") << true << QList<bool>{true} << true;
-        QTest::newRow("existing, keep") << true << QList<bool>{false} << false;
+        QTest::newRow("new file") << false << QList<QuestionAnswer>() << true;
+        QTest::newRow("existing, overwrite") << true << QList<QuestionAnswer>{Yes} << true;
+        QTest::newRow("existing, keep") << true << QList<QuestionAnswer>{No} << false;
     }
     void saveAsProposesTheFileNameAndAsksBeforeOverwriting()
     {
         QFETCH(bool, exists);
-        QFETCH(QList<bool>, answers);
+        QFETCH(QList<QuestionAnswer>, answers);
         QFETCH(bool, saved);
         createWindowAndCommands();
         SharedFolder folder;
@@ -392,47 +437,73 @@ private Q_SLOTS:
         QVERIFY(editor(DocumentKind::Xml)->hasSomethingToUndo());
     }
 
-    // The close query: with the safety option on, each changed document is offered for saving
-    // (in kind order, its tab in front); without changes the program asks whether to end.
+    // The close query: with the safety option on (or after an exception), each changed document
+    // is offered for saving (in kind order, its tab in front); without changes the program asks
+    // whether to end. "&Abbrechen", and a Save as that saved nothing, keep the window open with
+    // everything as it was and ask no further.
     void closeQuery_data()
     {
         QTest::addColumn<bool>("safety");
+        QTest::addColumn<bool>("afterException");
         QTest::addColumn<QList<DocumentKind>>("changed");
-        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<QList<QuestionAnswer>>("answers");
+        QTest::addColumn<QString>("saveTo"); // the Save as dialog's answer; empty: cancelled
         QTest::addColumn<QStringList>("questions");
         QTest::addColumn<QStringList>("saveDialogs");
         QTest::addColumn<bool>("mayClose");
         const QString xslQuestion = QStringLiteral("Möchten Sie die Änderung des XSL-Dokumentes speichern?");
         const QString htmlQuestion = QStringLiteral("Möchten Sie die Änderung des HTML-Dokumentes speichern?");
+        const QString xslDialog = QStringLiteral("XSL-Datei speichern unter ...");
+        const QString htmlDialog = QStringLiteral("HTML-Datei speichern unter ...");
         const QString end = ProgramName() + QStringLiteral(" beenden?");
-        QTest::newRow("option off, changed") << false << QList<DocumentKind>{DocumentKind::Xsl} << QList<bool>()
-                                             << QStringList() << QStringList() << true;
-        QTest::newRow("nothing changed, end") << true << QList<DocumentKind>() << QList<bool>{true} << QStringList{end}
-                                              << QStringList() << true;
-        QTest::newRow("nothing changed, stay") << true << QList<DocumentKind>() << QList<bool>{false} << QStringList{end}
-                                               << QStringList() << false;
-        QTest::newRow("XSL changed, save (dialog cancelled)")
-            << true << QList<DocumentKind>{DocumentKind::Xsl} << QList<bool>{true} << QStringList{xslQuestion}
-            << QStringList{QStringLiteral("XSL-Datei speichern unter ...")} << true;
-        QTest::newRow("XSL and HTML changed, no and yes")
-            << true << QList<DocumentKind>{DocumentKind::Html, DocumentKind::Xsl} << QList<bool>{false, true}
-            << QStringList{xslQuestion, htmlQuestion} << QStringList{QStringLiteral("HTML-Datei speichern unter ...")} << true;
+        const QList<DocumentKind> xsl{DocumentKind::Xsl};
+        const QList<DocumentKind> xslAndHtml{DocumentKind::Html, DocumentKind::Xsl};
+        using Answers = QList<QuestionAnswer>;
+        QTest::newRow("option off, changed") << false << false << xsl << Answers() << QString() << QStringList()
+                                             << QStringList() << true;
+        QTest::newRow("option off, after an exception, Abbrechen")
+            << false << true << xsl << Answers{Cancel} << QString() << QStringList{xslQuestion} << QStringList() << false;
+        QTest::newRow("nothing changed, end") << true << false << QList<DocumentKind>() << Answers{Yes} << QString()
+                                              << QStringList{end} << QStringList() << true;
+        QTest::newRow("nothing changed, stay") << true << false << QList<DocumentKind>() << Answers{No} << QString()
+                                               << QStringList{end} << QStringList() << false;
+        QTest::newRow("XSL changed, Ja, saved") << true << false << xsl << Answers{Yes} << QStringLiteral("b.xsl")
+                                                << QStringList{xslQuestion} << QStringList{xslDialog} << true;
+        QTest::newRow("XSL changed, Ja, Save as cancelled") << true << false << xsl << Answers{Yes} << QString()
+                                                            << QStringList{xslQuestion} << QStringList{xslDialog} << false;
+        QTest::newRow("XSL changed, Nein") << true << false << xsl << Answers{No} << QString() << QStringList{xslQuestion}
+                                           << QStringList() << true;
+        QTest::newRow("XSL changed, Abbrechen") << true << false << xsl << Answers{Cancel} << QString()
+                                                << QStringList{xslQuestion} << QStringList() << false;
+        QTest::newRow("XSL and HTML changed, Nein and Ja")
+            << true << false << xslAndHtml << Answers{No, Yes} << QStringLiteral("c.html")
+            << QStringList{xslQuestion, htmlQuestion} << QStringList{htmlDialog} << true;
+        QTest::newRow("XSL and HTML changed, Abbrechen asks no further")
+            << true << false << xslAndHtml << Answers{Cancel} << QString() << QStringList{xslQuestion} << QStringList()
+            << false;
+        QTest::newRow("XSL and HTML changed, Save as cancelled asks no further")
+            << true << false << xslAndHtml << Answers{Yes} << QString() << QStringList{xslQuestion}
+            << QStringList{xslDialog} << false;
     }
     void closeQuery()
     {
         QFETCH(bool, safety);
+        QFETCH(bool, afterException);
         QFETCH(QList<DocumentKind>, changed);
-        QFETCH(QList<bool>, answers);
+        QFETCH(QList<QuestionAnswer>, answers);
+        QFETCH(QString, saveTo);
         QFETCH(QStringList, questions);
         QFETCH(QStringList, saveDialogs);
         QFETCH(bool, mayClose);
         createWindowAndCommands();
+        SharedFolder folder;
         window()->actionList().menuItem(QStringLiteral("mOptSicherheit"))->setChecked(safety);
         for (DocumentKind kind : changed)
             type(kind, QStringLiteral("x"));
         focus(DocumentKind::Xml);
         sink.answers = answers;
-        QCOMPARE(commands->FormCloseQuery(false), mayClose);
+        dialogAnswers = {saveTo.isEmpty() ? QString() : folder.file(saveTo)};
+        QCOMPARE(commands->FormCloseQuery(afterException), mayClose);
         QCOMPARE(sink.questions, questions);
         QStringList titles;
         for (const FileDialogRequest &request : dialogs)
@@ -440,6 +511,163 @@ private Q_SLOTS:
         QCOMPARE(titles, saveDialogs);
         if (!saveDialogs.isEmpty())
             QCOMPARE(window()->controls().PCBottom->currentIndex() == 1, saveDialogs.last().startsWith(u"HTML"));
+        if (!saveTo.isEmpty())
+            QVERIFY(ReadAll(folder.file(saveTo)).startsWith("x"));
+        // Kept open with nothing saved: every change is still there, and still undoable.
+        if (!mayClose && saveTo.isEmpty()) {
+            for (DocumentKind kind : changed) {
+                QVERIFY(editor(kind)->text().startsWith(u'x'));
+                QVERIFY(editor(kind)->hasSomethingToUndo());
+            }
+        }
+    }
+
+    // F10 on a changed document, answered in the message window: "&Ja" saves (a cancelled Save
+    // as keeps the window open), "&Nein" discards, "&Abbrechen", Escape and Enter keep
+    // everything as it was.
+    void closeQuestionOfTheWindow_data()
+    {
+        QTest::addColumn<QList<int>>("buttons"); // 0: the window closed without a button (Escape, Enter)
+        QTest::addColumn<bool>("saveAsAnswered");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Ja, saved") << QList<int>{MessageButtonYes} << true << true;
+        QTest::newRow("Ja, Save as cancelled") << QList<int>{MessageButtonYes} << false << false;
+        QTest::newRow("Ja, overwrite refused") << QList<int>{MessageButtonYes, MessageButtonNo} << true << false;
+        QTest::newRow("Nein") << QList<int>{MessageButtonNo} << false << true;
+        QTest::newRow("Abbrechen") << QList<int>{MessageButtonCancel} << false << false;
+        QTest::newRow("Escape or Enter") << QList<int>{0} << false << false;
+    }
+    void closeQuestionOfTheWindow()
+    {
+        QFETCH(QList<int>, buttons);
+        QFETCH(bool, saveAsAnswered);
+        QFETCH(bool, closes);
+        createQuietWindow();
+        SharedFolder folder;
+        const QString target = folder.file(QStringLiteral("a.xml"));
+        const bool overwrite = buttons.size() > 1;
+        if (overwrite)
+            WriteAll(target, "<alt/>\r\n");
+        window()->actionList().menuItem(QStringLiteral("mOptSicherheit"))->setChecked(true);
+        focus(DocumentKind::Xml);
+        press(DocumentKind::Xml, Qt::Key_X);
+        const QString typed = editor(DocumentKind::Xml)->text();
+        for (int button : buttons)
+            fixture->answers << MessageHookAnswer(button);
+        dialogAnswers = {saveAsAnswered ? target : QString()};
+        press(DocumentKind::Xml, Qt::Key_F10);
+        QCOMPARE(fixture->messages.value(0), QStringLiteral("Möchten Sie die Änderung des XML-Dokumentes speichern?"));
+        QCOMPARE(window()->isVisible(), !closes);
+        const bool saved = saveAsAnswered && !overwrite;
+        QCOMPARE(ReadAll(target).startsWith("x"), saved);
+        if (!closes) {
+            QCOMPARE(editor(DocumentKind::Xml)->text(), typed);
+            QVERIFY(editor(DocumentKind::Xml)->hasSomethingToUndo());
+            // Asked again at the next attempt: nothing was taken as answered.
+            fixture->messages.clear();
+            fixture->answers = {MessageHookAnswer(MessageButtonNo)};
+            window()->close();
+            QCOMPARE(fixture->messages.size(), 1);
+            QVERIFY(!window()->isVisible());
+        }
+    }
+
+    // Open (F2), Reload (Ctrl+F2), a file dropped onto a changed document and a file opened
+    // by its name (as from the command line) ask the kind's question first: "&Ja" saves as Ctrl+F3 would, "&Nein" goes on, "&Abbrechen" and Escape
+    // leave text, undo history and file as they were.
+    void replacingAChangedDocumentAsksFirst_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("textStart"); // the editor's text afterwards begins so
+        QTest::addColumn<bool>("savedFirst");
+        for (const char *road : {"F2", "Ctrl+F2", "drop", "by name"}) {
+            const QString replaced = QString::fromLatin1(road) == u"Ctrl+F2" ? QStringLiteral("<a/>") : QStringLiteral("<b/>");
+            const QString kept = QStringLiteral("<neu/><a/>");
+            QTest::addRow("%s, Ja", road) << road << int(MessageButtonYes)
+                                          << (QString::fromLatin1(road) == u"Ctrl+F2" ? kept : replaced) << true;
+            QTest::addRow("%s, Nein", road) << road << int(MessageButtonNo) << replaced << false;
+            QTest::addRow("%s, Abbrechen", road) << road << int(MessageButtonCancel) << kept << false;
+            QTest::addRow("%s, Escape", road) << road << 0 << kept << false;
+        }
+    }
+    void replacingAChangedDocumentAsksFirst()
+    {
+        QFETCH(QString, road);
+        QFETCH(int, button);
+        QFETCH(QString, textStart);
+        QFETCH(bool, savedFirst);
+        createQuietWindow();
+        SharedFolder folder;
+        const QString a = folder.file(QStringLiteral("a.xml"));
+        const QString b = folder.file(QStringLiteral("b.xml"));
+        WriteAll(a, "<a/>\r\n");
+        WriteAll(b, "<b/>\r\n");
+        focus(DocumentKind::Xml);
+        dialogAnswers = {a};
+        press(DocumentKind::Xml, Qt::Key_F2);
+        const QString loaded = editor(DocumentKind::Xml)->text();
+        QVERIFY(loaded.startsWith(QStringLiteral("<a/>")));
+        QVERIFY(fixture->messages.isEmpty()); // an unchanged document is replaced without a question
+        editor(DocumentKind::Xml)->insert(QStringLiteral("<neu/>"));
+        fixture->answers = {MessageHookAnswer(button)};
+        if (road == u"F2") {
+            dialogAnswers = {b};
+            press(DocumentKind::Xml, Qt::Key_F2);
+        } else if (road == u"Ctrl+F2") {
+            press(DocumentKind::Xml, Qt::Key_F2, Qt::ControlModifier);
+        } else if (road == u"drop") {
+            drop(DocumentKind::Xml, b);
+        } else {
+            window()->fileCommands().OpenFileByExtension(b);
+        }
+        QCOMPARE(fixture->messages, QStringList{QStringLiteral("Möchten Sie die Änderung des XML-Dokumentes speichern?")});
+        QVERIFY2(editor(DocumentKind::Xml)->text().startsWith(textStart), qPrintable(editor(DocumentKind::Xml)->text()));
+        QCOMPARE(ReadAll(a).startsWith("<neu/>"), savedFirst);
+        QCOMPARE(ReadAll(b), QByteArray("<b/>\r\n"));
+        const bool keptAsItWas = button != MessageButtonYes && button != MessageButtonNo;
+        QCOMPARE(editor(DocumentKind::Xml)->hasSomethingToUndo(), keptAsItWas);
+        const bool renamed = (road == u"F2" || road == u"by name") && !keptAsItWas;
+        QCOMPARE(window()->documents().FileName(DocumentKind::Xml), renamed ? b : a);
+        if (keptAsItWas) {
+            editor(DocumentKind::Xml)->undo();
+            QCOMPARE(editor(DocumentKind::Xml)->text(), loaded);
+        }
+    }
+
+    // An unnamed changed document is saved as F3 saves it before Open replaces it; a Save as
+    // that saves nothing leaves it in place.
+    void openAfterSavingAnUnnamedDocumentAs_data()
+    {
+        QTest::addColumn<bool>("saveAsAnswered");
+        QTest::newRow("saved") << true;
+        QTest::newRow("Save as cancelled") << false;
+    }
+    void openAfterSavingAnUnnamedDocumentAs()
+    {
+        QFETCH(bool, saveAsAnswered);
+        createQuietWindow();
+        SharedFolder folder;
+        const QString b = folder.file(QStringLiteral("b.xsl"));
+        const QString c = folder.file(QStringLiteral("c.xsl"));
+        WriteAll(b, "<b/>\r\n");
+        focus(DocumentKind::Xsl);
+        editor(DocumentKind::Xsl)->insert(QStringLiteral("<neu/>"));
+        const QString typed = editor(DocumentKind::Xsl)->text();
+        fixture->answers = {MessageHookAnswer(MessageButtonYes)};
+        dialogAnswers = {b, saveAsAnswered ? c : QString()};
+        press(DocumentKind::Xsl, Qt::Key_F2);
+        QCOMPARE(dialogs.size(), 2);
+        QCOMPARE(dialogs[1].title, QStringLiteral("XSL-Datei speichern unter ..."));
+        QCOMPARE(ReadAll(c).startsWith("<neu/>"), saveAsAnswered);
+        if (saveAsAnswered) {
+            QVERIFY(editor(DocumentKind::Xsl)->text().startsWith(QStringLiteral("<b/>")));
+            QCOMPARE(window()->documents().FileName(DocumentKind::Xsl), b);
+        } else {
+            QCOMPARE(editor(DocumentKind::Xsl)->text(), typed);
+            QVERIFY(editor(DocumentKind::Xsl)->hasSomethingToUndo());
+            QCOMPARE(window()->documents().FileName(DocumentKind::Xsl), QStringLiteral("noname.xsl"));
+        }
     }
 
     // A document the user wanted saved and that could not be written keeps the window open.
@@ -448,7 +676,7 @@ private Q_SLOTS:
         createWindowAndCommands();
         SharedFolder folder;
         type(DocumentKind::Xml, QStringLiteral("x"));
-        sink.answers = {true};
+        sink.answers = {Yes};
         dialogAnswers = {folder.file(QStringLiteral("weg/a.xml"))};
         QVERIFY(!commands->FormCloseQuery(false));
         QCOMPARE(sink.errors.size(), 1);
@@ -582,7 +810,7 @@ private Q_SLOTS:
             AsOrdinaryUser ordinary;
             commands->actCtrlSaveExecute();
             dialogAnswers = {path};
-            sink.answers = {true};
+            sink.answers = {Yes};
             commands->actSaveAsExecute();
         }
         setrlimit(RLIMIT_FSIZE, &before);

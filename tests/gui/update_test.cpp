@@ -112,6 +112,10 @@ public:
     void ShowStatusMessage(const QString &, int) override {}
     void ShowErrorMessage(const QString &text) override { ::ShowErrorMessage(text); }
     bool AskQuestion(const QString &text) override { return ::AskQuestion(text); }
+    QuestionAnswer AskQuestionWithCancel(const QString &text) override
+    {
+        return ::AskQuestionWithCancel(text);
+    }
 };
 
 } // namespace

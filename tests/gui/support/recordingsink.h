@@ -21,4 +21,8 @@ public:
         questions << text;
         return answers.isEmpty() ? false : answers.takeFirst();
     }
+    QuestionAnswer AskQuestionWithCancel(const QString &text) override
+    {
+        return AskQuestion(text) ? QuestionAnswer::Yes : QuestionAnswer::No;
+    }
 };

@@ -24,7 +24,7 @@ WorkbenchFixture::WorkbenchFixture()
 {
     SetMessageWindowHookForTests([this](const QString &text, int, const QString &) {
         messages << text;
-        return answers.isEmpty() ? false : answers.takeFirst();
+        return answers.isEmpty() ? MessageHookAnswer(false) : answers.takeFirst();
     });
     SetScrollingTextHookForTests([this](const QString &text) { scrollingTexts << text; });
 }

@@ -4,6 +4,7 @@
 #include "editoroptions.h"
 #include "filecommands.h"
 #include "headermenu.h"
+#include "messages.h"
 #include "messagesink.h"
 #include "statuskeys.h"
 #include "vareradform.h"
@@ -29,9 +30,10 @@ public:
     void destroyWindow();
     TVareRADForm *window() const { return m_window.get(); }
 
-    // Messages shown so far, and the answers the next questions get (default "&Nein").
+    // Messages shown so far, and the answers the next questions get (default "&Nein"): true
+    // or false, or the button pressed (MessageButtonCancel; 0 for Escape).
     QStringList messages;
-    QList<bool> answers;
+    QList<MessageHookAnswer> answers;
     // Texts given to the information window.
     QStringList scrollingTexts;
 
