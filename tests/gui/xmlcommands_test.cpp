@@ -484,6 +484,53 @@ private Q_SLOTS:
         QCOMPARE(status().text, QStringLiteral("XML erfolgreich gegen XSD validiert."));
     }
 
+    // F8 with a stylesheet that would put a file of the user's into a picture's address, which
+    // the browser view then requests: the read is refused with one German reason naming the
+    // file, after the place, which is marked; no page is made. Never saved, a stylesheet reads
+    // no file at all; saved, it reads beside itself and the XML document, and no further.
+    void aStylesheetReadsNoFileOutsideTheDocumentsFolders()
+    {
+        QTemporaryDir project;
+        QTemporaryDir elsewhere;
+        const QString secret = write(elsewhere, QStringLiteral("secret.xml"), "<s>geheim</s>");
+        const QString beside = write(project, QStringLiteral("beside.xml"), "<s>daneben</s>");
+        const auto sending = [](const QString &address) {
+            return Stylesheet(QStringLiteral("<xsl:template match=\"/\"><html><body>\r\n"
+                                             "<img src=\"http://127.0.0.1:9/?{document('%1')}\"/>\r\n"
+                                             "</body></html></xsl:template>").arg(address));
+        };
+        const auto refusal = [](const QString &stylesheet, const QString &file, const QString &why) {
+            return QStringLiteral("Transformation nicht möglich.\r\nruntime error: file %1 line 4 element img\n"
+                                  "Das Stylesheet darf die Datei \"%2\" nicht lesen: Es liest nur Dateien im Ordner des "
+                                  "Dokuments oder des Stylesheets und in den Ordnern darunter.%3")
+                .arg(LocationUrl(stylesheet), file, why);
+        };
+        openWindow();
+        const QString page = editor(DocumentKind::Html)->text();
+        put(DocumentKind::Xml, kOrder);
+        put(DocumentKind::Xsl, sending(beside));
+        run("actTransform");
+        const QString neverSaved = DocumentLocation(DocumentKind::Xsl, window()->documents().FileName(DocumentKind::Xsl));
+        QCOMPARE(fixture->messages, QStringList{refusal(neverSaved, beside, QStringLiteral(
+                                                            " Ein Dokument, das noch nicht gespeichert ist, hat keinen Ordner."))});
+        QCOMPARE(commands().errorMarks().markedLine(editor(DocumentKind::Xsl)), 4);
+        QCOMPARE(editor(DocumentKind::Html)->text(), page);
+
+        const QString xml = write(project, QStringLiteral("main.xml"), kOrder.toUtf8());
+        const QString xsl = write(project, QStringLiteral("main.xsl"), sending(QStringLiteral("beside.xml")).toUtf8());
+        window()->fileCommands().OpenFileByExtension(xml);
+        window()->fileCommands().OpenFileByExtension(xsl);
+        run("actTransform");
+        QCOMPARE(fixture->messages, QStringList());
+        QVERIFY(editor(DocumentKind::Html)->text().contains(QStringLiteral("http://127.0.0.1:9/?daneben")));
+        const QString up = QDir(project.path()).relativeFilePath(secret);
+        QVERIFY(up.startsWith(QStringLiteral("../")));
+        put(DocumentKind::Xsl, sending(up));
+        run("actTransform");
+        QCOMPARE(fixture->messages, QStringList{refusal(xsl, secret, QString())});
+        QCOMPARE(commands().errorMarks().markedLine(editor(DocumentKind::Xsl)), 4);
+    }
+
     // --- the worker and Escape --------------------------------------------------------
 
     void escapeStopsARunawayTransformationWhileTheWindowKeepsWorking()
@@ -724,7 +771,7 @@ private Q_SLOTS:
         const QString reason =
             QStringLiteral("Zu tiefe Rekursion in der Vorlage \"forever\" (vermutlich endlos): Die Transformation wurde "
                            "bei einer Aufruftiefe von 3001 abgebrochen.");
-        const QString stylesheet = LocationUrl(DocumentLocation(window()->documents().FileName(DocumentKind::Xsl)));
+        const QString stylesheet = LocationUrl(DocumentLocation(DocumentKind::Xsl, window()->documents().FileName(DocumentKind::Xsl)));
         QCOMPARE(fixture->messages, QStringList{QStringLiteral("Transformation nicht möglich.\r\nruntime error: file %1 "
                                                                "line 4 element call-template\n%2").arg(stylesheet, reason)});
         QCOMPARE(commands().errorMarks().markedLine(editor(DocumentKind::Xsl)), 4);
