@@ -9,6 +9,7 @@
 
 struct _xmlDoc;
 class SchemaCache;
+class StylesheetReads;
 
 // Owning handle of a libxml2 document.
 using XmlDocHandle = std::shared_ptr<_xmlDoc>;
@@ -55,9 +56,10 @@ public:
     // Validates the loaded document against its complete internal DTD and, when given, against
     // the schema; returns the first violation (errorCode 0 when there is none).
     ParseError validate(const SchemaCache *schemas = nullptr) const;
-    // Applies a stylesheet document to this one. Throws EngineError when the stylesheet does
-    // not compile or the transformation fails.
-    TransformOutput transformNode(const EngineDocument &stylesheet) const;
+    // Applies a stylesheet document to this one; the stylesheet reads only the files that
+    // `reads` admits. Throws EngineError when the stylesheet does not compile, the
+    // transformation fails or a read was refused.
+    TransformOutput transformNode(const EngineDocument &stylesheet, StylesheetReads reads) const;
 
     // The parsed document; empty before a successful load.
     const XmlDocHandle &handle() const { return m_doc; }
