@@ -2,11 +2,11 @@
 // A keystroke is measured with what follows it in the program: the window's periodic work and
 // the handling of the events it leaves, the repaint among them.
 #include "augen.h"
-#include "documenteditor.h"
+#include "workbench/editor/documenteditor.h"
 #include "formvogel.h"
-#include "qsciheaders.h"
-#include "statuskeys.h"
-#include "vareradform.h"
+#include "workbench/editor/qsciheaders.h"
+#include "workbench/status/statuskeys.h"
+#include "workbench/shell/vareradform.h"
 #include "heaptuning.h"
 
 #include <QApplication>

@@ -2,16 +2,16 @@
 // every command sees the bytes the file holds, as /v does on the same file, for every byte form
 // a document file comes in.
 #include "byteforms.h"
-#include "documenteditor.h"
 #include "documentoutline.h"
 #include "files.h"
-#include "statusmessagestrip.h"
 #include "validation.h"
-#include "workbenchactions.h"
+#include "workbench/editor/documenteditor.h"
+#include "workbench/shell/workbenchactions.h"
+#include "workbench/status/statusmessagestrip.h"
+#include "workbench/tree/xmltreemodel.h"
+#include "workbench/tree/xmltreeview.h"
+#include "workbench/xmlcommands/xmlcommands.h"
 #include "workbenchfixture.h"
-#include "xmlcommands.h"
-#include "xmltreemodel.h"
-#include "xmltreeview.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,13 +1,13 @@
 // File types and mail on the freedesktop desktop, against temporary user folders, the real
 // xdg-utils where they are the subject, and stand-in programs that record what they are given.
-#include "desktopcommands.h"
 #include "desktopenvironment.h"
 #include "fileassociation.h"
 #include "keyfilelines.h"
 #include "mailclient.h"
 #include "programinfo.h"
 #include "recordingsink.h"
-#include "workbenchactions.h"
+#include "workbench/desktop/desktopcommands.h"
+#include "workbench/shell/workbenchactions.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "completionentries.h"
-#include "completionlist.h"
-#include "documenteditor.h"
+#include "workbench/editor/completionentries.h"
+#include "workbench/editor/completionlist.h"
+#include "workbench/editor/documenteditor.h"
 
 #if defined(QT_NO_KEYWORDS) && !defined(signals)
 #define signals Q_SIGNALS

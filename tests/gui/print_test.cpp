@@ -1,14 +1,14 @@
 // The print preview, its zoom and paging, the printer set-up and printing into a PDF file.
-#include "documenteditor.h"
-#include "documenttabs.h"
-#include "editorprint.h"
-#include "formlayout.h"
 #include "modalanswer.h"
-#include "printcommands.h"
-#include "printpreviewform.h"
-#include "statuskeys.h"
-#include "statusmessagestrip.h"
-#include "workbenchactions.h"
+#include "workbench/editor/documenteditor.h"
+#include "workbench/print/editorprint.h"
+#include "workbench/print/printcommands.h"
+#include "workbench/print/printpreviewform.h"
+#include "workbench/shell/documenttabs.h"
+#include "workbench/shell/formlayout.h"
+#include "workbench/shell/workbenchactions.h"
+#include "workbench/status/statuskeys.h"
+#include "workbench/status/statusmessagestrip.h"
 #include "workbenchfixture.h"
 
 #include <QAction>

@@ -1,16 +1,16 @@
 // Search, replace and go to line: the finder, the editor's operation, the dialogs' rules and
 // the commands in the window.
 #include "confirmreplacedialog.h"
-#include "documenteditor.h"
-#include "editorsearch.h"
 #include "gehezudialog.h"
 #include "modalanswer.h"
-#include "searchcommands.h"
 #include "searchwaitwindow.h"
-#include "statusmessagestrip.h"
-#include "textfinder.h"
 #include "textsearchdialog.h"
-#include "workbenchactions.h"
+#include "workbench/editor/documenteditor.h"
+#include "workbench/search/editorsearch.h"
+#include "workbench/search/searchcommands.h"
+#include "workbench/search/textfinder.h"
+#include "workbench/shell/workbenchactions.h"
+#include "workbench/status/statusmessagestrip.h"
 #include "workbenchfixture.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 // Settings kept between runs: the store and restore rules and the option commands.
-#include "documenteditor.h"
 #include "gradientpanel.h"
 #include "programinfo.h"
-#include "windowsettings.h"
-#include "workbenchactions.h"
+#include "workbench/editor/documenteditor.h"
+#include "workbench/shell/windowsettings.h"
+#include "workbench/shell/workbenchactions.h"
 #include "workbenchfixture.h"
 
 #include <QAction>

@@ -1,10 +1,10 @@
 // Status bar, header timer, function-key captions and the keyboard handling of the window.
-#include "documenteditor.h"
-#include "functionkeybar.h"
-#include "headertimer.h"
-#include "helptext.h"
-#include "statusbarpanels.h"
-#include "workbenchactions.h"
+#include "workbench/editor/documenteditor.h"
+#include "workbench/shell/workbenchactions.h"
+#include "workbench/status/functionkeybar.h"
+#include "workbench/status/headertimer.h"
+#include "workbench/status/helptext.h"
+#include "workbench/status/statusbarpanels.h"
 #include "workbenchfixture.h"
 #include "xvfbserver.h"
 

@@ -9,8 +9,8 @@
 #include "formvogel.h"
 #include "programinfo.h"
 #include "systeminfo.h"
-#include "vareradform.h"
-#include "workbenchdocuments.h"
+#include "workbench/shell/vareradform.h"
+#include "workbench/files/workbenchdocuments.h"
 #include "windowentry.h"
 #include "windowutils.h"
 

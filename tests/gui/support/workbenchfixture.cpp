@@ -3,7 +3,7 @@
 #include "informationwindow.h"
 #include "messages.h"
 #include "programinfo.h"
-#include "windowsettings.h"
+#include "workbench/shell/windowsettings.h"
 
 #include <QFile>
 #include <QSettings>
