@@ -1,10 +1,10 @@
 #include "operationdriver.h"
 
-#include "documentbytes.h"
-#include "files.h"
+#include "documents/documentbytes.h"
 #include "inputgenerator.h"
-#include "validation.h"
-#include "xmldocument.h"
+#include "system/files.h"
+#include "xmlengine/validation.h"
+#include "xmlengine/xmldocument.h"
 
 #include <QFile>
 

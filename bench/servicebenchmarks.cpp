@@ -2,10 +2,10 @@
 // libxml2 parse as the floor they build on. bench/run.sh compares whole processes with
 // xmllint; these figures tell where inside a service the time goes.
 
+#include "documents/documentbytes.h"
 #include "inputgenerator.h"
-#include "documentbytes.h"
-#include "validation.h"
-#include "xmldocument.h"
+#include "xmlengine/validation.h"
+#include "xmlengine/xmldocument.h"
 
 #include <QDir>
 #include <QFile>

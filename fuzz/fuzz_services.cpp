@@ -9,11 +9,11 @@
 //                         laid-out text is well-formed again.
 // The services promise never to throw; anything other than EDOMParseError escaping is a finding.
 
-#include "documentbytes.h"
-#include "engineerror.h"
-#include "validation.h"
-#include "streamingformat.h"
-#include "xmldocument.h"
+#include "documents/documentbytes.h"
+#include "xmlengine/engineerror.h"
+#include "xmlengine/streamingformat.h"
+#include "xmlengine/validation.h"
+#include "xmlengine/xmldocument.h"
 
 #include <QString>
 

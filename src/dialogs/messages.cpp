@@ -1,8 +1,8 @@
-#include "messages.h"
+#include "dialogs/messages.h"
 
-#include "messagewindow.h"
-#include "texttrim.h"
-#include "windowutils.h"
+#include "dialogs/messagewindow.h"
+#include "system/texttrim.h"
+#include "system/windowutils.h"
 
 namespace {
 MessageWindowHook &HookSlot()

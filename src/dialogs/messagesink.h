@@ -1,6 +1,6 @@
 #pragma once
 
-#include "messages.h"
+#include "dialogs/messages.h"
 
 #include <QString>
 

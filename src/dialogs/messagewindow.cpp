@@ -1,9 +1,9 @@
-#include "messagewindow.h"
+#include "dialogs/messagewindow.h"
 
-#include "lookwidgets.h"
-#include "messages.h"
-#include "texttrim.h"
-#include "windowutils.h"
+#include "dialogs/lookwidgets.h"
+#include "dialogs/messages.h"
+#include "system/texttrim.h"
+#include "system/windowutils.h"
 
 #include <QFontMetrics>
 #include <QLabel>

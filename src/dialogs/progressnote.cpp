@@ -1,6 +1,6 @@
-#include "progressnote.h"
+#include "dialogs/progressnote.h"
 
-#include "lookwidgets.h"
+#include "dialogs/lookwidgets.h"
 
 #include <QTimer>
 

@@ -1,6 +1,6 @@
-#include "fileaccess.h"
+#include "system/fileaccess.h"
 
-#include "files.h"
+#include "system/files.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "files.h"
+#include "system/files.h"
 
-#include "fileaccess.h"
+#include "system/fileaccess.h"
 
-#include "texttrim.h"
-#include "textcodec.h"
+#include "system/textcodec.h"
+#include "system/texttrim.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "windowutils.h"
+#include "system/windowutils.h"
 
-#include "windowdraghandle.h"
+#include "system/windowdraghandle.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -1,11 +1,11 @@
-#include "internetupdatewindow.h"
+#include "update/internetupdatewindow.h"
 
-#include "files.h"
-#include "gradientpanel.h"
-#include "lookwidgets.h"
-#include "programinfo.h"
-#include "updaterules.h"
-#include "windowutils.h"
+#include "dialogs/gradientpanel.h"
+#include "dialogs/lookwidgets.h"
+#include "system/files.h"
+#include "system/programinfo.h"
+#include "system/windowutils.h"
+#include "update/updaterules.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "networkaccess.h"
+#include "system/networkaccess.h"
 
 #include <QString>
 #include <QUrl>

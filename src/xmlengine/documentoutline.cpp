@@ -1,12 +1,12 @@
-#include "documentoutline.h"
+#include "xmlengine/documentoutline.h"
 
-#include "engine.h"
-#include "engineerror.h"
-#include "enginedocument.h"
-#include "errorcapture.h"
-#include "inputchecks.h"
-#include "textpreparation.h"
-#include "xmldocument.h"
+#include "xmlengine/engine.h"
+#include "xmlengine/enginedocument.h"
+#include "xmlengine/engineerror.h"
+#include "xmlengine/errorcapture.h"
+#include "xmlengine/inputchecks.h"
+#include "xmlengine/textpreparation.h"
+#include "xmlengine/xmldocument.h"
 
 #include <libxml/SAX2.h>
 #include <libxml/entities.h>

@@ -1,4 +1,4 @@
-#include "engine.h"
+#include "xmlengine/engine.h"
 
 #include <libexslt/exslt.h>
 #include <libxml/catalog.h>

@@ -1,12 +1,12 @@
-#include "enginedocument.h"
+#include "xmlengine/enginedocument.h"
 
-#include "engine.h"
-#include "engineerror.h"
-#include "files.h"
-#include "errorcapture.h"
-#include "inputchecks.h"
-#include "schemacache.h"
-#include "textcodec.h"
+#include "system/files.h"
+#include "system/textcodec.h"
+#include "xmlengine/engine.h"
+#include "xmlengine/engineerror.h"
+#include "xmlengine/errorcapture.h"
+#include "xmlengine/inputchecks.h"
+#include "xmlengine/schemacache.h"
 
 
 #include <libxml/parser.h>

@@ -1,7 +1,7 @@
-#include "errorcapture.h"
+#include "xmlengine/errorcapture.h"
 
-#include "engine.h"
-#include "inputchecks.h"
+#include "xmlengine/engine.h"
+#include "xmlengine/inputchecks.h"
 
 #include <libxml/globals.h>
 #include <libxml/parser.h>

@@ -1,10 +1,10 @@
-#include "schemacache.h"
+#include "xmlengine/schemacache.h"
 
-#include "engine.h"
-#include "engineerror.h"
-#include "errorcapture.h"
-#include "inputchecks.h"
-#include "inputfeed.h"
+#include "xmlengine/engine.h"
+#include "xmlengine/engineerror.h"
+#include "xmlengine/errorcapture.h"
+#include "xmlengine/inputchecks.h"
+#include "xmlengine/inputfeed.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "enginedocument.h"
+#include "xmlengine/enginedocument.h"
 
 #include <memory>
 

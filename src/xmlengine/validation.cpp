@@ -1,16 +1,16 @@
-#include "validation.h"
+#include "xmlengine/validation.h"
 
-#include "enginedocument.h"
-#include "engineerror.h"
-#include "errorcapture.h"
-#include "filecheck.h"
-#include "inputchecks.h"
-#include "files.h"
-#include "reports.h"
-#include "schemacache.h"
-#include "textpreparation.h"
-#include "texttrim.h"
-#include "xmldocument.h"
+#include "system/files.h"
+#include "system/texttrim.h"
+#include "xmlengine/enginedocument.h"
+#include "xmlengine/engineerror.h"
+#include "xmlengine/errorcapture.h"
+#include "xmlengine/filecheck.h"
+#include "xmlengine/inputchecks.h"
+#include "xmlengine/reports.h"
+#include "xmlengine/schemacache.h"
+#include "xmlengine/textpreparation.h"
+#include "xmlengine/xmldocument.h"
 
 
 #include <libxml/xmlschemas.h>

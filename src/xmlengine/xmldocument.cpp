@@ -1,15 +1,15 @@
-#include "xmldocument.h"
+#include "xmlengine/xmldocument.h"
 
-#include "documentbytes.h"
-#include "enginedocument.h"
-#include "engineerror.h"
-#include "errorcapture.h"
-#include "files.h"
-#include "inputchecks.h"
-#include "reports.h"
-#include "streamingformat.h"
-#include "textpreparation.h"
-#include "texttrim.h"
+#include "documents/documentbytes.h"
+#include "system/files.h"
+#include "system/texttrim.h"
+#include "xmlengine/enginedocument.h"
+#include "xmlengine/engineerror.h"
+#include "xmlengine/errorcapture.h"
+#include "xmlengine/inputchecks.h"
+#include "xmlengine/reports.h"
+#include "xmlengine/streamingformat.h"
+#include "xmlengine/textpreparation.h"
 
 #include <QStringDecoder>
 

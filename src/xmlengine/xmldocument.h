@@ -1,7 +1,7 @@
 #pragma once
 
-#include "enginedocument.h"
-#include "parseerror.h"
+#include "xmlengine/enginedocument.h"
+#include "xmlengine/parseerror.h"
 
 #include <QByteArray>
 #include <QFlags>

@@ -1,8 +1,8 @@
-#include "documentlayout.h"
 #include "savedbytes.h"
 #include "testfiles.h"
-#include "textnormalization.h"
-#include "textpreparation.h"
+#include "xmlengine/documentlayout.h"
+#include "xmlengine/textnormalization.h"
+#include "xmlengine/textpreparation.h"
 
 #include <QProcess>
 #include <QXmlStreamReader>

@@ -1,9 +1,10 @@
 // The browser view on the real engine, inside one window for the whole run (one engine start):
 // pages from memory of any size, their text and source, search, printing, the host's answers
 // to the page, and the commands and the search dialog around it.
-#include "browsercommands.h"
-#include "ewbsearchtext.h"
-#include "pagescheme.h"
+#include "browser/browsercommands.h"
+#include "browser/ewbsearchtext.h"
+#include "browser/pagescheme.h"
+#include "browser/zerkwebbrowser.h"
 #include "testhttpserver.h"
 #include "workbench/browserview/browsertab.h"
 #include "workbench/editor/documenteditor.h"
@@ -12,7 +13,6 @@
 #include "workbench/status/statusmessagestrip.h"
 #include "workbench/xmlcommands/xmlcommands.h"
 #include "workbenchfixture.h"
-#include "zerkwebbrowser.h"
 
 #include <QAction>
 #include <QDesktopServices>

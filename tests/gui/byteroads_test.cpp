@@ -2,9 +2,7 @@
 // every command sees the bytes the file holds, as /v does on the same file, for every byte form
 // a document file comes in.
 #include "byteforms.h"
-#include "documentoutline.h"
-#include "files.h"
-#include "validation.h"
+#include "system/files.h"
 #include "workbench/editor/documenteditor.h"
 #include "workbench/shell/workbenchactions.h"
 #include "workbench/status/statusmessagestrip.h"
@@ -12,6 +10,8 @@
 #include "workbench/tree/xmltreeview.h"
 #include "workbench/xmlcommands/xmlcommands.h"
 #include "workbenchfixture.h"
+#include "xmlengine/documentoutline.h"
+#include "xmlengine/validation.h"
 
 #include <QAction>
 #include <QFile>

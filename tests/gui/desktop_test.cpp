@@ -1,11 +1,11 @@
 // File types and mail on the freedesktop desktop, against temporary user folders, the real
 // xdg-utils where they are the subject, and stand-in programs that record what they are given.
-#include "desktopenvironment.h"
-#include "fileassociation.h"
-#include "keyfilelines.h"
-#include "mailclient.h"
-#include "programinfo.h"
 #include "recordingsink.h"
+#include "system/desktopenvironment.h"
+#include "system/fileassociation.h"
+#include "system/keyfilelines.h"
+#include "system/mailclient.h"
+#include "system/programinfo.h"
 #include "workbench/desktop/desktopcommands.h"
 #include "workbench/shell/workbenchactions.h"
 

@@ -1,11 +1,11 @@
-#include "informationwindow.h"
-#include "lookwidgets.h"
-#include "messages.h"
-#include "messagewindow.h"
+#include "dialogs/informationwindow.h"
+#include "dialogs/lookwidgets.h"
+#include "dialogs/messages.h"
+#include "dialogs/messagewindow.h"
+#include "dialogs/scrollingtext.h"
 #include "modalanswer.h"
-#include "programinfo.h"
-#include "scrollingtext.h"
-#include "windowutils.h"
+#include "system/programinfo.h"
+#include "system/windowutils.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 // An exception that escapes an event handler reaches the main window's hook: the message,
 // then the close query, which offers changed documents for saving whatever the safety option.
-#include "guardedapplication.h"
+#include "app/window/guardedapplication.h"
 #include "workbench/editor/documenteditor.h"
 #include "workbench/shell/workbenchactions.h"
 #include "workbenchfixture.h"

@@ -1,7 +1,7 @@
 // The file commands on a real window: Open, Save as, Save, Reload, the drop and the close
 // query with their messages, and every read or write failure reported without losing anything.
-#include "messagewindow.h"
-#include "programinfo.h"
+#include "dialogs/messagewindow.h"
+#include "system/programinfo.h"
 #include "workbench/browserview/browsertab.h"
 #include "workbench/editor/documenteditor.h"
 #include "workbench/shell/formlayout.h"

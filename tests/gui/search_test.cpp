@@ -1,10 +1,10 @@
 // Search, replace and go to line: the finder, the editor's operation, the dialogs' rules and
 // the commands in the window.
-#include "confirmreplacedialog.h"
-#include "gehezudialog.h"
+#include "dialogs/confirmreplacedialog.h"
+#include "dialogs/gehezudialog.h"
+#include "dialogs/searchwaitwindow.h"
+#include "dialogs/textsearchdialog.h"
 #include "modalanswer.h"
-#include "searchwaitwindow.h"
-#include "textsearchdialog.h"
 #include "workbench/editor/documenteditor.h"
 #include "workbench/search/editorsearch.h"
 #include "workbench/search/searchcommands.h"

@@ -1,6 +1,6 @@
 // Settings kept between runs: the store and restore rules and the option commands.
-#include "gradientpanel.h"
-#include "programinfo.h"
+#include "dialogs/gradientpanel.h"
+#include "system/programinfo.h"
 #include "workbench/editor/documenteditor.h"
 #include "workbench/shell/windowsettings.h"
 #include "workbench/shell/workbenchactions.h"

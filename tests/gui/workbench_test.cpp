@@ -1,6 +1,6 @@
 // The main window's skeleton: fresh start, tabs and the remembered control, the command-line
 // file, the message strip and the close query.
-#include "commandline.h"
+#include "app/commandline.h"
 #include "workbench/editor/completionlist.h"
 #include "workbench/editor/documenteditor.h"
 #include "workbench/shell/workbenchactions.h"

@@ -1,7 +1,7 @@
 // The XML commands in a real main window: their refusals and messages, Format's undo step,
 // references resolved beside the documents' files, the worker that Escape stops, and the
 // mark at an error's place.
-#include "enginecancellation.h"
+#include "browser/zerkwebbrowser.h"
 #include "workbench/browserview/browsertab.h"
 #include "workbench/editor/documenteditor.h"
 #include "workbench/editor/errorplacemarker.h"
@@ -12,7 +12,7 @@
 #include "workbench/xmlcommands/xmlcommandrules.h"
 #include "workbench/xmlcommands/xmlcommands.h"
 #include "workbenchfixture.h"
-#include "zerkwebbrowser.h"
+#include "xmlengine/enginecancellation.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The window module's one exported function (see windowentry.h).
-#include "windowentry.h"
+#include "app/window/windowentry.h"
 
-#include "windowroad.h"
+#include "app/window/windowroad.h"
 
 #include <QString>
 #include <QtGlobal>

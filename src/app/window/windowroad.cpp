@@ -1,18 +1,18 @@
-#include "windowroad.h"
+#include "app/window/windowroad.h"
 
-#include "guardedapplication.h"
+#include "app/window/guardedapplication.h"
 
-#include "displaycheck.h"
-#include "engine.h"
-#include "exceptionmessage.h"
-#include "firstpaintreport.h"
-#include "formvogel.h"
-#include "programinfo.h"
-#include "systeminfo.h"
-#include "workbench/shell/vareradform.h"
+#include "app/window/displaycheck.h"
+#include "app/window/firstpaintreport.h"
+#include "app/window/windowentry.h"
+#include "decorations/formvogel.h"
+#include "system/exceptionmessage.h"
+#include "system/programinfo.h"
+#include "system/systeminfo.h"
+#include "system/windowutils.h"
 #include "workbench/files/workbenchdocuments.h"
-#include "windowentry.h"
-#include "windowutils.h"
+#include "workbench/shell/vareradform.h"
+#include "xmlengine/engine.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,7 +1,7 @@
 #include "workbench/browserview/browserpage.h"
 
+#include "browser/zerkwebbrowser.h"
 #include "workbench/browserview/browsertab.h"
-#include "zerkwebbrowser.h"
 
 #include <QFileInfo>
 

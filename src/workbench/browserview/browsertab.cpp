@@ -1,11 +1,11 @@
 #include "workbench/browserview/browsertab.h"
 
-#include "browsercommands.h"
-#include "messagesink.h"
+#include "browser/browsercommands.h"
+#include "browser/zerkwebbrowser.h"
+#include "dialogs/messagesink.h"
 #include "workbench/shell/documenttabs.h"
 #include "workbench/shell/formlayout.h"
 #include "workbench/shell/workbenchactions.h"
-#include "zerkwebbrowser.h"
 
 #include <QEvent>
 #include <QLabel>

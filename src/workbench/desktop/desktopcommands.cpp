@@ -1,9 +1,9 @@
 #include "workbench/desktop/desktopcommands.h"
 
-#include "fileassociation.h"
-#include "mailclient.h"
-#include "messagesink.h"
-#include "programinfo.h"
+#include "dialogs/messagesink.h"
+#include "system/fileassociation.h"
+#include "system/mailclient.h"
+#include "system/programinfo.h"
 #include "workbench/shell/workbenchactions.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "desktopenvironment.h"
-#include "mailclient.h"
+#include "system/desktopenvironment.h"
+#include "system/mailclient.h"
 
 #include <QObject>
 #include <QString>

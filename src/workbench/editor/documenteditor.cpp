@@ -1,6 +1,6 @@
 #include "workbench/editor/documenteditor.h"
 
-#include "lookwidgets.h"
+#include "dialogs/lookwidgets.h"
 #include "workbench/xmlcommands/xmlcommandrules.h"
 
 #include <QAccessible>

@@ -1,7 +1,7 @@
 #include "workbench/files/documentfiles.h"
 
-#include "fileaccess.h"
-#include "waitcursor.h"
+#include "system/fileaccess.h"
+#include "system/waitcursor.h"
 #include "workbench/editor/documenteditor.h"
 
 #include <cerrno>

@@ -1,17 +1,17 @@
 #include "workbench/files/filecommands.h"
 
-#include "files.h"
-#include "messagesink.h"
-#include "programinfo.h"
-#include "waitcursor.h"
-#include "windowutils.h"
+#include "browser/zerkwebbrowser.h"
+#include "dialogs/messagesink.h"
+#include "system/files.h"
+#include "system/programinfo.h"
+#include "system/waitcursor.h"
+#include "system/windowutils.h"
 #include "workbench/browserview/browsertab.h"
 #include "workbench/editor/documenteditor.h"
 #include "workbench/files/documentfiles.h"
 #include "workbench/files/workbenchdocuments.h"
 #include "workbench/shell/documenttabs.h"
 #include "workbench/shell/workbenchactions.h"
-#include "zerkwebbrowser.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "workbench/print/printcommands.h"
 
-#include "messagesink.h"
+#include "browser/zerkwebbrowser.h"
+#include "dialogs/messagesink.h"
 #include "workbench/browserview/browsertab.h"
 #include "workbench/editor/documenteditor.h"
 #include "workbench/files/workbenchdocuments.h"
@@ -8,7 +9,6 @@
 #include "workbench/print/printpreviewform.h"
 #include "workbench/shell/documenttabs.h"
 #include "workbench/shell/workbenchactions.h"
-#include "zerkwebbrowser.h"
 
 #include <QAction>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 #include "workbench/print/printpreviewform.h"
 
-#include "lookwidgets.h"
+#include "dialogs/lookwidgets.h"
 #include "workbench/print/editorprint.h"
 
 #include <QApplication>

@@ -1,13 +1,13 @@
 #include "workbench/shell/formlayout.h"
 
-#include "gradientpanel.h"
+#include "browser/zerkwebbrowser.h"
+#include "dialogs/gradientpanel.h"
 #include "workbench/editor/documenteditor.h"
 #include "workbench/status/functionkeybar.h"
 #include "workbench/status/statusbarpanels.h"
 #include "workbench/status/statusmessagestrip.h"
 #include "workbench/tree/treepanelayout.h"
 #include "workbench/tree/xmltreeview.h"
-#include "zerkwebbrowser.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

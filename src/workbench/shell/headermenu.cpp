@@ -1,7 +1,7 @@
 #include "workbench/shell/headermenu.h"
 
-#include "gradientpanel.h"
-#include "lookwidgets.h"
+#include "dialogs/gradientpanel.h"
+#include "dialogs/lookwidgets.h"
 #include "workbench/shell/documenttabs.h"
 #include "workbench/shell/formlayout.h"
 #include "workbench/shell/workbenchactions.h"

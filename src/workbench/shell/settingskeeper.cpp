@@ -1,8 +1,8 @@
 #include "workbench/shell/settingskeeper.h"
 
-#include "messagesink.h"
-#include "programinfo.h"
-#include "windowutils.h"
+#include "dialogs/messagesink.h"
+#include "system/programinfo.h"
+#include "system/windowutils.h"
 #include "workbench/editor/editoroptions.h"
 #include "workbench/files/workbenchdocuments.h"
 #include "workbench/shell/headermenu.h"

@@ -1,9 +1,9 @@
 #include "workbench/shell/vareradform.h"
 
-#include "files.h"
-#include "programinfo.h"
-#include "updatecommands.h"
-#include "windowutils.h"
+#include "system/files.h"
+#include "system/programinfo.h"
+#include "system/windowutils.h"
+#include "update/updatecommands.h"
 #include "workbench/browserview/browsertab.h"
 #include "workbench/desktop/desktopcommands.h"
 #include "workbench/editor/clipboardcommands.h"

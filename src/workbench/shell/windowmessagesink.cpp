@@ -1,6 +1,6 @@
 #include "workbench/shell/windowmessagesink.h"
 
-#include "messages.h"
+#include "dialogs/messages.h"
 #include "workbench/status/statusmessagestrip.h"
 
 WindowMessageSink::WindowMessageSink(StatusMessageStrip *strip)

@@ -1,6 +1,6 @@
 #include "workbench/shell/windowsettings.h"
 
-#include "programinfo.h"
+#include "system/programinfo.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "workbench/status/functionkeybar.h"
 
-#include "lookwidgets.h"
+#include "dialogs/lookwidgets.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "workbench/status/statusbarpanels.h"
 
-#include "lookwidgets.h"
+#include "dialogs/lookwidgets.h"
 #include "workbench/status/headertimer.h"
 
 #include <QPainter>

@@ -1,8 +1,9 @@
 #include "workbench/status/statuskeys.h"
 
-#include "informationwindow.h"
-#include "programinfo.h"
-#include "windowutils.h"
+#include "browser/zerkwebbrowser.h"
+#include "dialogs/informationwindow.h"
+#include "system/programinfo.h"
+#include "system/windowutils.h"
 #include "workbench/editor/documenteditor.h"
 #include "workbench/files/workbenchdocuments.h"
 #include "workbench/shell/documenttabs.h"
@@ -13,7 +14,6 @@
 #include "workbench/status/helptext.h"
 #include "workbench/status/keyboardpreview.h"
 #include "workbench/status/statusbarpanels.h"
-#include "zerkwebbrowser.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>

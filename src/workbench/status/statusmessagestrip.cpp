@@ -1,6 +1,6 @@
 #include "workbench/status/statusmessagestrip.h"
 
-#include "lookwidgets.h"
+#include "dialogs/lookwidgets.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,14 +1,14 @@
 #include "workbench/tree/treepanes.h"
 
-#include "exceptionmessage.h"
-#include "messagesink.h"
-#include "validation.h"
+#include "dialogs/messagesink.h"
+#include "system/exceptionmessage.h"
 #include "workbench/editor/documenteditor.h"
 #include "workbench/files/workbenchdocuments.h"
 #include "workbench/shell/documenttabs.h"
 #include "workbench/shell/formlayout.h"
 #include "workbench/tree/treepanelayout.h"
 #include "workbench/tree/xmltreeview.h"
+#include "xmlengine/validation.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "documentoutline.h"
 #include "workbench/files/documentkinds.h"
+#include "xmlengine/documentoutline.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documentoutline.h"
+#include "xmlengine/documentoutline.h"
 
 #include <QListView>
 

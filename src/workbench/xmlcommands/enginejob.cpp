@@ -1,8 +1,8 @@
 #include "workbench/xmlcommands/enginejob.h"
 
-#include "enginecancellation.h"
-#include "progressnote.h"
+#include "dialogs/progressnote.h"
 #include "workbench/editor/documenteditor.h"
+#include "xmlengine/enginecancellation.h"
 
 #include <QApplication>
 #include <QKeyEvent>

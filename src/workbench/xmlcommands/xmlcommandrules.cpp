@@ -1,7 +1,7 @@
 #include "workbench/xmlcommands/xmlcommandrules.h"
 
-#include "textnormalization.h"
-#include "texttrim.h"
+#include "system/texttrim.h"
+#include "xmlengine/textnormalization.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

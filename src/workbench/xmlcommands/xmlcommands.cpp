@@ -1,14 +1,10 @@
 #include "workbench/xmlcommands/xmlcommands.h"
 
-#include "documentlayout.h"
-#include "enginecancellation.h"
-#include "files.h"
-#include "messagesink.h"
-#include "textcodec.h"
-#include "textnormalization.h"
-#include "texttrim.h"
-#include "transformation.h"
-#include "validation.h"
+#include "browser/zerkwebbrowser.h"
+#include "dialogs/messagesink.h"
+#include "system/files.h"
+#include "system/textcodec.h"
+#include "system/texttrim.h"
 #include "workbench/browserview/browserpage.h"
 #include "workbench/editor/documenteditor.h"
 #include "workbench/editor/errorplacemarker.h"
@@ -18,7 +14,11 @@
 #include "workbench/status/statuskeys.h"
 #include "workbench/xmlcommands/enginejob.h"
 #include "workbench/xmlcommands/xmlcommandrules.h"
-#include "zerkwebbrowser.h"
+#include "xmlengine/documentlayout.h"
+#include "xmlengine/enginecancellation.h"
+#include "xmlengine/textnormalization.h"
+#include "xmlengine/transformation.h"
+#include "xmlengine/validation.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "workbenchfixture.h"
 
-#include "informationwindow.h"
-#include "messages.h"
-#include "programinfo.h"
+#include "dialogs/informationwindow.h"
+#include "dialogs/messages.h"
+#include "system/programinfo.h"
 #include "workbench/shell/windowsettings.h"
 
 #include <QFile>

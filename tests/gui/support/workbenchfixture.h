@@ -1,7 +1,7 @@
 #pragma once
 
-#include "messages.h"
-#include "messagesink.h"
+#include "dialogs/messages.h"
+#include "dialogs/messagesink.h"
 #include "workbench/editor/editoroptions.h"
 #include "workbench/files/filecommands.h"
 #include "workbench/files/workbenchdocuments.h"
