@@ -4,7 +4,6 @@
 
 #include "app/window/displaycheck.h"
 #include "app/window/firstpaintreport.h"
-#include "app/window/windowentry.h"
 #include "decorations/formvogel.h"
 #include "system/exceptionmessage.h"
 #include "system/programinfo.h"
@@ -146,14 +145,14 @@ QString MissingDisplayReason(const QProcessEnvironment &environment)
     return XDisplayRefusal(display, DisplayAnswerBoundMilliseconds);
 }
 
-int ShowStartRefusal(int &argc, char **argv, const QString &reason)
+bool ShowStartRefusal(int &argc, char **argv, const QString &reason)
 {
     if (!MissingDisplayReason(QProcessEnvironment::systemEnvironment()).isEmpty())
-        return WindowEntryRefusalNotShown;
+        return false;
     QApplication application(argc, argv);
     InstallGermanQtTranslations(application);
     ShowSystemMessageBox(RefusalText(reason));
-    return 0;
+    return true;
 }
 
 QString StartupNote()
