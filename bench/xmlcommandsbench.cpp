@@ -11,7 +11,7 @@
 // one line: milliseconds to the message and to the page shown (-1 when the command shows no
 // page). A command that reports an error ends the program with exit code 1.
 #include "browser/zerkwebbrowser.h"
-#include "dialogs/messages.h"
+#include "dialogs/messagewindow.h"
 #include "system/heaptuning.h"
 #include "workbench/browserview/browsertab.h"
 #include "workbench/editor/documenteditor.h"

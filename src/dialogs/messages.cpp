@@ -4,14 +4,6 @@
 #include "system/texttrim.h"
 #include "system/windowutils.h"
 
-namespace {
-MessageWindowHook &HookSlot()
-{
-    static MessageWindowHook hook;
-    return hook;
-}
-} // namespace
-
 void ShowErrorMessage(const QString &text, const QString &caption)
 {
     ShowMessageWindow(TrimBlanksAndControls(text), MessageButtonClose, caption);
@@ -39,14 +31,4 @@ QuestionAnswer AskQuestionWithCancel(const QString &text)
     default:
         return QuestionAnswer::Cancel;
     }
-}
-
-void SetMessageWindowHookForTests(MessageWindowHook hook)
-{
-    HookSlot() = std::move(hook);
-}
-
-const MessageWindowHook &CurrentMessageWindowHook()
-{
-    return HookSlot();
 }

@@ -1,7 +1,6 @@
 #include "dialogs/messagewindow.h"
 
 #include "dialogs/lookwidgets.h"
-#include "dialogs/messages.h"
 #include "system/texttrim.h"
 #include "system/windowutils.h"
 
@@ -272,6 +271,24 @@ void TForm_Message::closeWithButton(int pressed, int result)
         return;
     m_pressed = pressed;
     done(result);
+}
+
+namespace {
+MessageWindowHook &HookSlot()
+{
+    static MessageWindowHook hook;
+    return hook;
+}
+} // namespace
+
+void SetMessageWindowHookForTests(MessageWindowHook hook)
+{
+    HookSlot() = std::move(hook);
+}
+
+const MessageWindowHook &CurrentMessageWindowHook()
+{
+    return HookSlot();
 }
 
 int ShowMessageWindowChoice(const QString &text, int kind, const QString &caption)

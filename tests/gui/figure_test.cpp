@@ -6,7 +6,7 @@
 #include "decorations/eyegeometry.h"
 #include "decorations/formvogel.h"
 #include "decorations/greetingsound.h"
-#include "dialogs/messages.h"
+#include "dialogs/messagewindow.h"
 
 #include <QApplication>
 #include <QAudioDevice>

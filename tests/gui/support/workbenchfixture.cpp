@@ -1,7 +1,7 @@
 #include "workbenchfixture.h"
 
 #include "dialogs/informationwindow.h"
-#include "dialogs/messages.h"
+#include "dialogs/messagewindow.h"
 #include "system/programinfo.h"
 #include "workbench/shell/windowsettings.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dialogs/messages.h"
 #include "dialogs/messagesink.h"
+#include "dialogs/messagewindow.h"
 #include "workbench/editor/editoroptions.h"
 #include "workbench/files/filecommands.h"
 #include "workbench/files/workbenchdocuments.h"
