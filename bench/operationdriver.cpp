@@ -2,6 +2,7 @@
 
 #include "documents/documentbytes.h"
 #include "inputgenerator.h"
+#include "system/fileaccess.h"
 #include "system/files.h"
 #include "xmlengine/validation.h"
 #include "xmlengine/xmldocument.h"

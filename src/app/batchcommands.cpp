@@ -2,6 +2,7 @@
 
 #include "app/console.h"
 #include "system/exceptionmessage.h"
+#include "system/fileaccess.h"
 #include "system/files.h"
 #include "system/texttrim.h"
 #include "xmlengine/transformation.h"

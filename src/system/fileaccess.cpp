@@ -179,6 +179,15 @@ bool ReadRegularFile(const QString &path, QByteArray &bytes, QString &reason)
     return true;
 }
 
+QByteArray ReadWholeFile(const QString &fileName)
+{
+    QByteArray bytes;
+    QString reason;
+    if (!ReadRegularFile(fileName, bytes, reason))
+        throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(DisplayFileName(fileName)));
+    return bytes;
+}
+
 bool ReplaceFileContent(const QString &path, const std::function<bool(const ByteWriter &)> &produce, QString &reason)
 {
     if (path.isEmpty())

@@ -1,5 +1,6 @@
 #include "xmlengine/enginedocument.h"
 
+#include "system/fileaccess.h"
 #include "system/files.h"
 #include "system/textcodec.h"
 #include "xmlengine/engine.h"

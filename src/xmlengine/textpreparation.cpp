@@ -1,5 +1,6 @@
 #include "xmlengine/textpreparation.h"
 
+#include "system/fileaccess.h"
 #include "system/files.h"
 #include "system/texttrim.h"
 #include "xmlengine/inputchecks.h"

@@ -1,3 +1,4 @@
+#include "system/fileaccess.h"
 #include "system/files.h"
 #include "system/heaptuning.h"
 #include "system/programinfo.h"

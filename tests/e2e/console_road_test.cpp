@@ -1,4 +1,5 @@
 // Runs the built program on small fixtures and looks at what it leaves behind.
+#include "system/fileaccess.h"
 #include "system/files.h"
 #include "testfiles.h"
 

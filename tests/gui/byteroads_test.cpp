@@ -2,7 +2,7 @@
 // every command sees the bytes the file holds, as /v does on the same file, for every byte form
 // a document file comes in.
 #include "byteforms.h"
-#include "system/files.h"
+#include "system/fileaccess.h"
 #include "workbench/editor/documenteditor.h"
 #include "workbench/shell/workbenchactions.h"
 #include "workbench/status/statusmessagestrip.h"
