@@ -1,13 +1,13 @@
 #include "workbench/status/keyboardpreview.h"
 
-#include "workbench/status/statuskeys.h"
-
 #include <QKeyEvent>
+#include <QWidget>
 
-KeyboardPreview::KeyboardPreview(QWidget *window, StatusKeys &keys)
+KeyboardPreview::KeyboardPreview(QWidget *window, KeyDown keyDown, KeyUp keyUp)
     : QObject(window)
     , m_window(window)
-    , m_keys(keys)
+    , m_keyDown(std::move(keyDown))
+    , m_keyUp(std::move(keyUp))
 {
 }
 
@@ -28,11 +28,11 @@ bool KeyboardPreview::eventFilter(QObject *watched, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     if (type == QEvent::KeyRelease) {
         if (!key->isAutoRepeat())
-            m_keys.FormKeyUp(key->key());
+            m_keyUp(key->key());
         return false;
     }
     const bool producesText = !key->text().isEmpty() && key->text().front().isPrint();
-    return m_keys.FormKeyDown(key->key(), key->modifiers(), producesText);
+    return m_keyDown(key->key(), key->modifiers(), producesText);
 }
 
 // An ignored key event goes on to the parent of its receiver, as the same event object.

@@ -29,7 +29,10 @@ StatusKeys::StatusKeys(StatusKeysContext context)
     , m_captionText(ProgramTitle())
     , m_scrollingTitle(m_captionText)
 {
-    m_keyboardPreview = new KeyboardPreview(m_context.window, *this);
+    m_keyboardPreview = new KeyboardPreview(
+        m_context.window,
+        [this](int key, Qt::KeyboardModifiers modifiers, bool producesText) { return FormKeyDown(key, modifiers, producesText); },
+        [this](int key) { FormKeyUp(key); });
     m_keyboardPreview->setParent(this);
     qApp->installEventFilter(m_keyboardPreview);
     m_headerTimer = new QTimer(this);
