@@ -1,7 +1,6 @@
 #include "workbench/status/headertimer.h"
 
 #include "system/clocktext.h"
-#include "workbench/status/statusbarpanels.h"
 
 QString CaretPanelText(int line, int lineCount, int column)
 {

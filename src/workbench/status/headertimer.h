@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 
 // Texts and sizes the header timer writes four times a second. Each is cheap: nothing here
 // depends on the size of a document.
@@ -20,6 +21,9 @@ QString RotatedTitle(const QString &title);
 
 // The hint of btn_tabbottom for the current height of the upper page control.
 QString TabBottomHint(int upperHeight, int windowHeight);
+
+// Panel 1's text while the focused editor has something to undo; the panel draws it in italics.
+inline constexpr QStringView ChangedPanelText = u"Geändert";
 
 // "Geändert" while an editor has something to undo, "Gesichert" otherwise.
 QString ChangeStatePanelText(bool hasSomethingToUndo);

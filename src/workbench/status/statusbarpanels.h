@@ -3,14 +3,9 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <QStringView>
-
 #include <array>
 
 class QFontMetrics;
-
-// Panel 1's text while the focused editor has something to undo; the panel draws it in italics.
-inline constexpr QStringView ChangedPanelText = u"Geändert";
 
 // The status bar: seven panels drawn by the program on light blue, dark-blue text.
 class StatusBarPanels : public QWidget
