@@ -221,14 +221,6 @@ void ReferenceHook(void *context, const xmlChar *name)
         SetStartLine(reference, DocumentLine());
 }
 
-ParseError FallbackError(const char *reason)
-{
-    ParseError error;
-    error.errorCode = -1;
-    error.reason = QString::fromLatin1(reason);
-    return error;
-}
-
 // Parses the bytes as the binding does (no network, no external entities or DTD, blanks
 // between elements dropped), with the start line of every node in its psvi field.
 XmlDocHandle ParseWithStartLines(const QByteArray &input)

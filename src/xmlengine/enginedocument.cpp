@@ -31,14 +31,6 @@ namespace {
 
 using ParserContext = std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)>;
 
-ParseError FallbackError(const char *reason)
-{
-    ParseError error;
-    error.errorCode = -1;
-    error.reason = QString::fromLatin1(reason);
-    return error;
-}
-
 QString TemplateName(const xsltTemplate &called)
 {
     if (called.name != nullptr)

@@ -190,6 +190,14 @@ void CompleteFromText(ParseError &error, QStringView text)
         error.filepos = long(lineStart) + error.linepos;
 }
 
+ParseError FallbackError(const char *reason)
+{
+    ParseError error;
+    error.errorCode = -1;
+    error.reason = QString::fromLatin1(reason);
+    return error;
+}
+
 void CompleteFromInput(ParseError &error, QByteArrayView input)
 {
     if (error.line <= 0)

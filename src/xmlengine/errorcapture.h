@@ -41,6 +41,9 @@ private:
 // line back): its line, column and source line.
 void PlaceError(ParseError &error, const xmlParserInput *input, const xmlChar *place);
 
+// An error with only a reason, for a failure libxml2 reported nothing about.
+ParseError FallbackError(const char *reason);
+
 // The reason given for a document nested deeper than the engine allows.
 QString NestingLimitReason();
 
