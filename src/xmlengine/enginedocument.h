@@ -8,7 +8,6 @@
 #include <memory>
 
 struct _xmlDoc;
-class SchemaCache;
 
 // Owning handle of a libxml2 document.
 using XmlDocHandle = std::shared_ptr<_xmlDoc>;
@@ -52,9 +51,6 @@ public:
     const ParseError &parseError() const { return m_parseError; }
     // Validates the loaded document against its complete internal DTD, if it has one.
     ParseError validateInternalDtd() const;
-    // Validates the loaded document against its complete internal DTD and, when given, against
-    // the schema; returns the first violation (errorCode 0 when there is none).
-    ParseError validate(const SchemaCache *schemas = nullptr) const;
     // Applies a stylesheet document to this one. Throws EngineError when the stylesheet does
     // not compile or the transformation fails.
     TransformOutput transformNode(const EngineDocument &stylesheet) const;

@@ -61,6 +61,25 @@ void SchemaCache::add(const QString &, const EngineDocument &schemaDocument)
     m_document = schemaDocument.handle();
 }
 
+ParseError SchemaCache::validate(const EngineDocument &document) const
+{
+    InitialiseEngine();
+    if (!document.hasDocument())
+        return FallbackError("The document is empty");
+    if (ParseError dtdError = document.validateInternalDtd(); dtdError.failed())
+        return dtdError;
+    if (m_schema == nullptr)
+        return {};
+    ErrorCapture capture;
+    std::unique_ptr<xmlSchemaValidCtxt, decltype(&xmlSchemaFreeValidCtxt)> validation(
+        xmlSchemaNewValidCtxt(m_schema), xmlSchemaFreeValidCtxt);
+    xmlSchemaSetValidStructuredErrors(validation.get(), &ErrorCapture::handle, &capture);
+    const int result = xmlSchemaValidateDoc(validation.get(), document.doc());
+    if (result == 0)
+        return {};
+    return capture.hasError() ? capture.error() : FallbackError("Document does not satisfy the schema");
+}
+
 bool SchemaCache::acceptsWhileStreaming(QByteArrayView bytes) const
 {
     InitialiseEngine();

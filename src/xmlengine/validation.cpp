@@ -152,7 +152,7 @@ bool ValidateXmlAgainstSchema(const QByteArray &xml, const QByteArray &xsd, QStr
     try {
         SchemaCache cache;
         cache.add(QString(), schema.engineDocument());
-        ParseError violation = instance.engineDocument().validate(&cache);
+        ParseError violation = cache.validate(instance.engineDocument());
         if (!violation.failed())
             return true;
         CompleteFromInput(violation, xml);
