@@ -1,7 +1,7 @@
 #include "xmlengine/inputchecks.h"
 
+#include "documents/encodingdeclaration.h"
 #include "system/textcodec.h"
-#include "xmlengine/textpreparation.h"
 
 #include <QString>
 #include <QStringList>
