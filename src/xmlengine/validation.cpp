@@ -15,15 +15,6 @@
 
 #include <libxml/xmlschemas.h>
 
-bool FormatParseError(const EngineDocument &document, const QString &prefix, QString &message)
-{
-    message.clear();
-    if (!document.parseError().failed())
-        return true;
-    message = ParseErrorReport(document.parseError(), prefix);
-    return false;
-}
-
 namespace {
 
 // A document without a document type declaration has no grammar and no entities of its own:
