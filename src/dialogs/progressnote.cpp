@@ -42,11 +42,6 @@ void ProgressNote::stop()
     hide();
 }
 
-void ProgressNote::setDelayForTests(int milliseconds)
-{
-    m_delay->setInterval(milliseconds);
-}
-
 void ProgressNote::place()
 {
     adjustSize();

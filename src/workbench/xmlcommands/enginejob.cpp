@@ -73,11 +73,6 @@ QLabel *EngineJob::progressNote() const
     return m_note;
 }
 
-void EngineJob::setNoteDelayForTests(int milliseconds)
-{
-    m_note->setDelayForTests(milliseconds);
-}
-
 void EngineJob::start(const QString &note, std::function<void(const EngineCancellation &)> work,
                       std::function<void()> finished, std::function<void()> stopped)
 {

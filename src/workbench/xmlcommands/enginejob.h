@@ -39,8 +39,6 @@ public:
 
     // The progress note; hidden while nothing runs or during the first second.
     QLabel *progressNote() const;
-    // The delay before the note shows; only tests shorten it.
-    void setNoteDelayForTests(int milliseconds);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
