@@ -572,11 +572,6 @@ QByteArrayView DocumentOutline::labelUtf8(qint32 index) const
     return QByteArrayView(m_labels.data() + n.labelOffset, n.labelLength);
 }
 
-qint64 DocumentOutline::memoryUsage() const
-{
-    return qint64(m_nodes.capacity() * sizeof(OutlineNode) + m_labels.capacity());
-}
-
 DocumentOutline DocumentOutline::singleNode(const QString &label)
 {
     DocumentOutline outline;
