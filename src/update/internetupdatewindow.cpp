@@ -140,11 +140,6 @@ void TForm_InternetUpdate::setStatusText(const QString &text)
     m_status->setText(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
-QString TForm_InternetUpdate::statusText() const
-{
-    return m_status->text();
-}
-
 std::unique_ptr<QTemporaryFile> TForm_InternetUpdate::takeDownloadedFile()
 {
     return std::move(m_package);
