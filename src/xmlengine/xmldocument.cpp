@@ -216,11 +216,6 @@ TXMLNodeList TXMLNode::attributeNodes() const
     return TXMLNodeList(reinterpret_cast<xmlNode *>(m_node->properties));
 }
 
-bool TXMLNode::hasChildNodes() const
-{
-    return !childNodes().first().isNull();
-}
-
 TXMLNode TXMLNode::nextSibling() const
 {
     return TXMLNode(m_node != nullptr ? m_node->next : nullptr);

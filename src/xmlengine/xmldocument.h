@@ -46,7 +46,6 @@ public:
     QVariant nodeValue() const;
     TXMLNodeList childNodes() const;
     TXMLNodeList attributeNodes() const;
-    bool hasChildNodes() const;
     TXMLNode nextSibling() const;
     TXMLNode previousSibling() const;
     // The engine node itself.
