@@ -412,8 +412,6 @@ void DesktopTest::settingsMenuHoldsTheFileTypeItems()
     QCOMPARE(removalItems, (QStringList{"mXMLRegDel|\"XML\" Registrierung entfernen", "mXSLRegDel|\"XSL\" Registrierung entfernen",
                                         "mXSDRegDel|\"XSD\" Registrierung entfernen",
                                         "mHTMLRegDel|\"HTM\" und \"HTML\" Registrierung entfernen"}));
-    QCOMPARE(m_window->findChild<QAction *>("actDelRegisterFileType")->text(),
-             QStringLiteral("Dateiregistrierung für VareRAD entfernen"));
 }
 
 void DesktopTest::registerCommandAsksFirst()

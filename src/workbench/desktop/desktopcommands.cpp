@@ -138,12 +138,6 @@ void DesktopCommands::createMenus()
         settingsMenu->addMenu(m_registerMenu);
         settingsMenu->addMenu(m_removalMenu);
     }
-    // The two actions carry the captions of the whole commands; no item, button or key runs them.
-    for (const auto &[name, caption] : {std::pair{"actRegisterFileType", m_registerMenu->title()},
-                                        std::pair{"actDelRegisterFileType", QStringLiteral("Dateiregistrierung für VareRAD entfernen")}}) {
-        auto *action = new QAction(caption, window);
-        action->setObjectName(QLatin1String(name));
-    }
 }
 
 QStringList DesktopCommands::extensionsOf(const QAction *item) const
