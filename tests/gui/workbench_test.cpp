@@ -353,7 +353,6 @@ private Q_SLOTS:
         QTest::newRow("undo") << "actUndo" << "Rückgängig" << "Ctrl+Z";
         QTest::newRow("replace") << "actSearchRepleace" << "Suchen und Ersetzen ..." << "Ctrl+H";
         QTest::newRow("gutter") << "actOptGutter" << "Anzeige Zeilennummer" << "Alt+G";
-        QTest::newRow("font") << "actFontEdit" << "&Schriftart wählen..." << "";
         QTest::newRow("mail") << "actSendMail" << "Mail an den Autor senden ..." << "";
     }
     void actionsCarryTheirCaptionsAndKeys()

@@ -135,8 +135,6 @@ void TVareRADForm::connectCommands()
     };
     onTrigger("actHilfe", [this] { m_statusKeys->actHilfeExecute(); });
     onTrigger("actBeenden", [this] { close(); });
-    onTrigger("actFileOpen", [this] { m_actions->action(QStringLiteral("actOpen"))->trigger(); });
-    onTrigger("actFileSave", [this] { m_actions->action(QStringLiteral("actSaveAs"))->trigger(); });
     // mOptUpdate and mOptSicherheit are checkable items: a click inverts them, and nothing
     // else happens until their state is read (start message, close query, settings).
     const std::pair<QToolButton *, const char *> buttons[] = {

@@ -16,14 +16,11 @@ struct ActionRow
     const char *shortcut;
 };
 
-// Captions and keys of every action. actFileOpen and actFileSave are aliases of actOpen and
-// actSaveAs and carry no key of their own: two actions on one key would cancel each other.
+// Captions and keys of every action.
 const ActionRow ActionTable[] = {
     {"actHilfe", "Hilfe", "F1"},
     {"actOpen", "XML - Datei öffnen", "F2"},
-    {"actFileOpen", "XML - Datei öffnen", ""},
     {"actSaveAs", "XML - Datei speichern unter...", "F3"},
-    {"actFileSave", "XML - Datei speichern unter...", ""},
     {"actFormatXML", "Text XML-Formatieren", "F6"},
     {"actValidate", "Validieren", "F7"},
     {"actTransform", "XML->XSL Transformation", "F8"},
@@ -50,7 +47,6 @@ const ActionRow ActionTable[] = {
     {"actOptGutter", "Anzeige Zeilennummer", "Alt+G"},
     {"actOptSpezialChars", "Anzeige Spezialzeichen", "Alt+C"},
     {"actOptActiveLineColor", "Aktive Zeile farbig darstellen", "Alt+A"},
-    {"actFontEdit", "&Schriftart wählen...", ""},
     {"actSendMail", "Mail an den Autor senden ...", ""},
 };
 
