@@ -7,6 +7,7 @@
 #include "modalanswer.h"
 #include "workbench/editor/documenteditor.h"
 #include "workbench/search/editorsearch.h"
+#include "workbench/search/regularexpression.h"
 #include "workbench/search/searchcommands.h"
 #include "workbench/search/textfinder.h"
 #include "workbench/shell/workbenchactions.h"

@@ -1,91 +1,19 @@
 #include "workbench/search/textfinder.h"
 
+#include "workbench/search/regularexpression.h"
+#include "workbench/search/utf8text.h"
+
 #include <QChar>
 #include <QList>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
-#include <locale>
 #include <regex>
 
 namespace {
-
-// ---- UTF-8 steps ---------------------------------------------------------------------------
-
-bool IsContinuation(unsigned char byte)
-{
-    return (byte & 0xC0) == 0x80;
-}
-
-// Length of the character at `p`; a byte that starts no valid sequence counts as one character.
-int SequenceLength(const unsigned char *p, const unsigned char *end)
-{
-    const unsigned char lead = *p;
-    int length = 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        length = 3;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-        length = 4;
-    if (length > end - p)
-        return 1;
-    for (int i = 1; i < length; ++i) {
-        if (!IsContinuation(p[i]))
-            return 1;
-    }
-    return length;
-}
-
-// Start of the character that ends at `p`.
-const unsigned char *PreviousCharacter(const unsigned char *p, const unsigned char *begin)
-{
-    for (int back = 2; back <= 4 && p - back >= begin; ++back) {
-        if (!IsContinuation(p[-back + 1]))
-            break;
-        if (SequenceLength(p - back, p) == back)
-            return p - back;
-    }
-    return p - 1;
-}
-
-// The code point of the character at `p`; bytes of no valid sequence become lone surrogates
-// (U+DC80 to U+DCFF), which match nothing a user types.
-char32_t DecodeAt(const unsigned char *p, int length)
-{
-    switch (length) {
-    case 2:
-        return char32_t(((p[0] & 0x1F) << 6) | (p[1] & 0x3F));
-    case 3:
-        return char32_t(((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
-    case 4:
-        return char32_t(((p[0] & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F));
-    default:
-        return p[0] < 0x80 ? char32_t(p[0]) : char32_t(0xDC00 + p[0]);
-    }
-}
-
-const unsigned char *Bytes(std::string_view text)
-{
-    return reinterpret_cast<const unsigned char *>(text.data());
-}
-
-qsizetype NextCharacterOffset(std::string_view text, qsizetype position)
-{
-    if (position >= qsizetype(text.size()))
-        return position + 1;
-    const unsigned char *bytes = Bytes(text);
-    return position + SequenceLength(bytes + position, bytes + text.size());
-}
-
-QByteArray Utf8Of(char32_t codePoint)
-{
-    return QString::fromUcs4(&codePoint, 1).toUtf8();
-}
 
 // ---- budget of a running search ------------------------------------------------------------
 
@@ -137,7 +65,7 @@ public:
 
     Utf8Iterator() = default;
     Utf8Iterator(std::string_view text, qsizetype position)
-        : m_begin(Bytes(text)), m_end(Bytes(text) + text.size()), m_position(Bytes(text) + position)
+        : m_begin(Utf8Bytes(text)), m_end(Utf8Bytes(text) + text.size()), m_position(Utf8Bytes(text) + position)
     {
     }
 
@@ -146,12 +74,12 @@ public:
         SearchStep();
         if (m_position >= m_end)
             return 0;
-        return wchar_t(DecodeAt(m_position, SequenceLength(m_position, m_end)));
+        return wchar_t(DecodeUtf8Character(m_position, Utf8CharacterLength(m_position, m_end)));
     }
     Utf8Iterator &operator++()
     {
         SearchStep();
-        m_position += SequenceLength(m_position, m_end);
+        m_position += Utf8CharacterLength(m_position, m_end);
         return *this;
     }
     Utf8Iterator operator++(int)
@@ -163,7 +91,7 @@ public:
     Utf8Iterator &operator--()
     {
         SearchStep();
-        m_position = PreviousCharacter(m_position, m_begin);
+        m_position = PreviousUtf8Character(m_position, m_begin);
         return *this;
     }
     Utf8Iterator operator--(int)
@@ -183,150 +111,6 @@ private:
     const unsigned char *m_position = nullptr;
 };
 
-// ---- lines, for regular expressions --------------------------------------------------------
-
-bool IsLineEnd(char c)
-{
-    return c == '\n' || c == '\r';
-}
-
-qsizetype LineStartOf(std::string_view text, qsizetype position)
-{
-    while (position > 0 && !IsLineEnd(text[size_t(position - 1)]))
-        --position;
-    return position;
-}
-
-qsizetype LineContentEnd(std::string_view text, qsizetype lineStart)
-{
-    const qsizetype size = qsizetype(text.size());
-    qsizetype position = lineStart;
-    while (position < size && !IsLineEnd(text[size_t(position)]))
-        ++position;
-    return position;
-}
-
-qsizetype NextLineStart(std::string_view text, qsizetype contentEnd)
-{
-    if (contentEnd >= qsizetype(text.size()))
-        return -1;
-    if (text[size_t(contentEnd)] == '\r' && contentEnd + 1 < qsizetype(text.size())
-        && text[size_t(contentEnd) + 1] == '\n')
-        return contentEnd + 2;
-    return contentEnd + 1;
-}
-
-// The line before the one starting at `lineStart`, as (start, content end); start -1 at the top.
-std::pair<qsizetype, qsizetype> PreviousLine(std::string_view text, qsizetype lineStart)
-{
-    if (lineStart <= 0)
-        return {-1, -1};
-    qsizetype contentEnd = lineStart - 1;
-    if (text[size_t(contentEnd)] == '\n' && contentEnd > 0 && text[size_t(contentEnd) - 1] == '\r')
-        --contentEnd;
-    return {LineStartOf(text, contentEnd), contentEnd};
-}
-
-// ---- German texts of the standard library's regular-expression errors ---------------------
-
-QString RegexProblem(std::regex_constants::error_type code)
-{
-    using namespace std::regex_constants;
-    switch (code) {
-    case error_collate:
-        return QStringLiteral("ein unbekannter Name eines Sortierelements in [[. .]]");
-    case error_ctype:
-        return QStringLiteral("ein unbekannter Name einer Zeichenklasse in [[: :]]");
-    case error_escape:
-        return QStringLiteral("ein ungültiges Zeichen nach \\ oder ein \\ am Ende");
-    case error_backref:
-        return QStringLiteral("ein Rückverweis auf eine Gruppe, die es nicht gibt");
-    case error_brack:
-        return QStringLiteral("eine eckige Klammer [ ohne schließende ]");
-    case error_paren:
-        return QStringLiteral("eine runde Klammer ( oder ) ohne Gegenstück");
-    case error_brace:
-        return QStringLiteral("eine geschweifte Klammer { oder } ohne Gegenstück");
-    case error_badbrace:
-        return QStringLiteral("eine ungültige Anzahl in geschweiften Klammern {m,n}");
-    case error_range:
-        return QStringLiteral("ein ungültiger Bereich in eckigen Klammern, etwa [z-a]");
-    case error_space:
-    case error_stack:
-        return QStringLiteral("nicht genug Speicher für den Ausdruck");
-    case error_badrepeat:
-        return QStringLiteral("ein Wiederholungszeichen (*, +, ? oder {) ohne etwas davor, das es wiederholen kann");
-    case error_complexity:
-        return QStringLiteral("der Ausdruck ist zu aufwendig");
-    default:
-        return QStringLiteral("ein unbekannter Fehler");
-    }
-}
-
-std::regex_constants::syntax_option_type RegexFlags(bool matchCase)
-{
-    auto flags = std::regex_constants::ECMAScript;
-    if (!matchCase)
-        flags |= std::regex_constants::icase;
-    return flags;
-}
-
-// Letter case beyond ASCII needs a locale that knows it; the plain C++ locale knows only ASCII.
-std::locale UnicodeLocale()
-{
-    for (const char *name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
-        try {
-            return std::locale(name);
-        } catch (const std::runtime_error &) {
-        }
-    }
-    return std::locale::classic();
-}
-
-std::wregex CompileRegex(const QString &expression, bool matchCase)
-{
-    static const std::locale locale = UnicodeLocale();
-    std::wregex regex;
-    regex.imbue(locale);
-    regex.assign(expression.toStdWString(), RegexFlags(matchCase));
-    return regex;
-}
-
-// True when the round brackets outside of character sets and escapes pair up.
-bool BracketsPairUp(const QString &expression)
-{
-    int depth = 0;
-    bool inSet = false;
-    for (qsizetype i = 0; i < expression.size(); ++i) {
-        const QChar c = expression[i];
-        if (c == u'\\') {
-            ++i;
-        } else if (inSet) {
-            inSet = c != u']';
-        } else if (c == u'[') {
-            inSet = true;
-            if (i + 1 < expression.size() && expression[i + 1] == u']')
-                ++i;
-        } else if (c == u'(') {
-            ++depth;
-        } else if (c == u')' && --depth < 0) {
-            return false;
-        }
-    }
-    return depth == 0;
-}
-
-// The standard library reports some errors as unpaired brackets; the text says what is wrong.
-QString RegexProblem(const QString &expression, std::regex_constants::error_type code)
-{
-    if (code != std::regex_constants::error_paren || !BracketsPairUp(expression))
-        return RegexProblem(code);
-    static const QRegularExpression unknownGroup(QStringLiteral("\\(\\?[^:=!]"));
-    if (expression.contains(unknownGroup))
-        return QStringLiteral("eine Gruppe der Form (?...), die es nicht gibt");
-    return RegexProblem(std::regex_constants::error_badrepeat);
-}
-
 } // namespace
 
 void SearchControl::limitTime(int milliseconds)
@@ -338,17 +122,6 @@ SearchStopped::SearchStopped(SearchStopReason reason)
     : std::runtime_error(reason == SearchStopReason::Cancelled ? "search cancelled" : "search too complex")
     , m_reason(reason)
 {
-}
-
-QString RegularExpressionError(const QString &expression, bool matchCase)
-{
-    try {
-        CompileRegex(expression, matchCase);
-        return {};
-    } catch (const std::regex_error &error) {
-        return QStringLiteral("Der reguläre Ausdruck \"%1\" ist ungültig: %2.")
-            .arg(expression, RegexProblem(expression, error.code()));
-    }
 }
 
 // ---- plain text ----------------------------------------------------------------------------
@@ -440,7 +213,7 @@ struct TextFinder::Plain
 
     std::optional<TextMatch> forward(std::string_view text, qsizetype from, qsizetype to) const
     {
-        const unsigned char *bytes = Bytes(text);
+        const unsigned char *bytes = Utf8Bytes(text);
         if (unicode) {
             for (qsizetype position = from; position < to; ++position) {
                 if (!firstBytes[bytes[position]])
@@ -464,7 +237,7 @@ struct TextFinder::Plain
     // The match that starts last, at or before `maxStart`.
     std::optional<TextMatch> backward(std::string_view text, qsizetype from, qsizetype to, qsizetype maxStart) const
     {
-        const unsigned char *bytes = Bytes(text);
+        const unsigned char *bytes = Utf8Bytes(text);
         if (unicode) {
             for (qsizetype position = std::min(maxStart, to - 1); position >= from; --position) {
                 if (!firstBytes[bytes[position]])
@@ -586,19 +359,19 @@ TextFinder::~TextFinder() = default;
 
 bool TextFinder::isWholeWord(std::string_view text, qsizetype start, qsizetype end) const
 {
-    const unsigned char *bytes = Bytes(text);
+    const unsigned char *bytes = Utf8Bytes(text);
     const unsigned char *textEnd = bytes + text.size();
     const auto isWord = [this](char32_t c) {
         return c < 0x80 ? m_wordCharacter[c] : QChar::isLetterOrNumber(c);
     };
-    const auto codePointAt = [&](const unsigned char *p) { return DecodeAt(p, SequenceLength(p, textEnd)); };
+    const auto codePointAt = [&](const unsigned char *p) { return DecodeUtf8Character(p, Utf8CharacterLength(p, textEnd)); };
     if (start > 0 && start < end) {
-        const unsigned char *before = PreviousCharacter(bytes + start, bytes);
+        const unsigned char *before = PreviousUtf8Character(bytes + start, bytes);
         if (isWord(codePointAt(before)) && isWord(codePointAt(bytes + start)))
             return false;
     }
     if (end < qsizetype(text.size()) && start < end) {
-        const unsigned char *lastCharacter = PreviousCharacter(bytes + end, bytes + start);
+        const unsigned char *lastCharacter = PreviousUtf8Character(bytes + end, bytes + start);
         if (isWord(codePointAt(lastCharacter)) && isWord(codePointAt(bytes + end)))
             return false;
     }

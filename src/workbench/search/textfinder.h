@@ -111,6 +111,3 @@ private:
     std::unique_ptr<Regex> m_regex;
     QString m_error;
 };
-
-// Why a regular expression does not compile, in German, or empty when it compiles.
-QString RegularExpressionError(const QString &expression, bool matchCase);
