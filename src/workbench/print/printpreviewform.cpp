@@ -2,6 +2,7 @@
 
 #include "dialogs/lookwidgets.h"
 #include "workbench/print/editorprint.h"
+#include "workbench/print/previewpaging.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr int MaximumZoom = 400;
-constexpr int MinimumZoom = 25;
 constexpr int StripWidth = 25;
 constexpr int BottomStripHeight = 21;
 constexpr int FrameWidth = 2;
@@ -45,31 +44,6 @@ QIcon PrinterIcon()
 }
 
 } // namespace
-
-int StartZoom(int previewHeight)
-{
-    return previewHeight / 12;
-}
-
-int ZoomedIn(int percent)
-{
-    return std::min(MaximumZoom, percent * 2);
-}
-
-int ZoomedOut(int percent)
-{
-    return std::max(MinimumZoom, percent / 2);
-}
-
-int NextPage(int page, int pageCount)
-{
-    return std::min(page + 1, std::max(1, pageCount));
-}
-
-int PreviousPage(int page)
-{
-    return std::max(1, page - 1);
-}
 
 // ---- the page view -------------------------------------------------------------------------
 

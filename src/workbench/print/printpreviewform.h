@@ -12,17 +12,6 @@ class PrintedEditor;
 class QsciScintilla;
 class QToolButton;
 
-// The zoom a preview of this height in pixels starts with: a twelfth of it, in percent.
-int StartZoom(int previewHeight);
-// A left click doubles the zoom, to at most 400 percent.
-int ZoomedIn(int percent);
-// A right or middle click halves it (remainder dropped), to at least 25 percent.
-int ZoomedOut(int percent);
-// The page after `page`, staying on the last one.
-int NextPage(int page, int pageCount);
-// The page before `page`, staying on the first one.
-int PreviousPage(int page);
-
 // One page of a printed editor at a zoom, on light blue; scroll bars appear when the page is
 // larger than the view. 100 percent shows the page at its size on paper.
 class SynEditPrintPreview : public QAbstractScrollArea
