@@ -1,5 +1,7 @@
 #include "xmlengine/engine.h"
 
+#include "xmlengine/stylesheetreads.h"
+
 #include <libexslt/exslt.h>
 #include <libxml/catalog.h>
 #include <libxml/parser.h>
@@ -110,16 +112,32 @@ xmlParserInputPtr BuiltInSchemaInput(const char *resource, const char *url, xmlP
     return input;
 }
 
+// True when a stylesheet at work may not read the file a location names. What the catalog
+// maps is the system's, never the user's, and passes.
+bool RefusedToTheStylesheet(const char *location, bool mappedByCatalog)
+{
+    StylesheetReads *reads = ActiveStylesheetReads();
+    if (reads == nullptr || mappedByCatalog || location == nullptr)
+        return false;
+    const QByteArray path = LocalFilePath(location);
+    return !path.isEmpty() && !reads->admit(path);
+}
+
 // Resolves through the system's XML catalog, then the built-in W3C schemas, and loads local
 // regular files only: the program never goes to the network. Documents themselves never ask for
 // external entities (see the parse options); this loader serves schema includes/imports,
-// stylesheet imports and document().
+// stylesheet imports and document(), and what those documents load in turn, which for a
+// stylesheet at work is only what StylesheetReads admits.
 xmlParserInputPtr OfflineEntityLoader(const char *url, const char *id, xmlParserCtxtPtr context)
 {
     xmlChar *resolved = xmlCatalogResolve(BAD_CAST id, BAD_CAST url);
     if (resolved == nullptr && url != nullptr)
         resolved = xmlCatalogResolveURI(BAD_CAST url);
     const char *location = resolved != nullptr ? reinterpret_cast<const char *>(resolved) : url;
+    if (RefusedToTheStylesheet(location, resolved != nullptr)) {
+        xmlFree(resolved);
+        return nullptr;
+    }
     xmlParserInputPtr input = nullptr;
     if (location != nullptr && IsReadableDocumentFile(LocalFilePath(location)))
         input = xmlNewInputFromFile(context, location);

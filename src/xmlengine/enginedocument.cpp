@@ -7,6 +7,7 @@
 #include "xmlengine/engineerror.h"
 #include "xmlengine/errorcapture.h"
 #include "xmlengine/inputchecks.h"
+#include "xmlengine/stylesheetreads.h"
 
 
 #include <libxml/parser.h>
@@ -23,7 +24,6 @@
 #include <climits>
 #include <cstring>
 
-#include <sys/stat.h>
 
 namespace {
 
@@ -68,6 +68,12 @@ QString NestingLimitReport(const QString &place, const xsltTransformContext &run
     return place.startsWith(u"runtime error:") ? place.trimmed() + u'\n' + reason : reason;
 }
 
+// True for libxslt's line that names the stylesheet's place ("runtime error: file … line …").
+bool IsPlace(const QString &piece)
+{
+    return piece.startsWith(u"runtime error: file ") || piece.startsWith(u"compilation error: file ");
+}
+
 // Collects libxslt's plain-text diagnostics (compile errors, xsl:message output).
 struct XsltMessages
 {
@@ -75,6 +81,8 @@ struct XsltMessages
     const xsltTransformContext *running = nullptr; // set while the stylesheet runs
     QString lastPiece;
     QString nestingLimit; // the report of a run stopped at libxslt's nesting limits
+    const StylesheetReads *reads = nullptr;
+    QString refusalPlace; // the place libxslt names first after a refused read
 
     static void collect(void *self, const char *format, ...)
     {
@@ -89,26 +97,37 @@ struct XsltMessages
     {
         if (running != nullptr && nestingLimit.isEmpty() && piece.contains(u"potential infinite template recursion"))
             nestingLimit = NestingLimitReport(lastPiece, *running);
+        if (refused() && refusalPlace.isEmpty() && IsPlace(piece))
+            refusalPlace = piece.trimmed();
         text += piece;
         lastPiece = piece;
     }
     QString trimmed() const { return text.trimmed(); }
-    // What the user is told of a failed run.
-    QString report() const { return nestingLimit.isEmpty() ? trimmed() : nestingLimit; }
+    bool refused() const { return reads != nullptr && !reads->refusal().isEmpty(); }
+    // What the user is told of a failed compile or run: a refused read in German, after the
+    // place where the stylesheet asked for it; libxslt's own text says only "refused".
+    QString report() const
+    {
+        if (refused())
+            return refusalPlace.isEmpty() ? reads->refusal() : refusalPlace + u'\n' + reads->refusal();
+        return nestingLimit.isEmpty() ? trimmed() : nestingLimit;
+    }
 };
 
-// A stylesheet may read files, but not a FIFO or a device: reading one would wait for good.
-int AllowReadingNoSpecialFile(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char *path)
+// libxslt asks before document() reads a file; the entity loader asks the same rule for every
+// other file (imports, includes, DTDs and entities of the documents read).
+int AllowReadingWhatTheRuleAdmits(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char *path)
 {
-    struct stat status;
-    return path == nullptr || ::stat(path, &status) != 0 || S_ISREG(status.st_mode) ? 1 : 0;
+    StylesheetReads *reads = ActiveStylesheetReads();
+    return path == nullptr || (reads != nullptr && reads->admit(path)) ? 1 : 0;
 }
 
-// Stylesheets may read documents but never write files, create folders or use the network.
+// Stylesheets may read documents beside their own files but never write files, create
+// folders or use the network.
 xsltSecurityPrefsPtr RestrictiveSecurityPrefs()
 {
     xsltSecurityPrefsPtr prefs = xsltNewSecurityPrefs();
-    xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_FILE, AllowReadingNoSpecialFile);
+    xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_FILE, AllowReadingWhatTheRuleAdmits);
     xsltSetSecurityPrefs(prefs, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
     xsltSetSecurityPrefs(prefs, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
     xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
@@ -309,13 +328,15 @@ ParseError EngineDocument::validateInternalDtd() const
     return capture.hasError() ? capture.error() : FallbackError("Document is not valid");
 }
 
-TransformOutput EngineDocument::transformNode(const EngineDocument &stylesheet) const
+TransformOutput EngineDocument::transformNode(const EngineDocument &stylesheet, StylesheetReads reads) const
 {
     InitialiseEngine();
     if (!m_doc || !stylesheet.m_doc)
         throw EngineError(QStringLiteral("Das Dokument ist leer."));
     ErrorCapture capture;
+    const StylesheetReadScope readScope(reads);
     XsltMessages messages;
+    messages.reads = &reads;
     xsltSetGenericErrorFunc(&messages, &XsltMessages::collect);
     struct RestoreSilence { ~RestoreSilence() { xsltSetGenericErrorFunc(nullptr, &XsltMessages::discard); } } restore;
 
@@ -328,7 +349,7 @@ TransformOutput EngineDocument::transformNode(const EngineDocument &stylesheet) 
             xsltFreeStylesheet(style);
         else
             xmlFreeDoc(copy);
-        const QString detail = messages.trimmed();
+        const QString detail = messages.report();
         throw EngineError(detail.isEmpty() ? QStringLiteral("Das Stylesheet ist kein gültiges XSLT-Dokument.") : detail);
     }
     std::unique_ptr<xsltStylesheet, decltype(&xsltFreeStylesheet)> styleOwner(style, xsltFreeStylesheet);
@@ -340,7 +361,8 @@ TransformOutput EngineDocument::transformNode(const EngineDocument &stylesheet) 
     messages.running = context.get();
 
     XmlDocHandle result = AdoptXmlDoc(xsltApplyStylesheetUser(style, m_doc.get(), nullptr, nullptr, nullptr, context.get()));
-    if (!result || context->state != XSLT_STATE_OK) {
+    // A refused read ends the run even where the stylesheet went on without the file.
+    if (!result || context->state != XSLT_STATE_OK || messages.refused()) {
         const QString detail = messages.report();
         throw EngineError(detail.isEmpty() ? QStringLiteral("Die Transformation ist fehlgeschlagen.") : detail);
     }

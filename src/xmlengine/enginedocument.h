@@ -8,6 +8,7 @@
 #include <memory>
 
 struct _xmlDoc;
+class StylesheetReads;
 
 // Owning handle of a libxml2 document.
 using XmlDocHandle = std::shared_ptr<_xmlDoc>;
@@ -51,9 +52,10 @@ public:
     const ParseError &parseError() const { return m_parseError; }
     // Validates the loaded document against its complete internal DTD, if it has one.
     ParseError validateInternalDtd() const;
-    // Applies a stylesheet document to this one. Throws EngineError when the stylesheet does
-    // not compile or the transformation fails.
-    TransformOutput transformNode(const EngineDocument &stylesheet) const;
+    // Applies a stylesheet document to this one; the stylesheet reads only the files that
+    // `reads` admits. Throws EngineError when the stylesheet does not compile, the
+    // transformation fails or a read was refused.
+    TransformOutput transformNode(const EngineDocument &stylesheet, StylesheetReads reads) const;
 
     // The parsed document; empty before a successful load.
     const XmlDocHandle &handle() const { return m_doc; }

@@ -3,6 +3,7 @@
 #include "system/files.h"
 #include "xmlengine/enginedocument.h"
 #include "xmlengine/engineerror.h"
+#include "xmlengine/stylesheetreads.h"
 #include "xmlengine/textpreparation.h"
 #include "xmlengine/xmldocument.h"
 
@@ -10,11 +11,11 @@
 namespace {
 
 // Both documents were parsed once, for the well-formedness check; the transformation reuses them.
-TransformOutput Transform(const TXMLDocument &source, const TXMLDocument &stylesheet)
+TransformOutput Transform(const TXMLDocument &source, const TXMLDocument &stylesheet, const StylesheetReads &reads)
 {
     if (source.isEmptyDoc() || stylesheet.isEmptyDoc())
         return {};
-    return source.engineDocument().transformNode(stylesheet.engineDocument());
+    return source.engineDocument().transformNode(stylesheet.engineDocument(), reads);
 }
 
 } // namespace
@@ -38,7 +39,7 @@ bool TransformXml(const QByteArray &xml, const QByteArray &xsl, QString &resultT
         return false;
     }
     try {
-        resultText = Transform(source, stylesheet).text();
+        resultText = Transform(source, stylesheet, StylesheetReads({stylesheetLocation, documentLocation})).text();
         return !resultText.isEmpty();
     } catch (const std::exception &error) {
         message = ExceptionMessage(error);
@@ -60,7 +61,7 @@ bool CreateSchemaDocumentation(const QByteArray &xsd, const QByteArray &styleshe
         || !AdmitDocumentBytes(stylesheet, DocumentRole::Stylesheet, message))
         return false;
     try {
-        const TransformOutput page = Transform(schema, documentation);
+        const TransformOutput page = Transform(schema, documentation, StylesheetReads({schemaLocation}));
         WriteWholeFile(outputFile, page.bytes); // an empty page leaves an empty file
         return !page.bytes.isEmpty();
     } catch (const std::exception &error) {

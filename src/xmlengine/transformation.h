@@ -10,12 +10,15 @@
 // non-empty result text; an empty result gives false with an empty message.
 // stylesheetLocation, when given, is the file the stylesheet came from (its imports and
 // document() calls resolve against it); documentLocation is the XML document's file, against
-// which document() calls on its nodes resolve.
+// which document() calls on its nodes resolve. The stylesheet reads files only in the folders
+// of these two files and below (StylesheetReads); a location that is relative, the bare name of
+// a document never saved, still resolves in the current folder but gives no folder to read in.
 bool TransformXml(const QByteArray &xml, const QByteArray &xsl, QString &resultText, QString &message,
                   const QString &stylesheetLocation = {}, const QString &documentLocation = {});
 
 // Applies the documentation stylesheet to the XSD document and writes the page, in the
 // stylesheet's output encoding, to the output file. True when a non-empty page was written;
-// an empty page leaves an empty file and gives false with an empty message.
+// an empty page leaves an empty file and gives false with an empty message. The stylesheet
+// reads files only in the folder of the schema's file (schemaLocation) and below.
 bool CreateSchemaDocumentation(const QByteArray &xsd, const QByteArray &stylesheet, const QString &outputFile,
                                QString &message, const QString &schemaLocation = {});

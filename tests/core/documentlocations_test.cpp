@@ -1,6 +1,10 @@
 #include "savedbytes.h"
+#include "system/files.h"
 #include "testfiles.h"
 #include "xmlengine/transformation.h"
+#include "xmlengine/validation.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +52,30 @@ TEST_F(DocumentLocations, ReferencesTakenFromTheDocumentResolveBesideIt)
 {
     EXPECT_EQ(transform(QStringLiteral("<xsl:value-of select=\"document(a/@href)\"/>")),
               QStringLiteral("beside the XML document"));
+}
+
+// Schemas of a project often include a shared schema from a sibling folder. Validation reads
+// it (its verdict shows nothing of the file and goes nowhere), and so does the documentation
+// page, whose stylesheet reads no schema beyond the one it documents.
+TEST(SchemaLocations, ASchemaIncludesFromASiblingFolder)
+{
+    TestFolder project;
+    QDir(project.path(QString())).mkpath(QStringLiteral("common"));
+    QDir(project.path(QString())).mkpath(QStringLiteral("orders"));
+    project.write(QStringLiteral("common/types.xsd"),
+                  "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+                  "<xs:simpleType name=\"Amount\"><xs:restriction base=\"xs:decimal\"/></xs:simpleType></xs:schema>");
+    const QString schemaText = QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+                                              "<xs:include schemaLocation=\"../common/types.xsd\"/>"
+                                              "<xs:element name=\"total\" type=\"Amount\"/></xs:schema>");
+    const QString schema = project.write(QStringLiteral("orders/orders.xsd"), schemaText.toUtf8());
+    QString message;
+    EXPECT_TRUE(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<total>7.50</total>")), AsSaved(schemaText), message, schema)) << message.toStdString();
+    EXPECT_FALSE(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<total>seven</total>")), AsSaved(schemaText), message, schema));
+    const QString page = project.path(QStringLiteral("orders/orders.html"));
+    EXPECT_TRUE(CreateSchemaDocumentation(AsSaved(schemaText), AsSaved(LoadResourceText(QStringLiteral("documentation"))), page, message, schema))
+        << message.toStdString();
+    EXPECT_TRUE(TestFolder::read(page).contains("total"));
 }
 
 } // namespace

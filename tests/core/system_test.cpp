@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -143,27 +144,16 @@ TEST(SystemInfo, TextHasFourLinesEachEndedByCrLf)
 } // namespace
 
 #if defined(__GLIBC__)
-// The allocator policy must really reach glibc: a text-sized buffer comes from the heap, not
-// from a mapping of its own, and a worker thread allocates from the same, one arena.
-TEST(HeapTuning, TextSizedBuffersStayInTheHeapAndThreadsShareOneArena)
-{
-    TuneHeapForLargeDocuments();
-    const size_t mappedBefore = mallinfo2().hblkhd;
-    constexpr size_t textSized = 20 * 1024 * 1024;
-    auto *buffer = static_cast<char *>(std::malloc(textSized));
-    ASSERT_NE(buffer, nullptr);
-    std::memset(buffer, 'x', textSized);
-    EXPECT_EQ(mallinfo2().hblkhd, mappedBefore) << "the buffer was mapped on its own";
-    std::free(buffer);
+namespace {
 
-    std::thread([] {
-        void *block = std::malloc(1024);
-        std::free(block);
-    }).join();
+// How many arenas glibc's allocator keeps in this process.
+size_t ArenaCount()
+{
     char *report = nullptr;
     size_t reportSize = 0;
     FILE *stream = open_memstream(&report, &reportSize);
-    ASSERT_NE(stream, nullptr);
+    if (stream == nullptr)
+        return 0;
     malloc_info(0, stream);
     std::fclose(stream);
     const std::string info(report, reportSize);
@@ -171,6 +161,51 @@ TEST(HeapTuning, TextSizedBuffersStayInTheHeapAndThreadsShareOneArena)
     size_t arenas = 0;
     for (size_t at = info.find("<heap nr="); at != std::string::npos; at = info.find("<heap nr=", at + 1))
         ++arenas;
-    EXPECT_EQ(arenas, 1u) << info;
+    return arenas;
+}
+
+// Sets the policy as main() does, first thing in the process, and checks that it reached glibc:
+// a text-sized buffer comes from the heap, not from a mapping of its own, and a worker thread
+// allocates from the same, one arena. Ends the process with 0, or with 1 after saying what failed.
+[[noreturn]] void TuneHeapAndCheckItAndExit()
+{
+    TuneHeapForLargeDocuments();
+    bool kept = true;
+    const size_t mappedBefore = mallinfo2().hblkhd;
+    constexpr size_t textSized = 20 * 1024 * 1024;
+    auto *buffer = static_cast<char *>(std::malloc(textSized));
+    if (buffer == nullptr) {
+        std::fputs("no memory for the buffer\n", stderr);
+        std::_Exit(1);
+    }
+    std::memset(buffer, 'x', textSized);
+    if (mallinfo2().hblkhd != mappedBefore) {
+        std::fputs("the buffer was mapped on its own\n", stderr);
+        kept = false;
+    }
+    std::free(buffer);
+
+    std::thread([] {
+        void *block = std::malloc(1024);
+        std::free(block);
+    }).join();
+    if (const size_t arenas = ArenaCount(); arenas != 1) {
+        std::fprintf(stderr, "%zu arenas instead of one\n", arenas);
+        kept = false;
+    }
+    std::_Exit(kept ? 0 : 1);
+}
+
+} // namespace
+
+// Arenas that threads of earlier tests got stay with their process, so the policy is checked
+// in a process of its own: the "threadsafe" style starts this test program anew for the check
+// instead of forking this process with its allocator state.
+TEST(HeapTuning, TextSizedBuffersStayInTheHeapAndThreadsShareOneArena)
+{
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(TuneHeapAndCheckItAndExit(), testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 #endif

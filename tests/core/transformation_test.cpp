@@ -2,6 +2,7 @@
 #include "testfiles.h"
 #include "xmlengine/transformation.h"
 
+#include <QDir>
 #include <QFile>
 #include <QUrl>
 
@@ -158,14 +159,57 @@ TEST(TransformXml, StylesheetsCannotWriteFiles)
     EXPECT_FALSE(QFile::exists(target));
 }
 
-// What document() may read: local files yes; a FIFO (which would block for good) and the
-// network never, each refusal naming the address.
+// Two folders side by side: "work" holds the documents' files, "outside" a file of the user's
+// that no stylesheet of "work" may read, and links from one to the other.
+class ReadFolders
+{
+public:
+    ReadFolders()
+    {
+        QDir(m_root.path(QString())).mkpath(QStringLiteral("work/sub"));
+        QDir(m_root.path(QString())).mkpath(QStringLiteral("outside"));
+        m_root.write(QStringLiteral("work/data.xml"), "<d>beside</d>");
+        m_root.write(QStringLiteral("work/sub/data.xml"), "<d>below</d>");
+        m_root.write(QStringLiteral("outside/secret.xml"), "<d>secret</d>");
+        m_root.write(QStringLiteral("outside/secret.txt"), "secret");
+        QFile::link(path(QStringLiteral("outside/secret.xml")), path(QStringLiteral("work/link.xml")));
+        QFile::link(path(QStringLiteral("outside")), path(QStringLiteral("work/linked")));
+        QFile::link(path(QStringLiteral("work/sub/data.xml")), path(QStringLiteral("work/inner-link.xml")));
+    }
+
+    QString path(const QString &name) const { return m_root.path(name); }
+    QString write(const QString &name, const QByteArray &bytes) const { return m_root.write(name, bytes); }
+    // The locations of the two documents of a transformation, both in "work".
+    QString stylesheet() const { return path(QStringLiteral("work/main.xsl")); }
+    QString document() const { return path(QStringLiteral("work/main.xml")); }
+
+private:
+    TestFolder m_root;
+};
+
+// The German reason of a refused read, as the message ends with it.
+std::string OutsideRefusal(const QString &file)
+{
+    return Std(QStringLiteral("Das Stylesheet darf die Datei \"%1\" nicht lesen: Es liest nur Dateien im Ordner des "
+                              "Dokuments oder des Stylesheets und in den Ordnern darunter.").arg(file));
+}
+
+QString Reader(const QString &address)
+{
+    return Stylesheet(QStringLiteral(
+        "<xsl:template match=\"/\"><r><xsl:value-of select=\"document('%1')/d\"/></r></xsl:template>").arg(address));
+}
+
+// What document() may read: the files in the documents' folders and below, by their real
+// paths; nothing else, no FIFO (which would block for good) and never the network. Each
+// refusal names the file after the place where the stylesheet asked for it.
 struct DocumentReadCase
 {
     const char *name;
-    QString (*address)(const TestFolder &folder); // the address document() is given
-    const char *result;                           // the result text it gives, or nullptr
-    const char *refusal;                          // what the refusal message names after the address
+    QString (*address)(const ReadFolders &folders); // the address document() is given
+    const char *result;                             // the result text it gives, or nullptr
+    QString (*named)(const ReadFolders &folders);   // the file a refusal names
+    const char *refusal;                            // what the refusal says after the file's name
 };
 
 void PrintTo(const DocumentReadCase &c, std::ostream *os) { *os << c.name; }
@@ -174,38 +218,184 @@ class DocumentReadTest : public testing::TestWithParam<DocumentReadCase> {};
 
 TEST_P(DocumentReadTest, ReadsOnlyWhatItMay)
 {
-    TestFolder folder;
+    ReadFolders folders;
     const DocumentReadCase &c = GetParam();
-    const QString address = c.address(folder);
+    const QString address = c.address(folders);
     ASSERT_FALSE(address.isEmpty());
-    const QString reader = Stylesheet(QStringLiteral(
-        "<xsl:template match=\"/\"><r><xsl:value-of select=\"document('%1')/d\"/></r></xsl:template>").arg(address));
     QString result;
     QString message;
-    const bool transformed = TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(reader), result, message);
+    const bool transformed = TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(Reader(address)), result, message,
+                                          folders.stylesheet(), folders.document());
     if (c.result != nullptr) {
         EXPECT_TRUE(transformed) << Std(message);
         EXPECT_THAT(Std(result), HasSubstr(c.result));
     } else {
         EXPECT_FALSE(transformed);
         EXPECT_TRUE(result.isEmpty());
-        EXPECT_THAT(Std(message), HasSubstr(Std(address + QString::fromLatin1(c.refusal))));
+        EXPECT_THAT(Std(message), HasSubstr(Std(c.named(folders) + QString::fromUtf8(c.refusal))));
+        EXPECT_THAT(Std(message), StartsWith("runtime error: file " + Std(QUrl::fromLocalFile(folders.stylesheet()).toString())
+                                             + " line 1 element value-of\n"));
     }
 }
 
+constexpr const char *kOutside = "\" nicht lesen: Es liest nur Dateien im Ordner des Dokuments oder des Stylesheets "
+                                 "und in den Ordnern darunter.";
+
 const DocumentReadCase kDocumentReads[] = {
-    {"LocalFile", [](const TestFolder &folder) { return folder.write(QStringLiteral("data.xml"), "<d>local</d>"); },
-     "<r>local</r>", nullptr},
-    {"Pipe", [](const TestFolder &folder) {
-         const QString pipe = folder.path(QStringLiteral("pipe.xml"));
+    {"BesideTheDocuments", [](const ReadFolders &) { return QStringLiteral("data.xml"); }, "<r>beside</r>", nullptr, nullptr},
+    {"InAFolderBelow", [](const ReadFolders &) { return QStringLiteral("sub/data.xml"); }, "<r>below</r>", nullptr, nullptr},
+    {"ByItsAbsolutePath", [](const ReadFolders &f) { return f.path(QStringLiteral("work/data.xml")); }, "<r>beside</r>",
+     nullptr, nullptr},
+    {"LinkStayingInside", [](const ReadFolders &) { return QStringLiteral("inner-link.xml"); }, "<r>below</r>", nullptr,
+     nullptr},
+    {"UpThroughDotDot", [](const ReadFolders &) { return QStringLiteral("../outside/secret.xml"); }, nullptr,
+     [](const ReadFolders &f) { return f.path(QStringLiteral("outside/secret.xml")); }, kOutside},
+    {"AbsolutePathElsewhere", [](const ReadFolders &f) { return f.path(QStringLiteral("outside/secret.xml")); }, nullptr,
+     [](const ReadFolders &f) { return f.path(QStringLiteral("outside/secret.xml")); }, kOutside},
+    {"LinkLeadingOut", [](const ReadFolders &) { return QStringLiteral("link.xml"); }, nullptr,
+     [](const ReadFolders &f) { return f.path(QStringLiteral("work/link.xml")); }, kOutside},
+    {"LinkedFolderLeadingOut", [](const ReadFolders &) { return QStringLiteral("linked/secret.xml"); }, nullptr,
+     [](const ReadFolders &f) { return f.path(QStringLiteral("work/linked/secret.xml")); }, kOutside},
+    {"Pipe", [](const ReadFolders &f) {
+         const QString pipe = f.path(QStringLiteral("work/pipe.xml"));
          return mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0 ? pipe : QString();
      },
-     nullptr, " refused"},
-    {"Network", [](const TestFolder &) { return QStringLiteral("http://127.0.0.1:9/x.xml"); }, nullptr, " refused"},
+     nullptr, [](const ReadFolders &f) { return f.path(QStringLiteral("work/pipe.xml")); },
+     "\" nicht lesen: Sie ist keine gewöhnliche Datei."},
 };
 
 INSTANTIATE_TEST_SUITE_P(TransformXml, DocumentReadTest, testing::ValuesIn(kDocumentReads),
                          [](const testing::TestParamInfo<DocumentReadCase> &info) { return info.param.name; });
+
+TEST(TransformXml, NeverReadsFromTheNetwork)
+{
+    const QString address = QStringLiteral("http://127.0.0.1:9/x.xml");
+    QString result;
+    QString message;
+    EXPECT_FALSE(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(Reader(address)), result, message));
+    EXPECT_THAT(Std(message), HasSubstr(Std(address + QStringLiteral(" refused"))));
+}
+
+// Imports and includes are read while the stylesheet compiles, by the same rule.
+TEST(TransformXml, ImportsAndIncludesComeFromTheDocumentsFolders)
+{
+    ReadFolders folders;
+    const QByteArray part = "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                            "<xsl:template name=\"part\">part</xsl:template></xsl:stylesheet>";
+    folders.write(QStringLiteral("work/sub/part.xsl"), part);
+    folders.write(QStringLiteral("outside/part.xsl"), part);
+    for (const char *instruction : {"import", "include"}) {
+        SCOPED_TRACE(instruction);
+        const auto transform = [&](const QString &href, QString &message) {
+            QString result;
+            TransformXml(AsSaved(QStringLiteral("<a/>")),
+                         AsSaved(Stylesheet(QStringLiteral("<xsl:%1 href=\"%2\"/><xsl:output method=\"text\"/>"
+                                                           "<xsl:template match=\"/\"><xsl:call-template name=\"part\"/></xsl:template>")
+                                                .arg(QLatin1String(instruction), href))),
+                         result, message, folders.stylesheet(), folders.document());
+            return result;
+        };
+        QString message;
+        EXPECT_EQ(transform(QStringLiteral("sub/part.xsl"), message), QStringLiteral("part")) << Std(message);
+        EXPECT_TRUE(transform(QStringLiteral("../outside/part.xsl"), message).isEmpty());
+        EXPECT_THAT(Std(message), StartsWith("compilation error: file "));
+        EXPECT_THAT(Std(message), testing::EndsWith(OutsideRefusal(folders.path(QStringLiteral("outside/part.xsl")))));
+    }
+}
+
+// A document read beside the stylesheet cannot bring a file from elsewhere along as an entity:
+// the run ends with the refusal even where the document itself loaded without the entity.
+TEST(TransformXml, EntitiesOfTheDocumentsReadComeFromTheDocumentsFoldersToo)
+{
+    ReadFolders folders;
+    folders.write(QStringLiteral("work/sub/note.txt"), "note");
+    folders.write(QStringLiteral("work/inside.xml"), "<!DOCTYPE d [<!ENTITY e SYSTEM \"sub/note.txt\">]><d>&e;</d>");
+    folders.write(QStringLiteral("work/outside.xml"), "<!DOCTYPE d [<!ENTITY e SYSTEM \"../outside/secret.txt\">]><d>&e;</d>");
+    QString result;
+    QString message;
+    EXPECT_TRUE(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(Reader(QStringLiteral("inside.xml"))), result, message,
+                             folders.stylesheet(), folders.document())) << Std(message);
+    EXPECT_THAT(Std(result), HasSubstr("<r>note</r>"));
+    EXPECT_FALSE(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(Reader(QStringLiteral("outside.xml"))), result, message,
+                              folders.stylesheet(), folders.document()));
+    EXPECT_TRUE(result.isEmpty());
+    EXPECT_THAT(Std(message), testing::EndsWith(OutsideRefusal(folders.path(QStringLiteral("outside/secret.txt")))));
+}
+
+// A document never saved is no file and has no folder: a stylesheet beside a saved document
+// reads there, with neither saved it reads no file at all. Its bare name resolves in the
+// current folder, which it gives no right to read.
+TEST(TransformXml, ADocumentNeverSavedGivesNoFolder)
+{
+    ReadFolders folders;
+    const QString beside = folders.path(QStringLiteral("work/data.xml"));
+    QString result;
+    QString message;
+    EXPECT_TRUE(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(Reader(QStringLiteral("data.xml"))), result, message,
+                             folders.stylesheet(), QStringLiteral("noname.xml"))) << Std(message);
+    EXPECT_THAT(Std(result), HasSubstr("<r>beside</r>"));
+    EXPECT_TRUE(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(Reader(beside)), result, message, QStringLiteral("noname.xsl"),
+                             folders.document())) << Std(message);
+    EXPECT_THAT(Std(result), HasSubstr("<r>beside</r>"));
+
+    const std::string neverSaved = " Ein Dokument, das noch nicht gespeichert ist, hat keinen Ordner.";
+    EXPECT_FALSE(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(Reader(beside)), result, message));
+    EXPECT_THAT(Std(message), testing::EndsWith(OutsideRefusal(beside) + neverSaved));
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folders.path(QStringLiteral("work"))));
+    EXPECT_FALSE(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(Reader(QStringLiteral("data.xml"))), result, message,
+                              QStringLiteral("noname.xsl"), QStringLiteral("noname.xml")));
+    QDir::setCurrent(current);
+    EXPECT_THAT(Std(message), testing::EndsWith(OutsideRefusal(beside) + neverSaved));
+}
+
+// What the system's XML catalog maps is read wherever it lies, and so are the DTDs of the
+// system's XML data with the files beside them: a document with the XHTML or the DocBook
+// document type still loads with its entities.
+struct CatalogReadCase
+{
+    const char *name;
+    const char *document; // read by document() beside the stylesheet
+    const char *result;
+};
+
+void PrintTo(const CatalogReadCase &c, std::ostream *os) { *os << c.name; }
+
+class CatalogReadTest : public testing::TestWithParam<CatalogReadCase> {};
+
+TEST_P(CatalogReadTest, ReadsWhatTheCatalogServes)
+{
+    ReadFolders folders;
+    folders.write(QStringLiteral("work/typed.xml"), GetParam().document);
+    QString result;
+    QString message;
+    EXPECT_TRUE(TransformXml(AsSaved(QStringLiteral("<a/>")),
+                             AsSaved(Stylesheet(QStringLiteral("<xsl:output method=\"text\"/><xsl:template match=\"/\">"
+                                                               "<xsl:value-of select=\"document('typed.xml')\"/></xsl:template>"))),
+                             result, message, folders.stylesheet(), folders.document())) << Std(message);
+    EXPECT_EQ(Std(result), GetParam().result);
+}
+
+const CatalogReadCase kCatalogReads[] = {
+    {"XhtmlByPublicIdentifier",
+     "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" \"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">"
+     "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>caf&eacute;</title></head><body/></html>",
+     "caf\u00E9"},
+    {"XhtmlByItsPathInTheSystemsXmlData",
+     "<!DOCTYPE html SYSTEM \"/usr/share/xml/w3c-sgml-lib/schema/dtd/REC-xhtml1-20020801/xhtml1-strict.dtd\">"
+     "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>&mdash;</title></head><body/></html>",
+     "\u2014"},
+    {"DocBook",
+     "<!DOCTYPE article PUBLIC \"-//OASIS//DTD DocBook XML 5.0//EN\" \"http://www.oasis-open.org/docbook/xml/5.0/docbook.dtd\">"
+     "<article xmlns=\"http://docbook.org/ns/docbook\"><title>Buch</title></article>",
+     "Buch"},
+    {"EntityTheTestCatalogMaps",
+     "<!DOCTYPE d [<!ENTITY g SYSTEM \"http://varerad.test/greeting.ent\">]><d>&g;</d>",
+     "Gr\u00FC\u00DFe aus dem Katalog"},
+};
+
+INSTANTIATE_TEST_SUITE_P(TransformXml, CatalogReadTest, testing::ValuesIn(kCatalogReads),
+                         [](const testing::TestParamInfo<CatalogReadCase> &info) { return info.param.name; });
 
 TEST(CreateSchemaDocumentation, WritesThePageInTheOutputEncoding)
 {

@@ -131,14 +131,16 @@ std::optional<QString> SchemaDocumentationSource(QStringView xsdText)
     return text;
 }
 
-QString DocumentLocation(const QString &fileName)
+QString DocumentLocation(DocumentKind kind, const QString &fileName)
 {
+    if (fileName == KindInfo(kind).defaultFileName)
+        return fileName;
     return QFileInfo(fileName).absoluteFilePath();
 }
 
 QString LocationUrl(const QString &location)
 {
-    return QUrl::fromLocalFile(location).toString(QUrl::FullyEncoded);
+    return QUrl::fromLocalFile(QFileInfo(location).absoluteFilePath()).toString(QUrl::FullyEncoded);
 }
 
 ReportedPlace PlaceInReport(const QString &report, QStringView documentText)

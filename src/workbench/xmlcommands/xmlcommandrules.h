@@ -39,11 +39,14 @@ private:
 // besides its root (the XSD template).
 std::optional<QString> SchemaDocumentationSource(QStringView xsdText);
 
-// The location relative references of a document resolve against: its file, or for a
-// document never saved the current folder.
-QString DocumentLocation(const QString &fileName);
+// The location the engine is given for a document: its file. A document never saved (it still
+// has its kind's default name, without a folder) is no file: its location is that bare name,
+// which the engine resolves in the current folder but which gives a stylesheet no folder to
+// read files in.
+QString DocumentLocation(DocumentKind kind, const QString &fileName);
 
-// The location as the engine writes it in its messages (a file URL).
+// The location as the engine writes it in its messages (a file URL; a relative location taken
+// in the current folder).
 QString LocationUrl(const QString &location);
 
 // The place an engine report names: line and column, 1-based (0 when unknown), the reason

@@ -143,7 +143,7 @@ DocumentEditor *XmlCommands::editor(DocumentKind kind) const
 
 QString XmlCommands::location(DocumentKind kind) const
 {
-    return DocumentLocation(m_context.documents.FileName(kind));
+    return DocumentLocation(kind, m_context.documents.FileName(kind));
 }
 
 bool XmlCommands::documentBytes(DocumentKind kind, QByteArray &bytes, QString &message) const
