@@ -9,19 +9,19 @@
 //                                     of the renderer and of all processes at rest and with the page
 //
 // Each prints "name value" lines: times in milliseconds, memory in MiB.
-#include "browsertab.h"
-#include "documentbytes.h"
-#include "documentfiles.h"
-#include "documenteditor.h"
-#include "documenttabs.h"
-#include "fileaccess.h"
-#include "filecommands.h"
-#include "statuskeys.h"
-#include "vareradform.h"
-#include "workbenchactions.h"
-#include "workbenchdocuments.h"
-#include "zerkwebbrowser.h"
-#include "heaptuning.h"
+#include "browser/zerkwebbrowser.h"
+#include "documents/documentbytes.h"
+#include "system/fileaccess.h"
+#include "system/heaptuning.h"
+#include "workbench/browserview/browsertab.h"
+#include "workbench/editor/documenteditor.h"
+#include "workbench/files/documentfiles.h"
+#include "workbench/files/filecommands.h"
+#include "workbench/files/workbenchdocuments.h"
+#include "workbench/shell/documenttabs.h"
+#include "workbench/shell/vareradform.h"
+#include "workbench/shell/workbenchactions.h"
+#include "workbench/status/statuskeys.h"
 
 #include <QAction>
 #include <QApplication>

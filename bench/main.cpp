@@ -1,5 +1,5 @@
-#include "heaptuning.h"
 #include "operationdriver.h"
+#include "system/heaptuning.h"
 
 #include <QCoreApplication>
 #include <QStringList>

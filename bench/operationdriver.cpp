@@ -1,12 +1,12 @@
 #include "operationdriver.h"
 
-#include "documentbytes.h"
-#include "documentlayout.h"
-#include "files.h"
+#include "documents/documentbytes.h"
 #include "inputgenerator.h"
-#include "textnormalization.h"
-#include "validation.h"
-#include "xmldocument.h"
+#include "system/files.h"
+#include "xmlengine/documentlayout.h"
+#include "xmlengine/textnormalization.h"
+#include "xmlengine/validation.h"
+#include "xmlengine/xmldocument.h"
 
 #include <QFile>
 

@@ -10,10 +10,10 @@
 // Each timed operation prints one line "median_ms=... found=..." (and more for the preview);
 // it fails with exit code 1 when the result is not the expected one. Runs on the offscreen
 // platform: QT_QPA_PLATFORM=offscreen.
-#include "documenteditor.h"
-#include "editorprint.h"
-#include "editorsearch.h"
-#include "heaptuning.h"
+#include "system/heaptuning.h"
+#include "workbench/editor/documenteditor.h"
+#include "workbench/print/editorprint.h"
+#include "workbench/search/editorsearch.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,12 +2,12 @@
 // libxml2 parse as the floor they build on. bench/run.sh compares whole processes with
 // xmllint; these figures tell where inside a service the time goes.
 
+#include "documents/documentbytes.h"
 #include "inputgenerator.h"
-#include "documentbytes.h"
-#include "documentlayout.h"
-#include "textnormalization.h"
-#include "validation.h"
-#include "xmldocument.h"
+#include "xmlengine/documentlayout.h"
+#include "xmlengine/textnormalization.h"
+#include "xmlengine/validation.h"
+#include "xmlengine/xmldocument.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,18 +8,18 @@
 // whole process. Medians of both and their ratio are printed, and the memory the open tree
 // holds (heap in use while the tree is shown, less the heap in use before the click) against
 // the document's size; the peak is the rise of the resident set from the click to the paint.
-#include "documenteditor.h"
-#include "documentoutline.h"
-#include "formlayout.h"
+#include "documents/documentbytes.h"
 #include "inputgenerator.h"
-#include "documentbytes.h"
-#include "treepanes.h"
-#include "validation.h"
-#include "vareradform.h"
-#include "workbenchdocuments.h"
-#include "xmltreemodel.h"
-#include "xmltreeview.h"
-#include "heaptuning.h"
+#include "system/heaptuning.h"
+#include "workbench/editor/documenteditor.h"
+#include "workbench/files/workbenchdocuments.h"
+#include "workbench/shell/formlayout.h"
+#include "workbench/shell/vareradform.h"
+#include "workbench/tree/treepanes.h"
+#include "workbench/tree/xmltreemodel.h"
+#include "workbench/tree/xmltreeview.h"
+#include "xmlengine/documentoutline.h"
+#include "xmlengine/validation.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,13 +1,13 @@
 // Runs under the offscreen platform: QT_QPA_PLATFORM=offscreen build/bin/workbench_bench
 // A keystroke is measured with what follows it in the program: the window's periodic work and
 // the handling of the events it leaves, the repaint among them.
-#include "augen.h"
-#include "documenteditor.h"
-#include "formvogel.h"
-#include "qsciheaders.h"
-#include "statuskeys.h"
-#include "vareradform.h"
-#include "heaptuning.h"
+#include "decorations/augen.h"
+#include "decorations/formvogel.h"
+#include "system/heaptuning.h"
+#include "workbench/editor/documenteditor.h"
+#include "workbench/editor/qsciheaders.h"
+#include "workbench/shell/vareradform.h"
+#include "workbench/status/statuskeys.h"
 
 #include <QApplication>
 #include <QCursor>

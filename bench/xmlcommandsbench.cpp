@@ -10,17 +10,17 @@
 // (F6), transform (F8, XML and XSL file) or documentation (Ctrl+F8, XSD file). Each run prints
 // one line: milliseconds to the message and to the page shown (-1 when the command shows no
 // page). A command that reports an error ends the program with exit code 1.
-#include "browsertab.h"
-#include "documenteditor.h"
-#include "documenttabs.h"
-#include "filecommands.h"
-#include "messages.h"
-#include "statusmessagestrip.h"
-#include "vareradform.h"
-#include "workbenchactions.h"
-#include "xmlcommands.h"
-#include "zerkwebbrowser.h"
-#include "heaptuning.h"
+#include "browser/zerkwebbrowser.h"
+#include "dialogs/messagewindow.h"
+#include "system/heaptuning.h"
+#include "workbench/browserview/browsertab.h"
+#include "workbench/editor/documenteditor.h"
+#include "workbench/files/filecommands.h"
+#include "workbench/shell/documenttabs.h"
+#include "workbench/shell/vareradform.h"
+#include "workbench/shell/workbenchactions.h"
+#include "workbench/status/statusmessagestrip.h"
+#include "workbench/xmlcommands/xmlcommands.h"
 
 #include <QAction>
 #include <QApplication>

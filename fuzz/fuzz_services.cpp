@@ -11,12 +11,12 @@
 //                         FormatXmlText, which throws EDOMParseError for a broken text.
 // The services promise never to throw; anything other than these two escaping is a finding.
 
-#include "documentbytes.h"
-#include "documentlayout.h"
-#include "engineerror.h"
-#include "textnormalization.h"
-#include "validation.h"
-#include "xmldocument.h"
+#include "documents/documentbytes.h"
+#include "xmlengine/documentlayout.h"
+#include "xmlengine/engineerror.h"
+#include "xmlengine/textnormalization.h"
+#include "xmlengine/validation.h"
+#include "xmlengine/xmldocument.h"
 
 #include <QString>
 

@@ -1,11 +1,12 @@
-#include "batchcommands.h"
+#include "app/batchcommands.h"
 
-#include "console.h"
-#include "exceptionmessage.h"
-#include "files.h"
-#include "texttrim.h"
-#include "transformation.h"
-#include "validation.h"
+#include "app/console.h"
+#include "system/exceptionmessage.h"
+#include "system/fileaccess.h"
+#include "system/files.h"
+#include "system/texttrim.h"
+#include "xmlengine/transformation.h"
+#include "xmlengine/validation.h"
 
 namespace {
 

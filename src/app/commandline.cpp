@@ -1,6 +1,6 @@
-#include "commandline.h"
+#include "app/commandline.h"
 
-#include "files.h"
+#include "system/files.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "console.h"
+#include "app/console.h"
 
-#include "programinfo.h"
-#include "textcodec.h"
-#include "texttrim.h"
+#include "system/programinfo.h"
+#include "system/textcodec.h"
+#include "system/texttrim.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clocktext.h"
+#include "system/clocktext.h"
 
 #include <QString>
 

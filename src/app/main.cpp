@@ -1,7 +1,7 @@
-#include "commandline.h"
-#include "heaptuning.h"
-#include "startup.h"
-#include "windowentry.h"
+#include "app/commandline.h"
+#include "app/startup.h"
+#include "app/window/windowentry.h"
+#include "system/heaptuning.h"
 
 #include <QCoreApplication>
 #include <QFile>

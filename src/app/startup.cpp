@@ -1,8 +1,8 @@
-#include "startup.h"
+#include "app/startup.h"
 
-#include "batchcommands.h"
-#include "console.h"
-#include "engine.h"
+#include "app/batchcommands.h"
+#include "app/console.h"
+#include "xmlengine/engine.h"
 
 QString StartupErrorText()
 {

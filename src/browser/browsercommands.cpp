@@ -1,7 +1,7 @@
-#include "browsercommands.h"
+#include "browser/browsercommands.h"
 
-#include "ewbsearchtext.h"
-#include "zerkwebbrowser.h"
+#include "browser/ewbsearchtext.h"
+#include "browser/zerkwebbrowser.h"
 
 #include <QAction>
 #include <QToolButton>

@@ -1,8 +1,8 @@
-#include "ewbsearchtext.h"
+#include "browser/ewbsearchtext.h"
 
-#include "gradientpanel.h"
-#include "lookwidgets.h"
-#include "windowutils.h"
+#include "dialogs/gradientpanel.h"
+#include "dialogs/lookwidgets.h"
+#include "system/windowutils.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>

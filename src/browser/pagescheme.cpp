@@ -1,6 +1,6 @@
-#include "pagescheme.h"
+#include "browser/pagescheme.h"
 
-#include "fileaccess.h"
+#include "system/fileaccess.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

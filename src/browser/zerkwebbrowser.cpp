@@ -1,10 +1,10 @@
-#include "zerkwebbrowser.h"
+#include "browser/zerkwebbrowser.h"
 
-#include "fileaccess.h"
-#include "pagescheme.h"
-#include "progressnote.h"
-#include "textcodec.h"
-#include "windowutils.h"
+#include "browser/pagescheme.h"
+#include "dialogs/progressnote.h"
+#include "system/fileaccess.h"
+#include "system/textcodec.h"
+#include "system/windowutils.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "augen.h"
+#include "decorations/augen.h"
 
-#include "eyegeometry.h"
+#include "decorations/eyegeometry.h"
 
 #include <QCursor>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "balloon.h"
+#include "decorations/balloon.h"
 
-#include "texttrim.h"
+#include "system/texttrim.h"
 
 #include <QApplication>
 #include <QGuiApplication>

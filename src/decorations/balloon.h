@@ -1,6 +1,6 @@
 #pragma once
 
-#include "balloongeometry.h"
+#include "decorations/balloongeometry.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "balloongeometry.h"
+#include "decorations/balloongeometry.h"
 
 #include <algorithm>
 

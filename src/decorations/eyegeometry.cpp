@@ -1,4 +1,4 @@
-#include "eyegeometry.h"
+#include "decorations/eyegeometry.h"
 
 #include <QtMath>
 

@@ -1,9 +1,9 @@
-#include "formvogel.h"
+#include "decorations/formvogel.h"
 
-#include "augen.h"
-#include "balloon.h"
-#include "messages.h"
-#include "texttrim.h"
+#include "decorations/augen.h"
+#include "decorations/balloon.h"
+#include "dialogs/messages.h"
+#include "system/texttrim.h"
 
 #include <QApplication>
 #include <QBitmap>

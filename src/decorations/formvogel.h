@@ -1,6 +1,6 @@
 #pragma once
 
-#include "greetingsound.h"
+#include "decorations/greetingsound.h"
 
 #include <QPixmap>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "greetingsound.h"
+#include "decorations/greetingsound.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>

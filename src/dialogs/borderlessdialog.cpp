@@ -1,8 +1,8 @@
-#include "borderlessdialog.h"
+#include "dialogs/borderlessdialog.h"
 
-#include "lookwidgets.h"
-#include "programinfo.h"
-#include "windowutils.h"
+#include "dialogs/lookwidgets.h"
+#include "system/programinfo.h"
+#include "system/windowutils.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "confirmreplacedialog.h"
+#include "dialogs/confirmreplacedialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "gehezudialog.h"
+#include "dialogs/gehezudialog.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stripdialog.h"
+#include "dialogs/stripdialog.h"
 
 class QLabel;
 class QLineEdit;

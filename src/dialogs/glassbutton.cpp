@@ -1,4 +1,4 @@
-#include "glassbutton.h"
+#include "dialogs/glassbutton.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "gradientpanel.h"
+#include "dialogs/gradientpanel.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,9 +1,9 @@
-#include "informationwindow.h"
+#include "dialogs/informationwindow.h"
 
-#include "lookwidgets.h"
-#include "scrollingtext.h"
-#include "texttrim.h"
-#include "windowutils.h"
+#include "dialogs/lookwidgets.h"
+#include "dialogs/scrollingtext.h"
+#include "system/texttrim.h"
+#include "system/windowutils.h"
 
 #include <QGuiApplication>
 #include <QScreen>

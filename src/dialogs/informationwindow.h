@@ -1,6 +1,6 @@
 #pragma once
 
-#include "borderlessdialog.h"
+#include "dialogs/borderlessdialog.h"
 
 #include <QSize>
 

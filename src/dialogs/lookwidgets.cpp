@@ -1,4 +1,4 @@
-#include "lookwidgets.h"
+#include "dialogs/lookwidgets.h"
 
 QColor LookLightBlue()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "glassbutton.h"
-#include "gradientpanel.h"
+#include "dialogs/glassbutton.h"
+#include "dialogs/gradientpanel.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,16 +1,8 @@
-#include "messages.h"
+#include "dialogs/messages.h"
 
-#include "messagewindow.h"
-#include "texttrim.h"
-#include "windowutils.h"
-
-namespace {
-MessageWindowHook &HookSlot()
-{
-    static MessageWindowHook hook;
-    return hook;
-}
-} // namespace
+#include "dialogs/messagewindow.h"
+#include "system/texttrim.h"
+#include "system/windowutils.h"
 
 void ShowErrorMessage(const QString &text, const QString &caption)
 {
@@ -39,14 +31,4 @@ QuestionAnswer AskQuestionWithCancel(const QString &text)
     default:
         return QuestionAnswer::Cancel;
     }
-}
-
-void SetMessageWindowHookForTests(MessageWindowHook hook)
-{
-    HookSlot() = std::move(hook);
-}
-
-const MessageWindowHook &CurrentMessageWindowHook()
-{
-    return HookSlot();
 }

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <functional>
-
 // Shows the trimmed text in the message window with a single "&Schließen" button; a blank
 // caption keeps the default title. Pending key events are dropped afterwards.
 void ShowErrorMessage(const QString &text, const QString &caption = {});
@@ -19,24 +17,3 @@ enum class QuestionAnswer { Yes, No, Cancel };
 // Enter and the context menu call it off as "&Abbrechen" does: the safe answer, which changes
 // nothing. Pending key events are dropped afterwards.
 QuestionAnswer AskQuestionWithCancel(const QString &text);
-
-// How a test answers a message window: the button it presses (a MessageButton bit of
-// messagewindow.h), or 0 for closing the window without one, as Escape does. A bool answers
-// a question: true presses "&Ja", false "&Nein".
-struct MessageHookAnswer
-{
-    MessageHookAnswer(bool yes) : button(yes ? 1 : 2) {}
-    MessageHookAnswer(int pressed) : button(pressed) {}
-    int button;
-};
-
-// Stands in for the message window in tests: receives text, kind and caption as given to
-// ShowMessageWindow and returns the answer.
-using MessageWindowHook = std::function<MessageHookAnswer(const QString &text, int kind, const QString &caption)>;
-
-// When set, ShowMessageWindow calls the hook instead of showing a window; an empty hook
-// restores the window.
-void SetMessageWindowHookForTests(MessageWindowHook hook);
-
-// The hook set for tests, empty in the program.
-const MessageWindowHook &CurrentMessageWindowHook();

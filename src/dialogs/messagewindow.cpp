@@ -1,9 +1,8 @@
-#include "messagewindow.h"
+#include "dialogs/messagewindow.h"
 
-#include "lookwidgets.h"
-#include "messages.h"
-#include "texttrim.h"
-#include "windowutils.h"
+#include "dialogs/lookwidgets.h"
+#include "system/texttrim.h"
+#include "system/windowutils.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -272,6 +271,24 @@ void TForm_Message::closeWithButton(int pressed, int result)
         return;
     m_pressed = pressed;
     done(result);
+}
+
+namespace {
+MessageWindowHook &HookSlot()
+{
+    static MessageWindowHook hook;
+    return hook;
+}
+} // namespace
+
+void SetMessageWindowHookForTests(MessageWindowHook hook)
+{
+    HookSlot() = std::move(hook);
+}
+
+const MessageWindowHook &CurrentMessageWindowHook()
+{
+    return HookSlot();
 }
 
 int ShowMessageWindowChoice(const QString &text, int kind, const QString &caption)

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "borderlessdialog.h"
+#include "dialogs/borderlessdialog.h"
 
 #include <QFont>
 #include <QRect>
 #include <QSize>
 #include <QStringList>
 
+#include <functional>
 #include <limits>
 
 class GlassButton;
@@ -128,3 +129,23 @@ int ShowMessageWindowChoice(const QString &text, int kind, const QString &captio
 
 // Shows a message window modally; true when "&Ja" or "&Schließen" closed it.
 bool ShowMessageWindow(const QString &text, int kind, const QString &caption);
+
+// How a test answers a message window: the button it presses (a MessageButton bit), or 0 for closing the window without one, as Escape does. A bool answers
+// a question: true presses "&Ja", false "&Nein".
+struct MessageHookAnswer
+{
+    MessageHookAnswer(bool yes) : button(yes ? 1 : 2) {}
+    MessageHookAnswer(int pressed) : button(pressed) {}
+    int button;
+};
+
+// Stands in for the message window in tests: receives text, kind and caption as given to
+// ShowMessageWindow and returns the answer.
+using MessageWindowHook = std::function<MessageHookAnswer(const QString &text, int kind, const QString &caption)>;
+
+// When set, ShowMessageWindow calls the hook instead of showing a window; an empty hook
+// restores the window.
+void SetMessageWindowHookForTests(MessageWindowHook hook);
+
+// The hook set for tests, empty in the program.
+const MessageWindowHook &CurrentMessageWindowHook();

@@ -1,6 +1,6 @@
-#include "progressnote.h"
+#include "dialogs/progressnote.h"
 
-#include "lookwidgets.h"
+#include "dialogs/lookwidgets.h"
 
 #include <QTimer>
 
@@ -40,11 +40,6 @@ void ProgressNote::stop()
 {
     m_delay->stop();
     hide();
-}
-
-void ProgressNote::setDelayForTests(int milliseconds)
-{
-    m_delay->setInterval(milliseconds);
 }
 
 void ProgressNote::place()

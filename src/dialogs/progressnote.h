@@ -17,8 +17,6 @@ public:
     void start(const QString &text);
     // Hides the note at once.
     void stop();
-    // The delay before the note shows; only tests shorten it.
-    void setDelayForTests(int milliseconds);
 
 private:
     void place();

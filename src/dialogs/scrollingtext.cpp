@@ -1,8 +1,8 @@
-#include "scrollingtext.h"
+#include "dialogs/scrollingtext.h"
 
-#include "lookwidgets.h"
-#include "texttrim.h"
-#include "windowutils.h"
+#include "dialogs/lookwidgets.h"
+#include "system/texttrim.h"
+#include "system/windowutils.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "searchwaitwindow.h"
+#include "dialogs/searchwaitwindow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

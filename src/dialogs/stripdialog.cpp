@@ -1,8 +1,8 @@
-#include "stripdialog.h"
+#include "dialogs/stripdialog.h"
 
-#include "borderlessdialog.h"
-#include "lookwidgets.h"
-#include "windowutils.h"
+#include "dialogs/borderlessdialog.h"
+#include "dialogs/lookwidgets.h"
+#include "system/windowutils.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

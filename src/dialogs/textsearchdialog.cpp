@@ -1,4 +1,4 @@
-#include "textsearchdialog.h"
+#include "dialogs/textsearchdialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

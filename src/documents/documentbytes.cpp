@@ -1,7 +1,7 @@
-#include "documentbytes.h"
+#include "documents/documentbytes.h"
 
-#include "eightbitform.h"
-#include "textcodec.h"
+#include "documents/eightbitform.h"
+#include "system/textcodec.h"
 
 #include <QtEndian>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "encodingdeclaration.h"
-#include "fileaccess.h"
+#include "documents/encodingdeclaration.h"
+#include "system/fileaccess.h"
 
 #include <QByteArray>
 #include <QString>

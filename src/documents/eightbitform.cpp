@@ -1,6 +1,6 @@
-#include "eightbitform.h"
+#include "documents/eightbitform.h"
 
-#include "textcodec.h"
+#include "system/textcodec.h"
 
 #include <algorithm>
 #include <exception>

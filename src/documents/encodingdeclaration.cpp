@@ -1,4 +1,4 @@
-#include "encodingdeclaration.h"
+#include "documents/encodingdeclaration.h"
 
 #include <QRegularExpression>
 

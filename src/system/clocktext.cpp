@@ -1,4 +1,4 @@
-#include "clocktext.h"
+#include "system/clocktext.h"
 
 
 namespace {

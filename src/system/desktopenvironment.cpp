@@ -1,4 +1,4 @@
-#include "desktopenvironment.h"
+#include "system/desktopenvironment.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "exceptionmessage.h"
+#include "system/exceptionmessage.h"
 
 QString ExceptionMessage(const std::exception &error)
 {

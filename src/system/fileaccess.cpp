@@ -1,6 +1,6 @@
-#include "fileaccess.h"
+#include "system/fileaccess.h"
 
-#include "files.h"
+#include "system/files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -177,6 +177,15 @@ bool ReadRegularFile(const QString &path, QByteArray &bytes, QString &reason)
         return Failed(reason, ENOMEM);
     }
     return true;
+}
+
+QByteArray ReadWholeFile(const QString &fileName)
+{
+    QByteArray bytes;
+    QString reason;
+    if (!ReadRegularFile(fileName, bytes, reason))
+        throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(DisplayFileName(fileName)));
+    return bytes;
 }
 
 bool ReplaceFileContent(const QString &path, const std::function<bool(const ByteWriter &)> &produce, QString &reason)

@@ -15,6 +15,10 @@ QString SystemErrorText(int error);
 // device or a FIFO (never waited for), or cannot be read to its end.
 bool ReadRegularFile(const QString &path, QByteArray &bytes, QString &reason);
 
+// The whole content of a regular file. Throws FileError (files.h) "Die Datei "…" kann nicht gelesen
+// werden." when it is missing, no regular file, or cannot be read to its end.
+QByteArray ReadWholeFile(const QString &fileName);
+
 // Hands the bytes of a file being written to the file, piece by piece; false when writing failed.
 using ByteWriter = std::function<bool(QByteArrayView)>;
 

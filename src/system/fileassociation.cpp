@@ -1,6 +1,6 @@
-#include "fileassociation.h"
+#include "system/fileassociation.h"
 
-#include "keyfilelines.h"
+#include "system/keyfilelines.h"
 
 #include <QDir>
 #include <QFile>

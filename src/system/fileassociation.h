@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktopenvironment.h"
+#include "system/desktopenvironment.h"
 
 #include <QString>
 #include <QStringList>

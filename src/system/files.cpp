@@ -1,9 +1,7 @@
-#include "files.h"
+#include "system/files.h"
 
-#include "fileaccess.h"
-
-#include "texttrim.h"
-#include "textcodec.h"
+#include "system/textcodec.h"
+#include "system/texttrim.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,11 +56,6 @@ qsizetype Utf8SequenceLength(QByteArrayView bytes)
             return 0;
     }
     return length;
-}
-
-[[noreturn]] void ThrowUnreadable(const QString &fileName)
-{
-    throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(DisplayFileName(fileName)));
 }
 
 } // namespace
@@ -145,15 +138,6 @@ bool OpenFile(QFile &file, const QString &fileName, QIODevice::OpenMode mode)
         return true;
     ::close(descriptor);
     return false;
-}
-
-QByteArray ReadWholeFile(const QString &fileName)
-{
-    QByteArray bytes;
-    QString reason;
-    if (!ReadRegularFile(fileName, bytes, reason))
-        ThrowUnreadable(fileName);
-    return bytes;
 }
 
 void WriteWholeFile(const QString &fileName, QByteArrayView bytes)

@@ -39,10 +39,6 @@ QByteArray FileUrl(const QString &fileName);
 // Opens the file (ReadOnly, WriteOnly | Truncate, or WriteOnly | Append); false on failure.
 bool OpenFile(QFile &file, const QString &fileName, QIODevice::OpenMode mode);
 
-// The whole content of a regular file. Throws FileError "Die Datei "…" kann nicht gelesen
-// werden." when it is missing, no regular file, or cannot be read to its end.
-QByteArray ReadWholeFile(const QString &fileName);
-
 // Creates or empties the file and writes the bytes. Throws FileError "Datei "…" kann nicht
 // erstellt werden." when the file cannot be created or written completely.
 void WriteWholeFile(const QString &fileName, QByteArrayView bytes);

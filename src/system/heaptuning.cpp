@@ -1,4 +1,4 @@
-#include "heaptuning.h"
+#include "system/heaptuning.h"
 
 // <malloc.h> brings glibc's <features.h>, which defines __GLIBC__: test for glibc after it.
 #if __has_include(<malloc.h>)

@@ -1,4 +1,4 @@
-#include "keyfilelines.h"
+#include "system/keyfilelines.h"
 
 namespace {
 

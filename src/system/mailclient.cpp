@@ -1,4 +1,4 @@
-#include "mailclient.h"
+#include "system/mailclient.h"
 
 #include <QPointer>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "networkaccess.h"
+#include "system/networkaccess.h"
 
 #include <QEventLoop>
 #include <QFileDevice>

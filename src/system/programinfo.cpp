@@ -1,4 +1,4 @@
-#include "programinfo.h"
+#include "system/programinfo.h"
 
 #include <QCoreApplication>
 #include <QDate>

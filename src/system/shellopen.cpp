@@ -1,4 +1,4 @@
-#include "shellopen.h"
+#include "system/shellopen.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "systeminfo.h"
+#include "system/systeminfo.h"
 
-#include "programinfo.h"
+#include "system/programinfo.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "texttrim.h"
+#include "system/texttrim.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "windowdraghandle.h"
+#include "system/windowdraghandle.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

@@ -1,9 +1,8 @@
-#include "windowutils.h"
+#include "system/windowutils.h"
 
-#include "windowdraghandle.h"
+#include "system/windowdraghandle.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -11,7 +10,6 @@
 #include <QPointer>
 #include <QRect>
 #include <QScreen>
-#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -22,9 +20,6 @@ namespace {
 // Long enough for the compositor to show each alpha, short enough that 63 steps stay well
 // below a fifth of a second.
 constexpr int FadeStepMilliseconds = 2;
-// Activation is asynchronous on X11 and Wayland; a window manager that refuses it answers
-// within this time or not at all.
-constexpr int ActivationWaitMilliseconds = 250;
 
 QPointer<QWidget> &MainWindowSlot()
 {
@@ -57,17 +52,6 @@ protected:
         }
     }
 };
-
-bool WaitUntilActive(QWidget *window)
-{
-    const QPointer<QWidget> guard(window);
-    QDeadlineTimer deadline(ActivationWaitMilliseconds);
-    while (guard && !guard->isActiveWindow() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QThread::msleep(2);
-    }
-    return guard && guard->isActiveWindow();
-}
 
 QString PatternsForNameFilter(const QString &windowsPatterns)
 {
@@ -124,26 +108,6 @@ void FadeOutWindow(QWidget *window, int step, int startAlpha)
         if (!guard) // closed and destroyed by an event handled during the wait
             return;
     }
-}
-
-bool ForceForegroundWindow(QWidget *widget)
-{
-    if (!widget)
-        return false;
-    QWidget *window = widget->window();
-    if (window->isMinimized())
-        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    if (window->isActiveWindow())
-        return true;
-    window->raise();
-    window->activateWindow();
-    return WaitUntilActive(window);
-}
-
-void BringApplicationToFront()
-{
-    if (QWidget *mainWindow = ApplicationMainWindow())
-        ForceForegroundWindow(mainWindow);
 }
 
 int FlushKeyboardMessages()

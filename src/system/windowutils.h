@@ -25,12 +25,6 @@ QList<int> FadeOutAlphaSteps(int step, int startAlpha);
 // closes the window afterwards.
 void FadeOutWindow(QWidget *window, int step, int startAlpha);
 
-// Restores the window if minimised and makes it the active window; true when it is active.
-bool ForceForegroundWindow(QWidget *window);
-
-// Brings the registered main window to the front, when there is one.
-void BringApplicationToFront();
-
 // Drops every pending key event, so the key that closed a dialog never reaches the window
 // below; returns how many were dropped.
 int FlushKeyboardMessages();

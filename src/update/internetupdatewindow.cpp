@@ -1,11 +1,11 @@
-#include "internetupdatewindow.h"
+#include "update/internetupdatewindow.h"
 
-#include "files.h"
-#include "gradientpanel.h"
-#include "lookwidgets.h"
-#include "programinfo.h"
-#include "updaterules.h"
-#include "windowutils.h"
+#include "dialogs/gradientpanel.h"
+#include "dialogs/lookwidgets.h"
+#include "system/files.h"
+#include "system/programinfo.h"
+#include "system/windowutils.h"
+#include "update/updaterules.h"
 
 #include <QApplication>
 #include <QDir>
@@ -138,11 +138,6 @@ void TForm_InternetUpdate::setStatusText(const QString &text)
 {
     QString shown = text;
     m_status->setText(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-}
-
-QString TForm_InternetUpdate::statusText() const
-{
-    return m_status->text();
 }
 
 std::unique_ptr<QTemporaryFile> TForm_InternetUpdate::takeDownloadedFile()

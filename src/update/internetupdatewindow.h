@@ -1,6 +1,6 @@
 #pragma once
 
-#include "networkaccess.h"
+#include "system/networkaccess.h"
 
 #include <QString>
 #include <QUrl>
@@ -58,8 +58,6 @@ public:
 
     // The downloaded package; it is deleted with the window unless taken.
     std::unique_ptr<QTemporaryFile> takeDownloadedFile();
-    // The status text the window shows.
-    QString statusText() const;
     // The progress bar while the package downloads, else null.
     QProgressBar *progressBar() const { return m_progressBar; }
 

@@ -1,7 +1,7 @@
-#include "updatecommands.h"
+#include "update/updatecommands.h"
 
-#include "messagesink.h"
-#include "shellopen.h"
+#include "dialogs/messagesink.h"
+#include "system/shellopen.h"
 
 #include <QAction>
 #include <QTemporaryFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "internetupdatewindow.h"
+#include "update/internetupdatewindow.h"
 
 #include <QObject>
 

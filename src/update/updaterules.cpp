@@ -1,4 +1,4 @@
-#include "updaterules.h"
+#include "update/updaterules.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -7,7 +7,7 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 
-#include "networkaccess.h"
+#include "system/networkaccess.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "documentlayout.h"
+#include "xmlengine/documentlayout.h"
 
-#include "enginedocument.h"
-#include "engineerror.h"
-#include "inputchecks.h"
-#include "streamingformat.h"
-#include "textnormalization.h"
-#include "textpreparation.h"
-#include "validation.h"
+#include "xmlengine/enginedocument.h"
+#include "xmlengine/engineerror.h"
+#include "xmlengine/inputchecks.h"
+#include "xmlengine/streamingformat.h"
+#include "xmlengine/textnormalization.h"
+#include "xmlengine/textpreparation.h"
+#include "xmlengine/validation.h"
 
 #include <QSet>
 

@@ -1,12 +1,12 @@
-#include "documentoutline.h"
+#include "xmlengine/documentoutline.h"
 
-#include "engine.h"
-#include "engineerror.h"
-#include "enginedocument.h"
-#include "errorcapture.h"
-#include "inputchecks.h"
-#include "textpreparation.h"
-#include "xmldocument.h"
+#include "xmlengine/engine.h"
+#include "xmlengine/enginedocument.h"
+#include "xmlengine/engineerror.h"
+#include "xmlengine/errorcapture.h"
+#include "xmlengine/inputchecks.h"
+#include "xmlengine/textpreparation.h"
+#include "xmlengine/xmldocument.h"
 
 #include <libxml/SAX2.h>
 #include <libxml/entities.h>
@@ -219,14 +219,6 @@ void ReferenceHook(void *context, const xmlChar *name)
     xmlNode *reference = LastChildOf(parser);
     if (reference != nullptr && reference->type == XML_ENTITY_REF_NODE)
         SetStartLine(reference, DocumentLine());
-}
-
-ParseError FallbackError(const char *reason)
-{
-    ParseError error;
-    error.errorCode = -1;
-    error.reason = QString::fromLatin1(reason);
-    return error;
 }
 
 // Parses the bytes as the binding does (no network, no external entities or DTD, blanks
@@ -578,11 +570,6 @@ QByteArrayView DocumentOutline::labelUtf8(qint32 index) const
 {
     const OutlineNode &n = node(index);
     return QByteArrayView(m_labels.data() + n.labelOffset, n.labelLength);
-}
-
-qint64 DocumentOutline::memoryUsage() const
-{
-    return qint64(m_nodes.capacity() * sizeof(OutlineNode) + m_labels.capacity());
 }
 
 DocumentOutline DocumentOutline::singleNode(const QString &label)

@@ -32,8 +32,6 @@ public:
     const OutlineNode &node(qint32 index) const { return m_nodes[size_t(index)]; }
     QByteArrayView labelUtf8(qint32 index) const;
     QString label(qint32 index) const { return QString::fromUtf8(labelUtf8(index)); }
-    // Heap bytes the outline holds.
-    qint64 memoryUsage() const;
 
     // An outline of one top-level node with this label, taken as it is.
     static DocumentOutline singleNode(const QString &label);

@@ -1,6 +1,6 @@
-#include "engine.h"
+#include "xmlengine/engine.h"
 
-#include "stylesheetreads.h"
+#include "xmlengine/stylesheetreads.h"
 
 #include <libexslt/exslt.h>
 #include <libxml/catalog.h>

@@ -1,6 +1,6 @@
-#include "enginecancellation.h"
+#include "xmlengine/enginecancellation.h"
 
-#include "engine.h"
+#include "xmlengine/engine.h"
 
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>

@@ -1,20 +1,19 @@
-#include "enginedocument.h"
+#include "xmlengine/enginedocument.h"
 
-#include "engine.h"
-#include "engineerror.h"
-#include "files.h"
-#include "errorcapture.h"
-#include "inputchecks.h"
-#include "schemacache.h"
-#include "stylesheetreads.h"
-#include "textcodec.h"
+#include "system/fileaccess.h"
+#include "system/files.h"
+#include "system/textcodec.h"
+#include "xmlengine/engine.h"
+#include "xmlengine/engineerror.h"
+#include "xmlengine/errorcapture.h"
+#include "xmlengine/inputchecks.h"
+#include "xmlengine/stylesheetreads.h"
 
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/valid.h>
 #include <libxml/xmlsave.h>
-#include <libxml/xmlschemas.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
 #include <libxslt/xsltInternals.h>
@@ -29,14 +28,6 @@
 namespace {
 
 using ParserContext = std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)>;
-
-ParseError FallbackError(const char *reason)
-{
-    ParseError error;
-    error.errorCode = -1;
-    error.reason = QString::fromLatin1(reason);
-    return error;
-}
 
 QString TemplateName(const xsltTemplate &called)
 {
@@ -335,25 +326,6 @@ ParseError EngineDocument::validateInternalDtd() const
     if (xmlValidateDocument(validity.get(), m_doc.get()))
         return {};
     return capture.hasError() ? capture.error() : FallbackError("Document is not valid");
-}
-
-ParseError EngineDocument::validate(const SchemaCache *schemas) const
-{
-    InitialiseEngine();
-    if (!m_doc)
-        return FallbackError("The document is empty");
-    if (ParseError dtdError = validateInternalDtd(); dtdError.failed())
-        return dtdError;
-    ErrorCapture capture;
-    if (schemas == nullptr || schemas->schema() == nullptr)
-        return {};
-    std::unique_ptr<xmlSchemaValidCtxt, decltype(&xmlSchemaFreeValidCtxt)> validation(
-        xmlSchemaNewValidCtxt(schemas->schema()), xmlSchemaFreeValidCtxt);
-    xmlSchemaSetValidStructuredErrors(validation.get(), &ErrorCapture::handle, &capture);
-    const int result = xmlSchemaValidateDoc(validation.get(), m_doc.get());
-    if (result == 0)
-        return {};
-    return capture.hasError() ? capture.error() : FallbackError("Document does not satisfy the schema");
 }
 
 TransformOutput EngineDocument::transformNode(const EngineDocument &stylesheet, StylesheetReads reads) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parseerror.h"
+#include "xmlengine/parseerror.h"
 
 #include <QByteArray>
 #include <QString>
@@ -8,7 +8,6 @@
 #include <memory>
 
 struct _xmlDoc;
-class SchemaCache;
 class StylesheetReads;
 
 // Owning handle of a libxml2 document.
@@ -53,9 +52,6 @@ public:
     const ParseError &parseError() const { return m_parseError; }
     // Validates the loaded document against its complete internal DTD, if it has one.
     ParseError validateInternalDtd() const;
-    // Validates the loaded document against its complete internal DTD and, when given, against
-    // the schema; returns the first violation (errorCode 0 when there is none).
-    ParseError validate(const SchemaCache *schemas = nullptr) const;
     // Applies a stylesheet document to this one; the stylesheet reads only the files that
     // `reads` admits. Throws EngineError when the stylesheet does not compile, the
     // transformation fails or a read was refused.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exceptionmessage.h"
+#include "system/exceptionmessage.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "errorcapture.h"
+#include "xmlengine/errorcapture.h"
 
-#include "engine.h"
-#include "inputchecks.h"
+#include "xmlengine/engine.h"
+#include "xmlengine/inputchecks.h"
 
 #include <libxml/globals.h>
 #include <libxml/parser.h>
@@ -188,6 +188,14 @@ void CompleteFromText(ParseError &error, QStringView text)
     error.srcText = CutAroundColumn(line, error.linepos);
     if (error.linepos > 0)
         error.filepos = long(lineStart) + error.linepos;
+}
+
+ParseError FallbackError(const char *reason)
+{
+    ParseError error;
+    error.errorCode = -1;
+    error.reason = QString::fromLatin1(reason);
+    return error;
 }
 
 void CompleteFromInput(ParseError &error, QByteArrayView input)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parseerror.h"
+#include "xmlengine/parseerror.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
@@ -40,6 +40,9 @@ private:
 // Places the error at a spot of a parser input that the parser has already passed (at most a
 // line back): its line, column and source line.
 void PlaceError(ParseError &error, const xmlParserInput *input, const xmlChar *place);
+
+// An error with only a reason, for a failure libxml2 reported nothing about.
+ParseError FallbackError(const char *reason);
 
 // The reason given for a document nested deeper than the engine allows.
 QString NestingLimitReason();

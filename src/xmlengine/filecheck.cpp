@@ -1,11 +1,11 @@
-#include "filecheck.h"
+#include "xmlengine/filecheck.h"
 
-#include "engine.h"
-#include "engineerror.h"
-#include "errorcapture.h"
-#include "files.h"
-#include "inputchecks.h"
-#include "inputfeed.h"
+#include "system/files.h"
+#include "xmlengine/engine.h"
+#include "xmlengine/engineerror.h"
+#include "xmlengine/errorcapture.h"
+#include "xmlengine/inputchecks.h"
+#include "xmlengine/inputfeed.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
-#include "inputchecks.h"
+#include "xmlengine/inputchecks.h"
 
-#include "textcodec.h"
-#include "textpreparation.h"
+#include "documents/encodingdeclaration.h"
+#include "system/textcodec.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "inputchecks.h"
+#include "xmlengine/inputchecks.h"
 
 #include <QByteArrayView>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "reports.h"
+#include "xmlengine/reports.h"
 
-#include "texttrim.h"
+#include "system/texttrim.h"
 
 QString ParseErrorReport(const ParseError &error, const QString &prefix)
 {

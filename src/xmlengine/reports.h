@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parseerror.h"
+#include "xmlengine/parseerror.h"
 
 #include <QString>
 

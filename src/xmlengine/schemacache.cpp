@@ -1,10 +1,10 @@
-#include "schemacache.h"
+#include "xmlengine/schemacache.h"
 
-#include "engine.h"
-#include "engineerror.h"
-#include "errorcapture.h"
-#include "inputchecks.h"
-#include "inputfeed.h"
+#include "xmlengine/engine.h"
+#include "xmlengine/engineerror.h"
+#include "xmlengine/errorcapture.h"
+#include "xmlengine/inputchecks.h"
+#include "xmlengine/inputfeed.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -59,6 +59,25 @@ void SchemaCache::add(const QString &, const EngineDocument &schemaDocument)
         xmlSchemaFree(m_schema);
     m_schema = compiled;
     m_document = schemaDocument.handle();
+}
+
+ParseError SchemaCache::validate(const EngineDocument &document) const
+{
+    InitialiseEngine();
+    if (!document.hasDocument())
+        return FallbackError("The document is empty");
+    if (ParseError dtdError = document.validateInternalDtd(); dtdError.failed())
+        return dtdError;
+    if (m_schema == nullptr)
+        return {};
+    ErrorCapture capture;
+    std::unique_ptr<xmlSchemaValidCtxt, decltype(&xmlSchemaFreeValidCtxt)> validation(
+        xmlSchemaNewValidCtxt(m_schema), xmlSchemaFreeValidCtxt);
+    xmlSchemaSetValidStructuredErrors(validation.get(), &ErrorCapture::handle, &capture);
+    const int result = xmlSchemaValidateDoc(validation.get(), document.doc());
+    if (result == 0)
+        return {};
+    return capture.hasError() ? capture.error() : FallbackError("Document does not satisfy the schema");
 }
 
 bool SchemaCache::acceptsWhileStreaming(QByteArrayView bytes) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "enginedocument.h"
+#include "xmlengine/enginedocument.h"
 
 #include <memory>
 
@@ -24,6 +24,10 @@ public:
     void add(const QString &namespaceURI, const EngineDocument &schemaDocument);
 
     _xmlSchema *schema() const { return m_schema; }
+
+    // Validates the loaded document against its complete internal DTD and against the schema;
+    // returns the first violation (errorCode 0 when there is none).
+    ParseError validate(const EngineDocument &document) const;
 
     // True when the bytes are well-formed and satisfy the schema, checked while they stream
     // through the parser and the validator, without a tree. False for anything else, and then

@@ -1,8 +1,8 @@
-#include "streamingformat.h"
+#include "xmlengine/streamingformat.h"
 
-#include "engine.h"
-#include "errorcapture.h"
-#include "inputchecks.h"
+#include "xmlengine/engine.h"
+#include "xmlengine/errorcapture.h"
+#include "xmlengine/inputchecks.h"
 
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>

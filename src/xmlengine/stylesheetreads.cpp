@@ -1,6 +1,6 @@
-#include "stylesheetreads.h"
+#include "xmlengine/stylesheetreads.h"
 
-#include "files.h"
+#include "system/files.h"
 
 #include <sys/stat.h>
 

@@ -1,6 +1,6 @@
-#include "textnormalization.h"
+#include "xmlengine/textnormalization.h"
 
-#include "texttrim.h"
+#include "system/texttrim.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,8 +1,9 @@
-#include "textpreparation.h"
+#include "xmlengine/textpreparation.h"
 
-#include "files.h"
-#include "inputchecks.h"
-#include "texttrim.h"
+#include "system/fileaccess.h"
+#include "system/files.h"
+#include "system/texttrim.h"
+#include "xmlengine/inputchecks.h"
 
 #include <QtEndian>
 

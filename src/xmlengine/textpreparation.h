@@ -1,6 +1,6 @@
 #pragma once
 
-#include "encodingdeclaration.h"
+#include "documents/encodingdeclaration.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,11 +1,11 @@
-#include "transformation.h"
+#include "xmlengine/transformation.h"
 
-#include "enginedocument.h"
-#include "engineerror.h"
-#include "files.h"
-#include "stylesheetreads.h"
-#include "textpreparation.h"
-#include "xmldocument.h"
+#include "system/files.h"
+#include "xmlengine/enginedocument.h"
+#include "xmlengine/engineerror.h"
+#include "xmlengine/stylesheetreads.h"
+#include "xmlengine/textpreparation.h"
+#include "xmlengine/xmldocument.h"
 
 
 namespace {

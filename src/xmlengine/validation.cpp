@@ -1,28 +1,19 @@
-#include "validation.h"
+#include "xmlengine/validation.h"
 
-#include "enginedocument.h"
-#include "engineerror.h"
-#include "errorcapture.h"
-#include "filecheck.h"
-#include "inputchecks.h"
-#include "files.h"
-#include "reports.h"
-#include "schemacache.h"
-#include "textpreparation.h"
-#include "texttrim.h"
-#include "xmldocument.h"
+#include "system/files.h"
+#include "system/texttrim.h"
+#include "xmlengine/enginedocument.h"
+#include "xmlengine/engineerror.h"
+#include "xmlengine/errorcapture.h"
+#include "xmlengine/filecheck.h"
+#include "xmlengine/inputchecks.h"
+#include "xmlengine/reports.h"
+#include "xmlengine/schemacache.h"
+#include "xmlengine/textpreparation.h"
+#include "xmlengine/xmldocument.h"
 
 
 #include <libxml/xmlschemas.h>
-
-bool FormatParseError(const EngineDocument &document, const QString &prefix, QString &message)
-{
-    message.clear();
-    if (!document.parseError().failed())
-        return true;
-    message = ParseErrorReport(document.parseError(), prefix);
-    return false;
-}
 
 namespace {
 
@@ -152,7 +143,7 @@ bool ValidateXmlAgainstSchema(const QByteArray &xml, const QByteArray &xsd, QStr
     try {
         SchemaCache cache;
         cache.add(QString(), schema.engineDocument());
-        ParseError violation = instance.engineDocument().validate(&cache);
+        ParseError violation = cache.validate(instance.engineDocument());
         if (!violation.failed())
             return true;
         CompleteFromInput(violation, xml);

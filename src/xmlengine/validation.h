@@ -3,13 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-class EngineDocument;
-
 // Every service returns true on success with an empty message, or false with a German
 // message; nothing is thrown and nothing is shown.
-
-// True when the document's parse error code is 0; otherwise the parse error report.
-bool FormatParseError(const EngineDocument &document, const QString &prefix, QString &message);
 
 // The text services take a document's text as the bytes saving it writes (BytesAsSaved), the
 // bytes every check of an editor parses; reports name places in that text.

@@ -1,14 +1,14 @@
-#include "xmldocument.h"
+#include "xmlengine/xmldocument.h"
 
-#include "documentbytes.h"
-#include "enginedocument.h"
-#include "engineerror.h"
-#include "errorcapture.h"
-#include "files.h"
-#include "inputchecks.h"
-#include "reports.h"
-#include "textpreparation.h"
-#include "texttrim.h"
+#include "documents/documentbytes.h"
+#include "system/files.h"
+#include "system/texttrim.h"
+#include "xmlengine/enginedocument.h"
+#include "xmlengine/engineerror.h"
+#include "xmlengine/errorcapture.h"
+#include "xmlengine/inputchecks.h"
+#include "xmlengine/reports.h"
+#include "xmlengine/textpreparation.h"
 
 #include <QStringDecoder>
 
@@ -221,11 +221,6 @@ TXMLNodeList TXMLNode::attributeNodes() const
     if (m_node == nullptr || m_node->type != XML_ELEMENT_NODE)
         return {};
     return TXMLNodeList(reinterpret_cast<xmlNode *>(m_node->properties));
-}
-
-bool TXMLNode::hasChildNodes() const
-{
-    return !childNodes().first().isNull();
 }
 
 TXMLNode TXMLNode::nextSibling() const

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "enginedocument.h"
-#include "parseerror.h"
+#include "xmlengine/enginedocument.h"
+#include "xmlengine/parseerror.h"
 
 #include <QByteArray>
 #include <QFlags>
@@ -46,7 +46,6 @@ public:
     QVariant nodeValue() const;
     TXMLNodeList childNodes() const;
     TXMLNodeList attributeNodes() const;
-    bool hasChildNodes() const;
     TXMLNode nextSibling() const;
     TXMLNode previousSibling() const;
     // The engine node itself.

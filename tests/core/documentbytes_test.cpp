@@ -1,6 +1,6 @@
 // The bytes a document's text is saved as under a declared 8-bit encoding: every character an
 // XML parser reads back as the editor showed it, or a clear refusal.
-#include "documentbytes.h"
+#include "documents/documentbytes.h"
 
 #include <gtest/gtest.h>
 

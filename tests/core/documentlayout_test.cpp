@@ -1,10 +1,10 @@
-#include "documentlayout.h"
-#include "engineerror.h"
-#include "streamingformat.h"
+#include "xmlengine/documentlayout.h"
+#include "xmlengine/engineerror.h"
+#include "xmlengine/streamingformat.h"
 #include "savedbytes.h"
 #include "testfiles.h"
-#include "textnormalization.h"
-#include "textpreparation.h"
+#include "xmlengine/textnormalization.h"
+#include "xmlengine/textpreparation.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,8 +1,8 @@
-#include "files.h"
 #include "savedbytes.h"
+#include "system/files.h"
 #include "testfiles.h"
-#include "transformation.h"
-#include "validation.h"
+#include "xmlengine/transformation.h"
+#include "xmlengine/validation.h"
 
 #include <QDir>
 

@@ -1,9 +1,9 @@
-#include "documentoutline.h"
+#include "xmlengine/documentoutline.h"
 
-#include "engineerror.h"
 #include "savedbytes.h"
-#include "textpreparation.h"
-#include "xmldocument.h"
+#include "xmlengine/engineerror.h"
+#include "xmlengine/textpreparation.h"
+#include "xmlengine/xmldocument.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

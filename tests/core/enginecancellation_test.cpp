@@ -1,6 +1,6 @@
-#include "enginecancellation.h"
 #include "savedbytes.h"
-#include "transformation.h"
+#include "xmlengine/enginecancellation.h"
+#include "xmlengine/transformation.h"
 
 #include <QElapsedTimer>
 

@@ -1,13 +1,13 @@
 // The built-in documentation stylesheet on real and hand-written schemas: every page must be
 // valid XHTML 1.0 Strict, name every global component and resolve every internal link.
-#include "files.h"
 #include "savedbytes.h"
+#include "system/files.h"
+#include "system/texttrim.h"
 #include "testfiles.h"
-#include "textpreparation.h"
-#include "texttrim.h"
-#include "transformation.h"
 #include "xhtmlpagecheck.h"
-#include "xmldocument.h"
+#include "xmlengine/textpreparation.h"
+#include "xmlengine/transformation.h"
+#include "xmlengine/xmldocument.h"
 
 #include <QRegularExpression>
 

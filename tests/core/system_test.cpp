@@ -1,9 +1,10 @@
-#include "files.h"
-#include "heaptuning.h"
-#include "programinfo.h"
-#include "systeminfo.h"
+#include "system/fileaccess.h"
+#include "system/files.h"
+#include "system/heaptuning.h"
+#include "system/programinfo.h"
+#include "system/systeminfo.h"
+#include "system/texttrim.h"
 #include "testfiles.h"
-#include "texttrim.h"
 
 #include <QDate>
 

@@ -1,4 +1,4 @@
-#include "textcodec.h"
+#include "system/textcodec.h"
 
 #include "testfiles.h"
 

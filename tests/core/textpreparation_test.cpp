@@ -1,7 +1,7 @@
-#include "files.h"
+#include "system/files.h"
+#include "system/textcodec.h"
 #include "testfiles.h"
-#include "textcodec.h"
-#include "textpreparation.h"
+#include "xmlengine/textpreparation.h"
 
 #include <gtest/gtest.h>
 

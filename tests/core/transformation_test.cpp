@@ -1,6 +1,6 @@
 #include "savedbytes.h"
 #include "testfiles.h"
-#include "transformation.h"
+#include "xmlengine/transformation.h"
 
 #include <QDir>
 #include <QFile>

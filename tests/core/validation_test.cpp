@@ -1,10 +1,10 @@
-#include "engine.h"
 #include "savedbytes.h"
-#include "schemacache.h"
 #include "testfiles.h"
-#include "textpreparation.h"
-#include "validation.h"
-#include "xmldocument.h"
+#include "xmlengine/engine.h"
+#include "xmlengine/schemacache.h"
+#include "xmlengine/textpreparation.h"
+#include "xmlengine/validation.h"
+#include "xmlengine/xmldocument.h"
 
 #include <QFile>
 

@@ -1,10 +1,11 @@
-#include "documentlayout.h"
-#include "engineerror.h"
-#include "files.h"
 #include "savedbytes.h"
+
 #include "testfiles.h"
-#include "textpreparation.h"
-#include "xmldocument.h"
+#include "xmlengine/documentlayout.h"
+#include "xmlengine/engineerror.h"
+#include "xmlengine/streamingformat.h"
+#include "xmlengine/textpreparation.h"
+#include "xmlengine/xmldocument.h"
 
 #include <functional>
 

@@ -1,5 +1,6 @@
 // Runs the built program on small fixtures and looks at what it leaves behind.
-#include "files.h"
+#include "system/fileaccess.h"
+#include "system/files.h"
 #include "testfiles.h"
 
 #include <QProcessEnvironment>

@@ -1,14 +1,14 @@
 // The browser view on a real X server (Xvfb): the window keeps its native window and its
 // picture while the engine starts for the first page, and the tab shows the placeholder until
 // the engine has drawn that page.
-#include "browsertab.h"
-#include "documenteditor.h"
-#include "formlayout.h"
-#include "statusmessagestrip.h"
-#include "workbenchactions.h"
+#include "browser/zerkwebbrowser.h"
+#include "workbench/browserview/browsertab.h"
+#include "workbench/editor/documenteditor.h"
+#include "workbench/shell/formlayout.h"
+#include "workbench/shell/workbenchactions.h"
+#include "workbench/status/statusmessagestrip.h"
+#include "workbench/xmlcommands/xmlcommands.h"
 #include "workbenchfixture.h"
-#include "xmlcommands.h"
-#include "zerkwebbrowser.h"
 
 #include <QPlatformSurfaceEvent>
 #include <QTest>

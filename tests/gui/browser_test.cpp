@@ -1,18 +1,18 @@
 // The browser view on the real engine, inside one window for the whole run (one engine start):
 // pages from memory of any size, their text and source, search, printing, the host's answers
 // to the page, and the commands and the search dialog around it.
-#include "browsercommands.h"
-#include "browsertab.h"
-#include "documenteditor.h"
-#include "ewbsearchtext.h"
-#include "formlayout.h"
-#include "pagescheme.h"
-#include "statusmessagestrip.h"
+#include "browser/browsercommands.h"
+#include "browser/ewbsearchtext.h"
+#include "browser/pagescheme.h"
+#include "browser/zerkwebbrowser.h"
 #include "testhttpserver.h"
-#include "workbenchactions.h"
+#include "workbench/browserview/browsertab.h"
+#include "workbench/editor/documenteditor.h"
+#include "workbench/shell/formlayout.h"
+#include "workbench/shell/workbenchactions.h"
+#include "workbench/status/statusmessagestrip.h"
+#include "workbench/xmlcommands/xmlcommands.h"
 #include "workbenchfixture.h"
-#include "xmlcommands.h"
-#include "zerkwebbrowser.h"
 
 #include <QAction>
 #include <QDesktopServices>

@@ -2,19 +2,16 @@
 // every command sees the bytes the file holds, as /v does on the same file, for every byte form
 // a document file comes in.
 #include "byteforms.h"
-#include "documenteditor.h"
-#include "documentlayout.h"
-#include "documentoutline.h"
-#include "files.h"
-#include "statusmessagestrip.h"
-#include "textnormalization.h"
-#include "validation.h"
-#include "workbenchactions.h"
-#include "workbenchdocuments.h"
+#include "system/files.h"
+#include "workbench/editor/documenteditor.h"
+#include "workbench/files/workbenchdocuments.h"
+#include "workbench/shell/workbenchactions.h"
+#include "workbench/status/statusmessagestrip.h"
+#include "xmlengine/documentlayout.h"
+#include "xmlengine/documentoutline.h"
+#include "xmlengine/textnormalization.h"
+#include "xmlengine/validation.h"
 #include "workbenchfixture.h"
-#include "xmlcommands.h"
-#include "xmltreemodel.h"
-#include "xmltreeview.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,13 +1,13 @@
 // File types and mail on the freedesktop desktop, against temporary user folders, the real
 // xdg-utils where they are the subject, and stand-in programs that record what they are given.
-#include "desktopcommands.h"
-#include "desktopenvironment.h"
-#include "fileassociation.h"
-#include "keyfilelines.h"
-#include "mailclient.h"
-#include "programinfo.h"
 #include "recordingsink.h"
-#include "workbenchactions.h"
+#include "system/desktopenvironment.h"
+#include "system/fileassociation.h"
+#include "system/keyfilelines.h"
+#include "system/mailclient.h"
+#include "system/programinfo.h"
+#include "workbench/desktop/desktopcommands.h"
+#include "workbench/shell/workbenchactions.h"
 
 #include <QAction>
 #include <QDir>
@@ -412,8 +412,6 @@ void DesktopTest::settingsMenuHoldsTheFileTypeItems()
     QCOMPARE(removalItems, (QStringList{"mXMLRegDel|\"XML\" Registrierung entfernen", "mXSLRegDel|\"XSL\" Registrierung entfernen",
                                         "mXSDRegDel|\"XSD\" Registrierung entfernen",
                                         "mHTMLRegDel|\"HTM\" und \"HTML\" Registrierung entfernen"}));
-    QCOMPARE(m_window->findChild<QAction *>("actDelRegisterFileType")->text(),
-             QStringLiteral("Dateiregistrierung für VareRAD entfernen"));
 }
 
 void DesktopTest::registerCommandAsksFirst()

@@ -1,11 +1,11 @@
-#include "informationwindow.h"
-#include "lookwidgets.h"
-#include "messages.h"
-#include "messagewindow.h"
+#include "dialogs/informationwindow.h"
+#include "dialogs/lookwidgets.h"
+#include "dialogs/messages.h"
+#include "dialogs/messagewindow.h"
+#include "dialogs/scrollingtext.h"
 #include "modalanswer.h"
-#include "programinfo.h"
-#include "scrollingtext.h"
-#include "windowutils.h"
+#include "system/programinfo.h"
+#include "system/windowutils.h"
 
 #include <QAction>
 #include <QApplication>
@@ -159,8 +159,6 @@ private Q_SLOTS:
     void dragHandle_data();
     void dragHandle();
     void dragEndsWhenTheButtonIsNoLongerHeld();
-    void forceForegroundWindow_data();
-    void forceForegroundWindow();
     void topLeftInside_data();
     void topLeftInside();
 
@@ -457,33 +455,6 @@ void DialogsTest::dragEndsWhenTheButtonIsNoLongerHeld()
     QCOMPARE(window.pos(), start + QPoint(20, 15));
     QVERIFY(!QGuiApplication::overrideCursor());
     QTest::mouseRelease(handle, Qt::RightButton, {}, QPoint(60, 40));
-}
-
-void DialogsTest::forceForegroundWindow_data()
-{
-    QTest::addColumn<bool>("minimised");
-    QTest::newRow("behind another window") << false;
-    QTest::newRow("minimised") << true;
-}
-
-void DialogsTest::forceForegroundWindow()
-{
-    QFETCH(bool, minimised);
-    QVERIFY(!ForceForegroundWindow(nullptr));
-
-    QWidget target;
-    QWidget other;
-    target.show();
-    other.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&target));
-    other.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&other));
-    if (minimised)
-        target.showMinimized();
-
-    QVERIFY(ForceForegroundWindow(&target));
-    QVERIFY(target.isActiveWindow());
-    QVERIFY(!target.isMinimized());
 }
 
 // A window moved into an area as far as needed: unchanged inside, pushed in at each edge, the

@@ -1,9 +1,9 @@
 // Documents through the real load and save: the bytes on disk, the text in the editor, and the
 // bytes written back, per kind, encoding, mark, declaration and line break.
 #include "byteforms.h"
-#include "documenteditor.h"
-#include "documentfiles.h"
-#include "textcodec.h"
+#include "system/textcodec.h"
+#include "workbench/editor/documenteditor.h"
+#include "workbench/files/documentfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>

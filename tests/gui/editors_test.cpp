@@ -1,6 +1,6 @@
-#include "completionentries.h"
-#include "completionlist.h"
-#include "documenteditor.h"
+#include "workbench/editor/completionentries.h"
+#include "workbench/editor/completionlist.h"
+#include "workbench/editor/documenteditor.h"
 
 #if defined(QT_NO_KEYWORDS) && !defined(signals)
 #define signals Q_SIGNALS
@@ -92,13 +92,6 @@ private Q_SLOTS:
     void mouseButtonsAreReported();
     void rightClickOpensThePopupMenu();
 
-    void completionEntries_data();
-    void completionEntries();
-    void onlyTheEntityEntriesShowADescription();
-    void matchingEntries_data();
-    void matchingEntries();
-    void wordBeforeCaret_data();
-    void wordBeforeCaret();
     void ctrlSpaceOpensForTheWordBeforeTheCaret();
     void typingFiltersWhileTheEditorKeepsTheFocus();
     void dotOpensTheListAfterTheDelay_data();
@@ -540,94 +533,6 @@ void EditorsTest::rightClickOpensThePopupMenu()
 
     QVERIFY(menu.isVisible());
     menu.hide();
-}
-
-void EditorsTest::completionEntries_data()
-{
-    QTest::addColumn<int>("index");
-    QTest::addColumn<QString>("shown");
-    QTest::addColumn<QString>("inserted");
-
-    QTest::newRow("first") << 0 << QStringLiteral("&lt; steht für die linke spitze Klammer (<).")
-                           << QStringLiteral("&lt");
-    QTest::newRow("quote") << 4
-                           << QStringLiteral("&quot; steht für ein Anführungszeichen ( \" ).")
-                           << QStringLiteral("&quot");
-    QTest::newRow("first plain") << 5 << QStringLiteral("<") << QStringLiteral("<");
-    QTest::newRow("declaration") << 13 << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
-                                 << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-    QTest::newRow("trailing blank") << 24 << QStringLiteral("<![INCLUDE[ ")
-                                    << QStringLiteral("<![INCLUDE[ ");
-    QTest::newRow("last") << 36 << QStringLiteral("NOTATION") << QStringLiteral("NOTATION");
-}
-
-void EditorsTest::completionEntries()
-{
-    QFETCH(int, index);
-    QCOMPARE(XmlCompletionEntries().size(), 37);
-    QTEST(XmlCompletionEntries().at(index).shown, "shown");
-    QTEST(XmlCompletionEntries().at(index).inserted, "inserted");
-}
-
-void EditorsTest::onlyTheEntityEntriesShowADescription()
-{
-    const QList<CompletionEntry> &entries = XmlCompletionEntries();
-    for (int index = 0; index < entries.size(); ++index) {
-        const CompletionEntry &entry = entries.at(index);
-        if (index < 5)
-            QVERIFY(entry.shown.startsWith(entry.inserted + u';') && entry.shown != entry.inserted);
-        else
-            QCOMPARE(entry.shown, entry.inserted);
-    }
-}
-
-void EditorsTest::matchingEntries_data()
-{
-    QTest::addColumn<QString>("word");
-    QTest::addColumn<QList<int>>("indices");
-
-    QList<int> all;
-    for (int index = 0; index < 37; ++index)
-        all.append(index);
-    QTest::newRow("empty word shows all") << QString() << all;
-    QTest::newRow("ampersand") << QStringLiteral("&") << QList<int>{0, 1, 2, 3, 4};
-    QTest::newRow("case ignored") << QStringLiteral("&A") << QList<int>{2, 3};
-    QTest::newRow("umlaut in the description") << QStringLiteral("&quot; steht für")
-                                               << QList<int>{4};
-    QTest::newRow("declarations") << QStringLiteral("<?XML") << QList<int>{11, 12, 13, 14, 17};
-    QTest::newRow("whole entry") << QStringLiteral("list") << QList<int>{32};
-    QTest::newRow("begins only") << QStringLiteral("ELEMENT") << QList<int>{};
-    QTest::newRow("longer than any entry") << QStringLiteral("NOTATIONS") << QList<int>{};
-}
-
-void EditorsTest::matchingEntries()
-{
-    QFETCH(QString, word);
-    QFETCH(QList<int>, indices);
-    QCOMPARE(ShownTexts(MatchingCompletionEntries(word)), ShownTexts(indices));
-}
-
-void EditorsTest::wordBeforeCaret_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("word");
-
-    QTest::newRow("empty") << QString() << QString();
-    QTest::newRow("whole text") << QStringLiteral("&am") << QStringLiteral("&am");
-    QTest::newRow("after a blank") << QStringLiteral("a <?x") << QStringLiteral("<?x");
-    QTest::newRow("after a tab") << QStringLiteral("a\t<!") << QStringLiteral("<!");
-    QTest::newRow("after a line break") << QStringLiteral("a\r\nlis") << QStringLiteral("lis");
-    QTest::newRow("after a dot") << QStringLiteral("x.y") << QStringLiteral("y");
-    QTest::newRow("right after a dot") << QStringLiteral("x.") << QString();
-    QTest::newRow("brackets") << QStringLiteral("a(b)c[d]e") << QStringLiteral("e");
-    QTest::newRow("quotes and equals belong to it") << QStringLiteral(" src=\"")
-                                                    << QStringLiteral("src=\"");
-}
-
-void EditorsTest::wordBeforeCaret()
-{
-    QFETCH(QString, text);
-    QTEST(CompletionWordBefore(text), "word");
 }
 
 void EditorsTest::ctrlSpaceOpensForTheWordBeforeTheCaret()

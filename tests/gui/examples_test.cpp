@@ -1,12 +1,12 @@
 // The example documents under examples/ on the window's own roads, as a newcomer takes them
 // after the README's first command: opened with F2 in their tabs, checked with F7, validated
 // with Ctrl+F7, transformed with F8 and documented with Ctrl+F8; and the two broken ones refused.
-#include "documenteditor.h"
-#include "formlayout.h"
-#include "statusmessagestrip.h"
-#include "workbenchactions.h"
+#include "workbench/editor/documenteditor.h"
+#include "workbench/shell/formlayout.h"
+#include "workbench/shell/workbenchactions.h"
+#include "workbench/status/statusmessagestrip.h"
+#include "workbench/xmlcommands/xmlcommands.h"
 #include "workbenchfixture.h"
-#include "xmlcommands.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // An exception that escapes an event handler reaches the main window's hook: the message,
 // then the close query, which offers changed documents for saving whatever the safety option.
-#include "documenteditor.h"
-#include "guardedapplication.h"
-#include "workbenchactions.h"
+#include "app/window/guardedapplication.h"
+#include "workbench/editor/documenteditor.h"
+#include "workbench/shell/workbenchactions.h"
 #include "workbenchfixture.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 // The figure on a real X server (Xvfb, no compositor, no window manager): over a plain green
 // screen only the bird and its balloon may show; around them the green must stay.
-#include "augen.h"
-#include "balloon.h"
-#include "formvogel.h"
+#include "decorations/augen.h"
+#include "decorations/balloon.h"
+#include "decorations/formvogel.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,12 +1,12 @@
 // The start-up figure: eye and balloon geometry as plain functions, the figure's balloon, its
 // eyes and its greeting sound.
-#include "augen.h"
-#include "balloon.h"
-#include "balloongeometry.h"
-#include "eyegeometry.h"
-#include "formvogel.h"
-#include "greetingsound.h"
-#include "messages.h"
+#include "decorations/augen.h"
+#include "decorations/balloon.h"
+#include "decorations/balloongeometry.h"
+#include "decorations/eyegeometry.h"
+#include "decorations/formvogel.h"
+#include "decorations/greetingsound.h"
+#include "dialogs/messagewindow.h"
 
 #include <QApplication>
 #include <QAudioDevice>

@@ -1,12 +1,12 @@
 // The file commands on a real window: Open, Save as, Save, Reload, the drop and the close
 // query with their messages, and every read or write failure reported without losing anything.
-#include "browsertab.h"
-#include "documenteditor.h"
-#include "formlayout.h"
-#include "messagewindow.h"
-#include "programinfo.h"
-#include "statusmessagestrip.h"
-#include "workbenchactions.h"
+#include "dialogs/messagewindow.h"
+#include "system/programinfo.h"
+#include "workbench/browserview/browsertab.h"
+#include "workbench/editor/documenteditor.h"
+#include "workbench/shell/formlayout.h"
+#include "workbench/shell/workbenchactions.h"
+#include "workbench/status/statusmessagestrip.h"
 #include "workbenchfixture.h"
 
 #include <QAction>

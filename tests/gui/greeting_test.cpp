@@ -1,9 +1,9 @@
 // The start-up figure as the greeting, and the start-up steps around it that need no main window.
-#include "balloon.h"
-#include "engine.h"
-#include "formvogel.h"
-#include "systeminfo.h"
-#include "windowroad.h"
+#include "app/window/windowroad.h"
+#include "decorations/balloon.h"
+#include "decorations/formvogel.h"
+#include "system/systeminfo.h"
+#include "xmlengine/engine.h"
 #include "xvfbserver.h"
 
 #include <QDialog>

@@ -1,14 +1,15 @@
 // The print preview, its zoom and paging, the printer set-up and printing into a PDF file.
-#include "documenteditor.h"
-#include "documenttabs.h"
-#include "editorprint.h"
-#include "formlayout.h"
 #include "modalanswer.h"
-#include "printcommands.h"
-#include "printpreviewform.h"
-#include "statuskeys.h"
-#include "statusmessagestrip.h"
-#include "workbenchactions.h"
+#include "workbench/editor/documenteditor.h"
+#include "workbench/print/editorprint.h"
+#include "workbench/print/previewpaging.h"
+#include "workbench/print/printcommands.h"
+#include "workbench/print/printpreviewform.h"
+#include "workbench/shell/documenttabs.h"
+#include "workbench/shell/formlayout.h"
+#include "workbench/shell/workbenchactions.h"
+#include "workbench/status/statuskeys.h"
+#include "workbench/status/statusmessagestrip.h"
 #include "workbenchfixture.h"
 
 #include <QAction>
@@ -121,35 +122,6 @@ private Q_SLOTS:
     void cleanup()
     {
         QVERIFY2(!std::exchange(ModalLeftOpen(), false), "a modal window stayed open after it was answered");
-    }
-
-    void zoomSteps_data()
-    {
-        QTest::addColumn<bool>("zoomIn");
-        QTest::addColumn<QList<int>>("steps");
-        QTest::newRow("left clicks") << true << QList<int>{82, 164, 328, 400, 400};
-        QTest::newRow("right clicks") << false << QList<int>{25, 25};
-    }
-    void zoomSteps()
-    {
-        QFETCH(bool, zoomIn);
-        QFETCH(QList<int>, steps);
-        QCOMPARE(StartZoom(492), 41);
-        int zoom = StartZoom(492);
-        QList<int> taken;
-        for (int i = 0; i < steps.size(); ++i)
-            taken << (zoom = zoomIn ? ZoomedIn(zoom) : ZoomedOut(zoom));
-        QCOMPARE(taken, steps);
-        QCOMPARE(ZoomedOut(101), 50);
-    }
-
-    void pagingBounds()
-    {
-        QCOMPARE(NextPage(1, 1), 1);
-        QCOMPARE(NextPage(2, 3), 3);
-        QCOMPARE(NextPage(3, 3), 3);
-        QCOMPARE(PreviousPage(2), 1);
-        QCOMPARE(PreviousPage(1), 1);
     }
 
     void placeholders()

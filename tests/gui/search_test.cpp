@@ -1,16 +1,16 @@
-// Search, replace and go to line: the finder, the editor's operation, the dialogs' rules and
-// the commands in the window.
-#include "confirmreplacedialog.h"
-#include "documenteditor.h"
-#include "editorsearch.h"
-#include "gehezudialog.h"
+// Search, replace and go to line: the finder on its deep stack, the editor's operation, the
+// dialogs' rules and the commands in the window (the finder itself: tests/core/textfinder_test.cpp).
+#include "dialogs/confirmreplacedialog.h"
+#include "dialogs/gehezudialog.h"
+#include "dialogs/searchwaitwindow.h"
+#include "dialogs/textsearchdialog.h"
 #include "modalanswer.h"
-#include "searchcommands.h"
-#include "searchwaitwindow.h"
-#include "statusmessagestrip.h"
-#include "textfinder.h"
-#include "textsearchdialog.h"
-#include "workbenchactions.h"
+#include "workbench/editor/documenteditor.h"
+#include "workbench/search/editorsearch.h"
+#include "workbench/search/searchcommands.h"
+#include "workbench/search/textfinder.h"
+#include "workbench/shell/workbenchactions.h"
+#include "workbench/status/statusmessagestrip.h"
 #include "workbenchfixture.h"
 
 #include <QAction>
@@ -43,15 +43,6 @@ const QByteArray EditorWordCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLM
 QString Found(const std::optional<TextMatch> &match)
 {
     return match ? u"%1-%2"_s.arg(match->start).arg(match->end) : u"none"_s;
-}
-
-QString FindIn(const QString &text, const QString &search, TextFinderOptions options, bool backwards = false,
-               qsizetype from = 0, qsizetype to = -1)
-{
-    const QByteArray utf8 = text.toUtf8();
-    const std::string_view view(utf8.constData(), size_t(utf8.size()));
-    const TextFinder finder(search, options, EditorWordCharacters);
-    return Found(finder.find(view, from, to < 0 ? utf8.size() : to, backwards));
 }
 
 long Send(const QsciScintilla &editor, unsigned int message, long wParam = 0, long lParam = 0)
@@ -174,139 +165,7 @@ private Q_SLOTS:
         QVERIFY2(!std::exchange(ModalLeftOpen(), false), "a modal window stayed open after it was answered");
     }
 
-    // ---------------------------------------------------------------- the finder
-
-    void plainText_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("search");
-        QTest::addColumn<bool>("matchCase");
-        QTest::addColumn<bool>("wholeWord");
-        QTest::addColumn<bool>("backwards");
-        QTest::addColumn<QString>("found");
-        QTest::newRow("letter case folded") << u"Ein Foo und foo"_s << u"foo"_s << false << false << false << u"4-7"_s;
-        QTest::newRow("letter case must match") << u"Ein Foo und foo"_s << u"foo"_s << true << false << false << u"12-15"_s;
-        QTest::newRow("backwards finds the last") << u"foo foo foo"_s << u"FOO"_s << false << false << true << u"8-11"_s;
-        QTest::newRow("whole word skips a longer word") << u"food foo"_s << u"foo"_s << false << true << false << u"5-8"_s;
-        QTest::newRow("whole word backwards skips a longer word") << u"foo food"_s << u"foo"_s << false << true << true << u"0-3"_s;
-        QTest::newRow("markup ends a word") << u"<foo>"_s << u"foo"_s << false << true << false << u"1-4"_s;
-        QTest::newRow("umlauts fold") << u"xx ärger"_s << u"ÄRGER"_s << false << false << false << u"3-9"_s;
-        QTest::newRow("umlauts must match") << u"xx ärger"_s << u"ÄRGER"_s << true << false << false << u"none"_s;
-        QTest::newRow("sharp s is part of a word") << u"Straßenbahn Straße"_s << u"Straße"_s << false << true << false << u"13-20"_s;
-        QTest::newRow("absent") << u"abc"_s << u"abd"_s << false << false << false << u"none"_s;
-        QTest::newRow("longer than the text") << u"ab"_s << u"abc"_s << false << false << true << u"none"_s;
-        QTest::newRow("empty search text finds nothing") << u"abc"_s << QString() << false << false << false << u"none"_s;
-    }
-    void plainText()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, search);
-        QFETCH(bool, matchCase);
-        QFETCH(bool, wholeWord);
-        QFETCH(bool, backwards);
-        QFETCH(QString, found);
-        QCOMPARE(FindIn(text, search, {matchCase, wholeWord, false}, backwards), found);
-    }
-
-    void regularExpressions_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("expression");
-        QTest::addColumn<bool>("matchCase");
-        QTest::addColumn<bool>("backwards");
-        QTest::addColumn<QString>("found");
-        QTest::newRow("digits") << u"xa12b"_s << u"a\\d+b"_s << false << false << u"1-5"_s;
-        QTest::newRow("caret at a line start only") << u"afoo\nfoo"_s << u"^foo"_s << false << false << u"5-8"_s;
-        QTest::newRow("dollar before CR LF") << u"foo x\r\nx foo\r\n"_s << u"x$"_s << false << false << u"4-5"_s;
-        QTest::newRow("never across a line end") << u"a\nb"_s << u"a.b"_s << false << false << u"none"_s;
-        QTest::newRow("letter case folded") << u"xFOO"_s << u"fo+"_s << false << false << u"1-4"_s;
-        QTest::newRow("letter case must match") << u"xFOO foo"_s << u"fo+"_s << true << false << u"5-8"_s;
-        QTest::newRow("umlauts fold") << u"ÄÄ"_s << u"ä+"_s << false << false << u"0-4"_s;
-        QTest::newRow("lazy repetition") << u"<a><b>"_s << u"<.*?>"_s << false << false << u"0-3"_s;
-        QTest::newRow("backwards takes the last of a line") << u"1 22 333"_s << u"\\d+"_s << false << true << u"5-8"_s;
-        QTest::newRow("backwards into earlier lines") << u"1 22\nabc"_s << u"\\d+"_s << false << true << u"2-4"_s;
-    }
-    void regularExpressions()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, expression);
-        QFETCH(bool, matchCase);
-        QFETCH(bool, backwards);
-        QFETCH(QString, found);
-        QCOMPARE(FindIn(text, expression, {matchCase, false, true}, backwards), found);
-    }
-
-    void searchStaysInItsRange()
-    {
-        const QString text = u"foo foo foo"_s;
-        QCOMPARE(FindIn(text, u"foo"_s, {}, false, 1), u"4-7"_s);
-        QCOMPARE(FindIn(text, u"foo"_s, {}, false, 0, 2), u"none"_s);
-        QCOMPARE(FindIn(text, u"foo"_s, {}, true, 0, 10), u"4-7"_s);
-        QCOMPARE(FindIn(text, u"o+"_s, {false, false, true}, true, 0, 6), u"5-6"_s);
-        QCOMPARE(FindIn(text, u"^foo"_s, {false, false, true}, false, 4), u"none"_s);
-    }
-
-    void invalidExpressionsAreNamed_data()
-    {
-        QTest::addColumn<QString>("expression");
-        QTest::addColumn<QString>("problem");
-        QTest::newRow("open group") << u"(abc"_s << u"eine runde Klammer ( oder ) ohne Gegenstück"_s;
-        QTest::newRow("open set") << u"[abc"_s << u"eine eckige Klammer [ ohne schließende ]"_s;
-        QTest::newRow("nothing to repeat") << u"*abc"_s << u"ein Wiederholungszeichen (*, +, ? oder {) ohne etwas davor, das es wiederholen kann"_s;
-        QTest::newRow("reversed range") << u"[z-a]"_s << u"ein ungültiger Bereich in eckigen Klammern, etwa [z-a]"_s;
-        QTest::newRow("backslash at the end") << u"abc\\"_s << u"ein ungültiges Zeichen nach \\ oder ein \\ am Ende"_s;
-        QTest::newRow("missing group") << u"(a)\\2"_s << u"ein Rückverweis auf eine Gruppe, die es nicht gibt"_s;
-        QTest::newRow("closing bracket alone") << u"a)"_s << u"eine runde Klammer ( oder ) ohne Gegenstück"_s;
-        QTest::newRow("repetition after a bar") << u"(a|*b)"_s << u"ein Wiederholungszeichen (*, +, ? oder {) ohne etwas davor, das es wiederholen kann"_s;
-        QTest::newRow("named group") << u"(?<n>a)"_s << u"eine Gruppe der Form (?...), die es nicht gibt"_s;
-        QTest::newRow("bracket in a set") << u"[(]*"_s << QString();
-    }
-    void invalidExpressionsAreNamed()
-    {
-        QFETCH(QString, expression);
-        QFETCH(QString, problem);
-        if (problem.isEmpty()) {
-            QCOMPARE(RegularExpressionError(expression, false), QString());
-            return;
-        }
-        const QString expected = u"Der reguläre Ausdruck \"%1\" ist ungültig: %2."_s.arg(expression, problem);
-        QCOMPARE(RegularExpressionError(expression, false), expected);
-        const TextFinder finder(expression, {false, false, true}, EditorWordCharacters);
-        QVERIFY(!finder.isValid());
-        QCOMPARE(finder.errorText(), expected);
-        QCOMPARE(RegularExpressionError(u"a(b)c"_s, false), QString());
-    }
-
-    void replacementsOfRegularExpressions()
-    {
-        const QByteArray text = "mail: anna@example";
-        const std::string_view view(text.constData(), size_t(text.size()));
-        const TextFinder finder(u"(\\w+)@(\\w+)"_s, {false, false, true}, EditorWordCharacters);
-        const std::optional<TextMatch> match = finder.find(view, 0, text.size(), false);
-        QVERIFY(match);
-        QCOMPARE(finder.replacementFor("\\2 bei \\1\\t\\\\\\q [\\0] \\9", view, *match),
-                 QByteArray("example bei anna\t\\\\q [anna@example] "));
-        const TextFinder plain(u"anna"_s, {}, EditorWordCharacters);
-        QCOMPARE(plain.replacementFor("\\1\\t", view, *match), QByteArray("\\1\\t"));
-    }
-
-    void catastrophicExpressionsAreStopped()
-    {
-        const QByteArray line = CatastrophicLine().toUtf8();
-        const std::string_view view(line.constData(), size_t(line.size()));
-        const TextFinder finder(u"(a*)*b"_s, {false, false, true}, EditorWordCharacters);
-        SearchControl control;
-        control.limitTime(200);
-        try {
-            finder.find(view, 0, line.size(), false, &control);
-            QFAIL("the search ran to its end");
-        } catch (const SearchStopped &stopped) {
-            QCOMPARE(stopped.reason(), SearchStopReason::TooComplex);
-        }
-        SearchControl cancelled;
-        cancelled.cancel = true;
-        QVERIFY_THROWS_EXCEPTION(SearchStopped, finder.find(view, 0, line.size(), false, &cancelled));
-    }
+    // ---------------------------------------------------------------- the finder on the deep stack
 
     void longLinesNeedTheDeepStack()
     {

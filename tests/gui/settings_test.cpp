@@ -1,9 +1,10 @@
-// Settings kept between runs: the store and restore rules and the option commands.
-#include "documenteditor.h"
-#include "gradientpanel.h"
-#include "programinfo.h"
-#include "windowsettings.h"
-#include "workbenchactions.h"
+// Settings kept between runs in the window: the store on closing, the restore on opening and
+// the option commands (the plain rules: tests/core/windowsettings_test.cpp).
+#include "dialogs/gradientpanel.h"
+#include "system/programinfo.h"
+#include "workbench/editor/documenteditor.h"
+#include "workbench/shell/windowsettings.h"
+#include "workbench/shell/workbenchactions.h"
 #include "workbenchfixture.h"
 
 #include <QAction>
@@ -32,58 +33,6 @@ private:
     bool menuChecked(const char *name) const { return window()->actionList().menuItem(QLatin1String(name))->isChecked(); }
 
 private Q_SLOTS:
-    void keyIsNamedAfterTheProgram()
-    {
-        QCOMPARE(SettingsApplicationName(QStringLiteral("varerad")), QStringLiteral("VARERAD"));
-        QCOMPARE(SettingsApplicationName(QStringLiteral("zerkxml")), QStringLiteral("ZERKXML"));
-    }
-
-    void upperHeightBounds_data()
-    {
-        QTest::addColumn<int>("stored");
-        QTest::addColumn<int>("expected");
-        QTest::newRow("100 is too low") << 100 << 301;
-        QTest::newRow("101 fits") << 101 << 101;
-        QTest::newRow("431 fits") << 431 << 431;
-        QTest::newRow("432 is too high") << 432 << 301;
-    }
-    void upperHeightBounds()
-    {
-        QFETCH(int, stored);
-        QFETCH(int, expected);
-        QCOMPARE(RestoredUpperHeight(stored, 602), expected);
-        QCOMPARE(RestoredUpperHeight(std::nullopt, 602), 301);
-    }
-
-    void placementRules()
-    {
-        StoredSettings values;
-        values.width = 1000;
-        values.height = 700;
-        values.top = 20;
-        WindowPlacement placement = RestoredPlacement(values);
-        QCOMPARE(placement.size, QSize(1000, 700));
-        QVERIFY(!placement.position); // Left missing: centred
-        values.left = 30;
-        QCOMPARE(RestoredPlacement(values).position, QPoint(30, 20));
-        values.windowState = 2;
-        placement = RestoredPlacement(values);
-        QCOMPARE(placement.windowState, 2);
-        QVERIFY(!placement.upperHeight);
-        values.windowState = 7;
-        QCOMPARE(RestoredPlacement(values).windowState, 0);
-    }
-
-    void foldersFallBackToTheProgramFolder()
-    {
-        QTemporaryDir folder;
-        const QString program = QStringLiteral("/opt/varerad/");
-        QCOMPARE(RestoredFolder(folder.path(), program), folder.path());
-        QCOMPARE(RestoredFolder(folder.path() + QStringLiteral("/deleted"), program), program);
-        QCOMPARE(RestoredFolder(QStringLiteral("   "), program), program);
-        QCOMPARE(RestoredFolder(std::nullopt, program), program);
-    }
-
     // A first run asks before quitting, so nothing typed is thrown away without a question;
     // the update search stays off.
     void firstRunKeepsTheInitialLookAndAsksBeforeQuitting()

@@ -1,10 +1,10 @@
 // Status bar, header timer, function-key captions and the keyboard handling of the window.
-#include "documenteditor.h"
-#include "functionkeybar.h"
-#include "headertimer.h"
-#include "helptext.h"
-#include "statusbarpanels.h"
-#include "workbenchactions.h"
+#include "workbench/editor/documenteditor.h"
+#include "workbench/shell/workbenchactions.h"
+#include "workbench/status/functionkeybar.h"
+#include "workbench/status/headertimer.h"
+#include "workbench/status/helptext.h"
+#include "workbench/status/statusbarpanels.h"
 #include "workbenchfixture.h"
 #include "xvfbserver.h"
 
@@ -21,8 +21,6 @@
 #undef explicit
 
 #include <cstdlib>
-
-Q_DECLARE_METATYPE(FunctionKeyContext)
 
 namespace {
 
@@ -63,41 +61,6 @@ private:
     QStringList shownCaptions() const { return CaptionTexts(window()->controls().PanBottom->captions()); }
 
 private Q_SLOTS:
-    void normalCaptions_data()
-    {
-        QTest::addColumn<FunctionKeyContext>("context");
-        QTest::addColumn<QStringList>("captions");
-        const QString f1 = QStringLiteral("F1-Hilfe"), f9 = QStringLiteral("F9-Menü"), f10 = QStringLiteral("F10-Beenden");
-        const QString f8 = QStringLiteral("F8-Transform"), blank = QStringLiteral(" ");
-        const FunctionKeyContext documents{DocumentKind::Xml, true, true};
-        QTest::newRow("xml focused, both documents")
-            << documents
-            << QStringList{f1, "F2-Öffnen XML", "F3-Speich. XML", "F6-Format XML", "F7-Valid XML", f8, f9, f10};
-        QTest::newRow("xsd focused blocks F8")
-            << FunctionKeyContext{DocumentKind::Xsd, true, true}
-            << QStringList{f1, "F2-Öffnen XSD", "F3-Speich. XSD", "F6-Format XSD", "F7-Valid XSD", blank, f9, f10};
-        QTest::newRow("xsl focused")
-            << FunctionKeyContext{DocumentKind::Xsl, true, true}
-            << QStringList{f1, "F2-Öffnen XSL", "F3-Speich. XSL", "F6-Format XSL", "F7-Valid XSL", f8, f9, f10};
-        QTest::newRow("html focused has no format or validation")
-            << FunctionKeyContext{DocumentKind::Html, true, true}
-            << QStringList{f1, "F2-Öffnen HTML", "F3-Speich. HTML", "", "", blank, f9, f10};
-        QTest::newRow("browser focused") << FunctionKeyContext{std::nullopt, true, true}
-                                         << QStringList{f1, "", "", "", "", f8, f9, f10};
-        QTest::newRow("xml template only")
-            << FunctionKeyContext{DocumentKind::Xml, false, true}
-            << QStringList{f1, "F2-Öffnen XML", "F3-Speich. XML", "F6-Format XML", "F7-Valid XML", blank, f9, f10};
-        QTest::newRow("blank stylesheet")
-            << FunctionKeyContext{DocumentKind::Xml, true, false}
-            << QStringList{f1, "F2-Öffnen XML", "F3-Speich. XML", "F6-Format XML", "F7-Valid XML", blank, f9, f10};
-    }
-    void normalCaptions()
-    {
-        QFETCH(FunctionKeyContext, context);
-        QFETCH(QStringList, captions);
-        QCOMPARE(CaptionTexts(NormalFunctionKeyCaptions(context)), captions);
-    }
-
     // F8 is offered for the documents Transform takes: a document on one line, not the template.
     void transformKeyFollowsTheDocuments_data()
     {
@@ -211,29 +174,14 @@ private Q_SLOTS:
                  window()->frameGeometry().width() - statusBar()->widthOfPanelsAfterFirst() - 100);
     }
 
-    void firstPanelTakesWhatTheOthersLeave()
-    {
-        QCOMPARE(FirstPanelWidth(938, 100 + 160 + 50 + 80 + 50 + 60), 338);
-    }
-
     void taskbarTitleScrollsWhileTheCaptionStays()
     {
-        QCOMPARE(RotatedTitle(QStringLiteral("ABC")), QStringLiteral("BCA"));
-        QCOMPARE(RotatedTitle(RotatedTitle(RotatedTitle(QStringLiteral("ABC")))), QStringLiteral("ABC"));
-        QCOMPARE(RotatedTitle(QStringLiteral("A")), QStringLiteral("A"));
-        QCOMPARE(RotatedTitle(QString()), QString());
         fixture->createWindow();
         window()->statusKeys().t_KopfTimerTimer();
         const QString first = window()->statusKeys().ApplicationTitle();
         window()->statusKeys().t_KopfTimerTimer();
         QCOMPARE(window()->statusKeys().ApplicationTitle(), RotatedTitle(first));
         QCOMPARE(window()->windowTitle(), first);
-    }
-
-    void tabBottomHintNamesTheSmallerArea()
-    {
-        QCOMPARE(TabBottomHint(100, 602), QStringLiteral("Oberes Sichtfeld vergößern."));
-        QCOMPARE(TabBottomHint(301, 602), QStringLiteral("Unteres Sichtfeld vergößern."));
     }
 
     void keyStatePanelsFollowTheEditorsMode()
@@ -317,58 +265,6 @@ private Q_SLOTS:
         QTest::keyClick(window()->editor(DocumentKind::Xsd), Qt::Key_F1);
         QCOMPARE(fixture->scrollingTexts, QStringList{HelpText()});
         QCOMPARE(window()->focusWidget(), window()->editor(DocumentKind::Xsd));
-    }
-
-    void helpTextIsTheWholeText()
-    {
-        const QString expected = QStringLiteral(
-            "\r\n"
-            "\tHilfestellung:\r\n"
-            "\r\n"
-            "\tFunktionstastenbelegung:\r\n"
-            "\tF1 - Diese Hilfe\r\n"
-            "\tF2 - Datei im aktuellem Fenster öffnen\r\n"
-            "\tF3 - Datei des aktuellen Fensters speichern unter ...\r\n"
-            "\tF6 - XML-Formatierung der Daten des aktuellen Fensters\r\n"
-            "\tF7 - XML-Valiedierung der Daten des aktuellen Fensters\r\n"
-            "\tF8 - Transformation  XML-XSL->HTML; Ctrl + F8 - Erstellung der Schema-Dokumentation aus XSD\r\n"
-            "\tF9 - Anzeige des Hauptmenüs (Bitte den Punkt \"Einstellungen\" beachten!)\r\n"
-            "\tF10 - Anwendung beenden\r\n"
-            "\r\n"
-            "\tSonder-Tastenbelegung (ohne Nachfrage):\r\n"
-            "\tCtrl + F2 - Daten im aktuellen Fenster neu laden (nur, wenn vorher eine Datei geladen wurde)\r\n"
-            "\tCtrl + F3 - Daten des aktuellen Fensters speichern (nur, wenn vorher eine Datei geladen wurde)\r\n"
-            "\tCtrl + Leertaste - Syntaxhilfe (keine Gewähr auf Vollständigkeit - Zuarbeit an den Autor erwünscht!)\r\n"
-            "\r\n"
-            "\tCtrl + F - Suchen\r\n"
-            "\tCtrl + G - Gehe zu Zeilennummer\r\n"
-            "\tCtrl + H - Suchen und Ersetzen\r\n"
-            "\tCtrl + P - Druckvorschau\r\n"
-            "\r\n"
-            "\tRegister:\r\n"
-            "\tRegister \"XML\" - Bearbeitung von XML-Dateien. Extra Menü über rechte Maustaste erreichbar.\r\n"
-            "\tRegister \"XSL\" - Bearbeitung von XSL-Stylesheet-Dateien. Extra Menü über rechte Maustaste erreichbar.\r\n"
-            "\tRegister \"XSD\" - Bearbeitung von XSD-Schemata-Dateien. Extra Menü über rechte Maustaste erreichbar.\r\n"
-            "\tRegister \"Ansicht Browser\" - Browseransicht der angeforderten Ergebnisse. Extra Menü über rechte Maustaste erreichbar.\r\n"
-            "\tRegister \"Ansicht HTML\" - Ansicht der angeforderten Ergebnisse im HTML-Format. Extra Menü über rechte Maustaste\r\n"
-            "\terreichbar.\r\n"
-            "\r\n"
-            "\tNach ausgeführten Operationen wird eine Informationen im obersten Bereich des Programms ausgegeben.\r\n"
-            "\tGeringfügige Fehler oder nicht ausführbare Operationen, welche korrigierbar sind, wird ein Warnhinweis sowie\r\n"
-            "\tein Warnsignal ausgegeben. Schwerwiegendere Fehler werden mit einer zu bestätigenden Meldung angezeigt.\r\n"
-            "\r\n"
-            "\tDas Programm kann als auch Konsolenanwendung von der Kommandozeile heraus mit folgenden Parametern aufgerufen werden:\r\n"
-            "\tvarerad /? Hilfe aus der Kommandozeile\r\n"
-            "\tvarerad /d filename.xsd filename.html log.txt\r\n"
-            "\t\tErzeugt aus xsd-Datei \"filname.xsd\" eine Schemadokumentation \"filename.html\" und gibt das Ergebnis in die Datei \"log.txt\" aus\r\n"
-            "\tvarerad /d filename.xsd filename.html\r\n"
-            "\t\tErzeugt aus xsd-Datei \"filname.xsd\" eine Schemadokumentation \"filename.html\". Das Ergebnis wird auf der Konsole ausgegeben.\r\n"
-            "\tvarerad /v filename.xml logfile.txt\r\n"
-            "\t\tParst die XML-Datei filename.xml auf Fehler. Das Ergebnis wird in die Datei logfile.txt ausgegeben.\r\n"
-            "\tvarerad /v filename.xml filename.xsd logfile.txt\r\n"
-            "\t\tValidiert die XML-Datei filename.xml gegen die Schema-Datei filename.xsd. Das Ergebnis wird in die Datei logfile.txt ausgegeben.\r\n"
-            "\tHinweis: Ist die Datei logfile.txt schon vorhanden, wird das Ergebnis in die Datei eingefügt. Somit ist eine kontrollierbare Stapelverarbeitung möglich.\r\n");
-        QCOMPARE(HelpText(), expected);
     }
 
     void hintsReachTheFirstPanel()

@@ -1,12 +1,12 @@
 // The tree panes of the main window: opening and closing, the tree of the document, the
 // refusals while a pane is open, and the way back from a node to its line.
-#include "documenteditor.h"
-#include "engineerror.h"
-#include "statusbarpanels.h"
-#include "treepanes.h"
+#include "workbench/editor/documenteditor.h"
+#include "workbench/status/statusbarpanels.h"
+#include "workbench/tree/treepanes.h"
+#include "workbench/tree/xmltreemodel.h"
+#include "workbench/tree/xmltreeview.h"
 #include "workbenchfixture.h"
-#include "xmltreemodel.h"
-#include "xmltreeview.h"
+#include "xmlengine/engineerror.h"
 
 #include <QPushButton>
 #include <QTabWidget>

@@ -1,12 +1,12 @@
 // The internet update against a small HTTP server on 127.0.0.1 that each test sets up.
-#include "internetupdatewindow.h"
-#include "messages.h"
-#include "networkaccess.h"
-#include "programinfo.h"
+#include "dialogs/messages.h"
 #include "recordingsink.h"
+#include "system/networkaccess.h"
+#include "system/programinfo.h"
 #include "testhttpserver.h"
-#include "updatecommands.h"
-#include "updaterules.h"
+#include "update/internetupdatewindow.h"
+#include "update/updatecommands.h"
+#include "update/updaterules.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
 // The window road as the program takes it: RunWindowRoad creates the application, the greeting
 // and the main window in this process, and the checks run inside its message loop once the
 // main window is up, pressing the window's own keys.
-#include "documenteditor.h"
-#include "documenttabs.h"
-#include "vareradform.h"
-#include "workbenchdocuments.h"
-#include "windowroad.h"
+#include "app/window/windowroad.h"
+#include "workbench/editor/documenteditor.h"
+#include "workbench/files/workbenchdocuments.h"
+#include "workbench/shell/documenttabs.h"
+#include "workbench/shell/vareradform.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,12 +1,12 @@
 // The main window's skeleton: fresh start, tabs and the remembered control, the command-line
 // file, the message strip and the close query.
-#include "commandline.h"
-#include "completionlist.h"
-#include "documenteditor.h"
-#include "functionkeybar.h"
-#include "statusbarpanels.h"
-#include "statusmessagestrip.h"
-#include "workbenchactions.h"
+#include "app/commandline.h"
+#include "workbench/editor/completionlist.h"
+#include "workbench/editor/documenteditor.h"
+#include "workbench/shell/workbenchactions.h"
+#include "workbench/status/functionkeybar.h"
+#include "workbench/status/statusbarpanels.h"
+#include "workbench/status/statusmessagestrip.h"
 #include "workbenchfixture.h"
 
 #include <QAction>
@@ -353,7 +353,6 @@ private Q_SLOTS:
         QTest::newRow("undo") << "actUndo" << "Rückgängig" << "Ctrl+Z";
         QTest::newRow("replace") << "actSearchRepleace" << "Suchen und Ersetzen ..." << "Ctrl+H";
         QTest::newRow("gutter") << "actOptGutter" << "Anzeige Zeilennummer" << "Alt+G";
-        QTest::newRow("font") << "actFontEdit" << "&Schriftart wählen..." << "";
         QTest::newRow("mail") << "actSendMail" << "Mail an den Autor senden ..." << "";
     }
     void actionsCarryTheirCaptionsAndKeys()

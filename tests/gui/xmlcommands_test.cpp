@@ -1,19 +1,19 @@
 // The XML commands in a real main window: their refusals and messages, Format's undo step,
 // references resolved beside the documents' files, the worker that Escape stops, and the
 // mark at an error's place.
-#include "browsertab.h"
-#include "documenteditor.h"
-#include "enginecancellation.h"
-#include "enginejob.h"
-#include "errorplacemarker.h"
-#include "files.h"
-#include "formlayout.h"
-#include "statusmessagestrip.h"
-#include "workbenchactions.h"
+#include "browser/zerkwebbrowser.h"
+#include "system/files.h"
+#include "workbench/browserview/browsertab.h"
+#include "workbench/editor/documenteditor.h"
+#include "workbench/editor/errorplacemarker.h"
+#include "workbench/shell/formlayout.h"
+#include "workbench/shell/workbenchactions.h"
+#include "workbench/status/statusmessagestrip.h"
+#include "workbench/xmlcommands/enginejob.h"
+#include "workbench/xmlcommands/xmlcommandrules.h"
+#include "workbench/xmlcommands/xmlcommands.h"
 #include "workbenchfixture.h"
-#include "xmlcommandrules.h"
-#include "xmlcommands.h"
-#include "zerkwebbrowser.h"
+#include "xmlengine/enginecancellation.h"
 
 #include <QAction>
 #include <QApplication>

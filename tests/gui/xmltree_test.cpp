@@ -1,8 +1,8 @@
 // The rows of a tree pane and the tree view over them, without a main window.
-#include "documentoutline.h"
 #include "savedbytes.h"
-#include "xmltreemodel.h"
-#include "xmltreeview.h"
+#include "workbench/tree/xmltreemodel.h"
+#include "workbench/tree/xmltreeview.h"
+#include "xmlengine/documentoutline.h"
 
 #include <QAbstractItemModelTester>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documentbytes.h"
+#include "documents/documentbytes.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "displaycheck.h"
+#include "app/window/displaycheck.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

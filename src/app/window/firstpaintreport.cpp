@@ -1,4 +1,4 @@
-#include "firstpaintreport.h"
+#include "app/window/firstpaintreport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

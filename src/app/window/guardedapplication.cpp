@@ -1,6 +1,6 @@
-#include "guardedapplication.h"
+#include "app/window/guardedapplication.h"
 
-#include "exceptionmessage.h"
+#include "system/exceptionmessage.h"
 
 #include <exception>
 

@@ -1,7 +1,7 @@
 // The window module's one exported function (see windowentry.h).
-#include "windowentry.h"
+#include "app/window/windowentry.h"
 
-#include "windowroad.h"
+#include "app/window/windowroad.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -17,6 +17,6 @@ extern "C" Q_DECL_EXPORT int VareRADWindowEntry(const WindowEntryRequest *reques
         return 1;
     }
     if (request->refusal)
-        return ShowStartRefusal(*request->argc, request->argv, *request->refusal);
+        return ShowStartRefusal(*request->argc, request->argv, *request->refusal) ? 0 : WindowEntryRefusalNotShown;
     return RunWindowRoad(*request->argc, request->argv, request->fileToOpen ? *request->fileToOpen : QString());
 }

@@ -1,18 +1,17 @@
-#include "windowroad.h"
+#include "app/window/windowroad.h"
 
-#include "guardedapplication.h"
+#include "app/window/guardedapplication.h"
 
-#include "displaycheck.h"
-#include "engine.h"
-#include "exceptionmessage.h"
-#include "firstpaintreport.h"
-#include "formvogel.h"
-#include "programinfo.h"
-#include "systeminfo.h"
-#include "vareradform.h"
-#include "workbenchdocuments.h"
-#include "windowentry.h"
-#include "windowutils.h"
+#include "app/window/displaycheck.h"
+#include "app/window/firstpaintreport.h"
+#include "decorations/formvogel.h"
+#include "system/exceptionmessage.h"
+#include "system/programinfo.h"
+#include "system/systeminfo.h"
+#include "system/windowutils.h"
+#include "workbench/files/workbenchdocuments.h"
+#include "workbench/shell/vareradform.h"
+#include "xmlengine/engine.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -146,14 +145,14 @@ QString MissingDisplayReason(const QProcessEnvironment &environment)
     return XDisplayRefusal(display, DisplayAnswerBoundMilliseconds);
 }
 
-int ShowStartRefusal(int &argc, char **argv, const QString &reason)
+bool ShowStartRefusal(int &argc, char **argv, const QString &reason)
 {
     if (!MissingDisplayReason(QProcessEnvironment::systemEnvironment()).isEmpty())
-        return WindowEntryRefusalNotShown;
+        return false;
     QApplication application(argc, argv);
     InstallGermanQtTranslations(application);
     ShowSystemMessageBox(RefusalText(reason));
-    return 0;
+    return true;
 }
 
 QString StartupNote()

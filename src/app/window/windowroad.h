@@ -28,9 +28,9 @@ int RunWindowRoad(int &argc, char **argv, const QString &fileToOpen);
 QString MissingDisplayReason(const QProcessEnvironment &environment);
 
 // Shows a start-up refusal ("Programm wird nicht ausgeführt." and the reason) in the system's
-// message box and returns the exit code, 0; without a usable display it shows nothing and
-// returns WindowEntryRefusalNotShown, so that the caller writes the refusal to the console.
-int ShowStartRefusal(int &argc, char **argv, const QString &reason);
+// message box; false, with nothing shown, without a usable display, so that the caller writes
+// the refusal to the console.
+bool ShowStartRefusal(int &argc, char **argv, const QString &reason);
 
 // What the greeting shows while the main window is built: the system description, the engine
 // version and "Bitte warten!".

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documentkinds.h"
+#include "workbench/files/documentkinds.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "messagesink.h"
+#include "dialogs/messagesink.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "workbenchfixture.h"
 
-#include "informationwindow.h"
-#include "messages.h"
-#include "programinfo.h"
-#include "windowsettings.h"
+#include "dialogs/informationwindow.h"
+#include "dialogs/messagewindow.h"
+#include "system/programinfo.h"
+#include "workbench/shell/windowsettings.h"
 
 #include <QFile>
 #include <QSettings>

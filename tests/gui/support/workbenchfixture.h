@@ -1,15 +1,15 @@
 #pragma once
 
-#include "documenttabs.h"
-#include "editoroptions.h"
-#include "filecommands.h"
-#include "headermenu.h"
-#include "messages.h"
-#include "messagesink.h"
-#include "statuskeys.h"
-#include "vareradform.h"
-#include "windowlayout.h"
-#include "workbenchdocuments.h"
+#include "dialogs/messagesink.h"
+#include "dialogs/messagewindow.h"
+#include "workbench/editor/editoroptions.h"
+#include "workbench/files/filecommands.h"
+#include "workbench/files/workbenchdocuments.h"
+#include "workbench/shell/documenttabs.h"
+#include "workbench/shell/headermenu.h"
+#include "workbench/shell/vareradform.h"
+#include "workbench/shell/windowlayout.h"
+#include "workbench/status/statuskeys.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,0 +1,60 @@
+#include "workbench/editor/clipboardcommands.h"
+
+#include "workbench/editor/documenteditor.h"
+#include "workbench/files/workbenchdocuments.h"
+#include "workbench/shell/workbenchactions.h"
+#include "workbench/status/statuskeys.h"
+
+#include <QAction>
+#include <QWidget>
+
+namespace {
+
+DocumentEditor *FocusedEditor(const QWidget *window, const WorkbenchDocuments &documents)
+{
+    const std::optional<DocumentKind> kind = documents.kindOf(window->focusWidget());
+    return kind ? documents.editor(*kind) : nullptr;
+}
+
+} // namespace
+
+ClipboardCommands::ClipboardCommands(ClipboardCommandsContext context)
+    : QObject(context.window)
+    , m_context(context)
+{
+    const std::pair<const char *, void (ClipboardCommands::*)()> commands[] = {
+        {"actSelectAll", &ClipboardCommands::selectAll},
+        {"actCopytoClippBoard", &ClipboardCommands::copy},
+        {"actPaste", &ClipboardCommands::paste},
+        {"actUndo", &ClipboardCommands::undo},
+    };
+    for (const auto &[name, command] : commands)
+        connect(m_context.actions.action(QLatin1String(name)), &QAction::triggered, this, command);
+}
+
+void ClipboardCommands::selectAll()
+{
+    m_context.statusKeys.RefreshFunctionKeyBar();
+    if (DocumentEditor *editor = FocusedEditor(m_context.window, m_context.documents))
+        editor->selectAll();
+}
+
+void ClipboardCommands::copy()
+{
+    m_context.statusKeys.RefreshFunctionKeyBar();
+    if (DocumentEditor *editor = FocusedEditor(m_context.window, m_context.documents))
+        editor->copy();
+}
+
+void ClipboardCommands::paste()
+{
+    m_context.statusKeys.RefreshFunctionKeyBar();
+    if (DocumentEditor *editor = FocusedEditor(m_context.window, m_context.documents))
+        editor->paste();
+}
+
+void ClipboardCommands::undo()
+{
+    if (DocumentEditor *editor = FocusedEditor(m_context.window, m_context.documents))
+        editor->undo();
+}

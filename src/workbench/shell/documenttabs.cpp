@@ -1,0 +1,162 @@
+#include "workbench/shell/documenttabs.h"
+
+#include "workbench/editor/completionlist.h"
+#include "workbench/editor/documenteditor.h"
+#include "workbench/files/workbenchdocuments.h"
+#include "workbench/shell/formlayout.h"
+#include "workbench/shell/workbenchactions.h"
+
+#include <QAction>
+#include <QShortcutEvent>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTabWidget>
+
+bool CanTakeFocusNow(const QWidget *control)
+{
+    return control->isVisible() && control->isEnabled() && control->focusPolicy() != Qt::NoFocus;
+}
+
+DocumentTabs::DocumentTabs(DocumentTabsContext context)
+    : QObject(context.window)
+    , m_context(context)
+{
+    const FormControls &c = m_context.controls;
+    connect(c.PCTop, &QTabWidget::currentChanged, this, [this] { PCChange(m_context.controls.PCTop); });
+    connect(c.PCBottom, &QTabWidget::currentChanged, this, [this] { PCChange(m_context.controls.PCBottom); });
+    // A click on an upper tab runs PCChange once the tab bar has finished with the click.
+    connect(c.PCTop->tabBar(), &QTabBar::tabBarClicked, this,
+            [this] { QMetaObject::invokeMethod(this, &DocumentTabs::PCTopMouseDown, Qt::QueuedConnection); });
+    c.PCTop->tabBar()->installEventFilter(this);
+    c.PCBottom->tabBar()->installEventFilter(this);
+    for (DocumentKind kind : AllDocumentKinds) {
+        DocumentEditor *editor = m_context.documents.editor(kind);
+        connect(editor, &DocumentEditor::clicked, this, [this, editor] { seClick(editor); });
+        connect(editor, &DocumentEditor::rightMousePressed, this,
+                [this, editor] { SynEditMouseDown(editor, Qt::RightButton); });
+        QAction *gotoItem = m_context.actions.menuItem(QLatin1String(KindInfo(kind).gotoItemName));
+        connect(gotoItem, &QAction::triggered, this, [this, kind] { GehZuRegisteClick(kind); });
+    }
+}
+
+void DocumentTabs::GetActiveControl()
+{
+    QWidget *remembered = m_rememberedControl;
+    if (!remembered)
+        return;
+    if (CanTakeFocusNow(remembered)) {
+        remembered->setFocus(Qt::OtherFocusReason);
+        if (m_context.documents.kindOf(remembered))
+            seClick(nullptr);
+        return;
+    }
+    // The remembered editor's tab is hidden: the window keeps its focused control.
+    m_context.window->activateWindow();
+}
+
+void DocumentTabs::setActiveTab(QTabWidget *pageControl, int index)
+{
+    const QSignalBlocker blocker(pageControl);
+    pageControl->setCurrentIndex(index);
+}
+
+QTabWidget *DocumentTabs::pageControlOf(DocumentKind kind) const
+{
+    return KindInfo(kind).pageControl == PageControlId::Top ? m_context.controls.PCTop : m_context.controls.PCBottom;
+}
+
+// Alt and a tab's digit ("&1 XML") work as the "Gehe zu" items do: the tab comes to the
+// front and its editor takes the focus, also when the tab is in front already.
+bool DocumentTabs::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Shortcut) {
+        for (QTabWidget *pageControl : {m_context.controls.PCTop, m_context.controls.PCBottom}) {
+            if (watched == pageControl->tabBar())
+                return goToTabByMnemonic(pageControl, static_cast<QShortcutEvent *>(event)->key());
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool DocumentTabs::goToTabByMnemonic(QTabWidget *pageControl, const QKeySequence &key)
+{
+    for (int index = 0; index < pageControl->count(); ++index) {
+        if (QKeySequence::mnemonic(pageControl->tabText(index)) != key)
+            continue;
+        setActiveTab(pageControl, index);
+        PCChange(pageControl);
+        return true;
+    }
+    return false;
+}
+
+void DocumentTabs::resetTabMarks()
+{
+    for (QTabWidget *pageControl : {m_context.controls.PCTop, m_context.controls.PCBottom}) {
+        for (int i = 0; i < pageControl->count(); ++i)
+            pageControl->tabBar()->setTabTextColor(i, QColor());
+    }
+}
+
+void DocumentTabs::PCChange(QTabWidget *pageControl)
+{
+    resetTabMarks();
+    const int index = pageControl->currentIndex();
+    if (index < 0)
+        return;
+    pageControl->tabBar()->setTabTextColor(index, Qt::red);
+    const PageControlId id = pageControl == m_context.controls.PCTop ? PageControlId::Top : PageControlId::Bottom;
+    WorkbenchActions &actions = m_context.actions;
+    bool browserTab = true;
+    for (DocumentKind kind : AllDocumentKinds) {
+        const DocumentKindInfo &info = KindInfo(kind);
+        const bool active = info.pageControl == id && info.tabIndex == index;
+        actions.menuItem(QLatin1String(info.gotoItemName))->setChecked(active);
+        if (!active)
+            continue;
+        browserTab = false;
+        DocumentEditor *editor = m_context.documents.editor(kind);
+        m_rememberedControl = editor;
+        if (info.takesCompletionList)
+            m_context.completionList.attachTo(editor);
+        if (CanTakeFocusNow(editor))
+            editor->setFocus(Qt::TabFocusReason);
+        actions.action(QStringLiteral("actOpen"))->setText(info.openActionCaption);
+        actions.action(QStringLiteral("actSaveAs"))->setText(info.saveAsActionCaption);
+    }
+    if (browserTab)
+        m_rememberedControl = nullptr;
+    actions.action(QStringLiteral("actOpen"))->setEnabled(!browserTab);
+    actions.action(QStringLiteral("actSaveAs"))->setEnabled(!browserTab);
+    Q_EMIT activeDocumentChanged();
+}
+
+void DocumentTabs::GehZuRegisteClick(DocumentKind kind)
+{
+    QTabWidget *pageControl = pageControlOf(kind);
+    setActiveTab(pageControl, KindInfo(kind).tabIndex);
+    PCChange(pageControl);
+}
+
+void DocumentTabs::seClick(DocumentEditor *clicked)
+{
+    if (const std::optional<DocumentKind> kind = m_context.documents.kindOf(clicked)) {
+        GehZuRegisteClick(*kind);
+        m_rememberedControl = clicked;
+    }
+    Q_EMIT activeDocumentChanged();
+}
+
+void DocumentTabs::SynEditMouseDown(DocumentEditor *pressed, Qt::MouseButton button)
+{
+    if (button != Qt::RightButton)
+        return;
+    if (CanTakeFocusNow(pressed))
+        pressed->setFocus(Qt::MouseFocusReason);
+    m_rememberedControl = pressed;
+}
+
+void DocumentTabs::PCTopMouseDown()
+{
+    PCChange(m_context.controls.PCTop);
+}

@@ -1,0 +1,215 @@
+#include "workbench/shell/vareradform.h"
+
+#include "system/files.h"
+#include "system/programinfo.h"
+#include "system/windowutils.h"
+#include "update/updatecommands.h"
+#include "workbench/browserview/browsertab.h"
+#include "workbench/desktop/desktopcommands.h"
+#include "workbench/editor/clipboardcommands.h"
+#include "workbench/editor/completionlist.h"
+#include "workbench/editor/documenteditor.h"
+#include "workbench/editor/editoroptions.h"
+#include "workbench/files/filecommands.h"
+#include "workbench/files/workbenchdocuments.h"
+#include "workbench/print/printcommands.h"
+#include "workbench/search/searchcommands.h"
+#include "workbench/shell/documenttabs.h"
+#include "workbench/shell/headermenu.h"
+#include "workbench/shell/settingskeeper.h"
+#include "workbench/shell/windowlayout.h"
+#include "workbench/shell/windowmessagesink.h"
+#include "workbench/shell/windowsettings.h"
+#include "workbench/shell/workbenchactions.h"
+#include "workbench/status/statuskeys.h"
+#include "workbench/tree/treepanes.h"
+#include "workbench/xmlcommands/xmlcommands.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QStatusTipEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+// The start message runs once the window has appeared, so its first paint comes first.
+const QEvent::Type StartupMessageEvent = QEvent::Type(QEvent::User + 300);
+
+} // namespace
+
+QString ApplicationExceptionText(const QString &message)
+{
+    return QStringLiteral("Leider ist ein Fehler in der Anwendung aufgetreten.\r\n"
+                          "Notieren Sie bitte die nachfolgende Fehlermeldung und senden Sie diese an den Autor.\r\n"
+                          "Die Anwendung wird nach Bestätigung dieser Meldung geschlossen.\r\n\r\nFehler:\r\n")
+         + message + QStringLiteral("\r\n");
+}
+
+TVareRADForm::TVareRADForm(const QString &commandLineFile, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TVareRADForm"));
+    FormCreate(commandLineFile);
+}
+
+TVareRADForm::~TVareRADForm()
+{
+    if (ApplicationMainWindow() == this)
+        SetApplicationMainWindow(nullptr);
+}
+
+MessageSink &TVareRADForm::messages() const
+{
+    return *m_messages;
+}
+
+void TVareRADForm::FormCreate(const QString &commandLineFile)
+{
+    UpdateCategory = QStringLiteral("Tools");
+    setWindowTitle(ProgramName());
+    resize(DesignWindowSize);
+    m_controls = BuildFormControls(this);
+    m_actions = std::make_unique<WorkbenchActions>(this);
+    m_scpXML = new CompletionList(this);
+    m_scpXML->setObjectName(QStringLiteral("scpXML"));
+    createFeatures();
+    connectCommands();
+    m_documents->fillTemplates();
+    editor(DocumentKind::Xml)->setSpecialCharactersShown(true);
+    editor(DocumentKind::Xsd)->setGutterWidth(25);
+    for (DocumentKind kind : AllDocumentKinds)
+        editor(kind)->setPopupMenu(m_actions->popupMenu(QLatin1String(KindInfo(kind).popupMenuName)));
+    m_settings->LoadSettings();
+    m_startPhase = 1;
+    m_tabs->setActiveTab(m_controls.PCTop, 0);
+    m_tabs->setActiveTab(m_controls.PCBottom, 0);
+    m_controls.PCTop->tabBar()->setTabTextColor(0, Qt::red);
+    m_tabs->setRememberedControl(editor(DocumentKind::Xml));
+    m_scpXML->attachTo(editor(DocumentKind::Xml));
+    SetApplicationMainWindow(this);
+    m_statusKeys->startHeaderTimer();
+    m_commandLineKind = m_fileCommands->OpenCommandLineFile(commandLineFile);
+}
+
+void TVareRADForm::createFeatures()
+{
+    m_messages = std::make_unique<WindowMessageSink>(m_controls.pan_info);
+    m_documents = std::make_unique<WorkbenchDocuments>(
+        m_controls.editors, AddTrailingBackslash(QDir::homePath()));
+    m_tabs = new DocumentTabs({this, m_controls, *m_documents, *m_actions, *m_scpXML});
+    m_layout = new WindowLayout({this, m_controls, *m_tabs});
+    m_statusKeys = new StatusKeys({this, m_controls, *m_documents, *m_actions, *m_tabs, *m_layout});
+    m_options = new EditorOptions({this, m_controls, *m_documents, *m_actions, *m_tabs});
+    m_headerMenu = new HeaderMenu({this, m_controls, *m_actions, *m_tabs});
+    m_settings = std::make_unique<SettingsKeeper>(
+        SettingsKeeperContext{this, *m_layout, *m_documents, *m_actions, *m_options, *m_headerMenu, *m_messages});
+    m_browserTab = new BrowserTab({this, m_controls, *m_tabs, *m_actions, *m_messages});
+    m_fileCommands = new FileCommands({this, *m_documents, *m_tabs, *m_actions, *m_messages, *m_browserTab});
+    m_clipboard = new ClipboardCommands({this, *m_documents, *m_actions, *m_statusKeys});
+    m_treePanes = new TreePanes({this, m_controls, *m_documents, *m_tabs, *m_messages});
+    m_xmlCommands = new XmlCommands({this, *m_documents, *m_tabs, *m_actions, *m_statusKeys, *m_messages, *m_browserTab,
+                                     [this](QWidget *control, QString &message) {
+                                         return m_treePanes->CheckTreeViewOpen(control, message);
+                                     }});
+    m_searchCommands = new SearchCommands(
+        {this, *m_documents, *m_tabs, *m_actions, *m_messages, *m_statusKeys, m_controls.btn_searchtext});
+    m_printCommands = new PrintCommands(
+        {this, *m_documents, *m_tabs, *m_actions, *m_messages, *m_browserTab, m_controls.btn_PrinterSetup});
+    m_desktopCommands = new DesktopCommands({this, *m_actions, *m_messages});
+    m_updateCommands = new UpdateCommands({this, m_actions->menuItem(QStringLiteral("mInternetUpdate")), *m_messages,
+                                           StoredUpdateUrl, [this] { m_tabs->GetActiveControl(); },
+                                           SettingsFilePath});
+}
+
+void TVareRADForm::connectCommands()
+{
+    InstallWindowDragHandle(m_controls.PanTop, Qt::LeftButton | Qt::RightButton);
+    connect(m_statusKeys, &StatusKeys::closeRequested, this, &QWidget::close);
+    const auto onTrigger = [this](const char *actionName, auto handler) {
+        connect(m_actions->action(QLatin1String(actionName)), &QAction::triggered, this, handler);
+    };
+    onTrigger("actHilfe", [this] { m_statusKeys->actHilfeExecute(); });
+    onTrigger("actBeenden", [this] { close(); });
+    // mOptUpdate and mOptSicherheit are checkable items: a click inverts them, and nothing
+    // else happens until their state is read (start message, close query, settings).
+    const std::pair<QToolButton *, const char *> buttons[] = {
+        {m_controls.btn_searchtext, "actSearch"},
+        {m_controls.btn_preview, "actPrintPreview"},
+        {m_controls.btn_eWBFindText, "actEWBFindText"},
+        {m_controls.btn_eWBPreview, "actEWBPreview"},
+    };
+    for (const auto &[button, actionName] : buttons)
+        connect(button, &QToolButton::clicked, m_actions->action(QLatin1String(actionName)), &QAction::trigger);
+}
+
+void TVareRADForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous() && !m_firstShowDone) {
+        m_firstShowDone = true;
+        FormShow();
+    }
+}
+
+void TVareRADForm::FormShow()
+{
+    m_layout->applyPendingUpperHeight();
+    m_layout->RefreshLayout();
+    // A file named on the command line keeps its tab in front; otherwise the XML tab is.
+    if (m_startPhase == 1)
+        m_tabs->GehZuRegisteClick(m_commandLineKind.value_or(DocumentKind::Xml));
+    QCoreApplication::postEvent(this, new QEvent(StartupMessageEvent));
+}
+
+void TVareRADForm::StartupMessage()
+{
+    if (m_startPhase != 1)
+        return;
+    m_layout->RefreshLayout();
+    if (m_actions->menuItem(QStringLiteral("mOptUpdate"))->isChecked()) {
+        m_statusKeys->setApplicationHint(QStringLiteral("Suche im Internet nach aktuellerer Version..."));
+        m_updateCommands->AutomaticUpdateCheck();
+    }
+    m_statusKeys->setApplicationHint(QStringLiteral("Anwendung bereit"));
+    m_startPhase = 2;
+}
+
+bool TVareRADForm::event(QEvent *event)
+{
+    if (event->type() == StartupMessageEvent) {
+        StartupMessage();
+        return true;
+    }
+    if (event->type() == QEvent::StatusTip) {
+        m_statusKeys->setApplicationHint(static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    }
+    // The input focus arrives just after the activation; the captions follow it.
+    if (event->type() == QEvent::WindowActivate)
+        QTimer::singleShot(0, m_statusKeys, [this] { m_statusKeys->RefreshFunctionKeyBar(); });
+    return QWidget::event(event);
+}
+
+void TVareRADForm::closeEvent(QCloseEvent *event)
+{
+    if (!m_fileCommands->FormCloseQuery(m_closingAfterException)) {
+        event->ignore();
+        return;
+    }
+    m_settings->SaveSettings();
+    m_tabs->setRememberedControl(nullptr);
+    event->accept();
+}
+
+void TVareRADForm::ApplicationException(const QString &message)
+{
+    m_messages->ShowErrorMessage(ApplicationExceptionText(message));
+    m_closingAfterException = true;
+    close();
+    m_closingAfterException = false;
+}

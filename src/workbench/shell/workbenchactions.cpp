@@ -1,0 +1,216 @@
+#include "workbench/shell/workbenchactions.h"
+
+#include "workbench/files/documentkinds.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QWidget>
+
+namespace {
+
+struct ActionRow
+{
+    const char *name;
+    const char *caption; // UTF-8
+    const char *shortcut;
+};
+
+// Captions and keys of every action.
+const ActionRow ActionTable[] = {
+    {"actHilfe", "Hilfe", "F1"},
+    {"actOpen", "XML - Datei öffnen", "F2"},
+    {"actSaveAs", "XML - Datei speichern unter...", "F3"},
+    {"actFormatXML", "Text XML-Formatieren", "F6"},
+    {"actValidate", "Validieren", "F7"},
+    {"actTransform", "XML->XSL Transformation", "F8"},
+    {"actMenue", "", "F9"},
+    {"actBeenden", "Beenden", "F10"},
+    {"actCtrlLoad", "", "Ctrl+F2"},
+    {"actCtrlSave", "", "Ctrl+F3"},
+    {"actValidateSchema", "XML gegen XSD-Schema validieren", "Ctrl+F7"},
+    {"actGetDoc", "XML - Schema-Dokumentation erstellen", "Ctrl+F8"},
+    {"actXMLtoEWB", "Browseransicht", "Alt+F8"},
+    {"actEWBtoHTML", "HTML-Ansicht", ""},
+    {"actEWBSave", "HTML-Datei speichern unter...", ""},
+    {"actEWBPrint", "Druck", ""},
+    {"actEWBPreview", "Druckvorschau", "Shift+Ctrl+P"},
+    {"actEWBFindText", "", "Shift+Ctrl+F"},
+    {"actSelectAll", "Alles markieren", "Ctrl+A"},
+    {"actCopytoClippBoard", "Kopieren", "Ctrl+C"},
+    {"actPaste", "Einfügen", "Ctrl+V"},
+    {"actUndo", "Rückgängig", "Ctrl+Z"},
+    {"actSearch", "Suchen ...", "Ctrl+F"},
+    {"actSearchRepleace", "Suchen und Ersetzen ...", "Ctrl+H"},
+    {"actGeheZu", "Gehe zu", "Ctrl+G"},
+    {"actPrintPreview", "Druckvorschau", "Ctrl+P"},
+    {"actOptGutter", "Anzeige Zeilennummer", "Alt+G"},
+    {"actOptSpezialChars", "Anzeige Spezialzeichen", "Alt+C"},
+    {"actOptActiveLineColor", "Aktive Zeile farbig darstellen", "Alt+A"},
+    {"actSendMail", "Mail an den Autor senden ...", ""},
+};
+
+const char *const EditorCommands[] = {"actSearch", "actSearchRepleace", "actSelectAll",
+                                      "actCopytoClippBoard", "actPaste", "actUndo"};
+
+QStringList EditorCommandEntries()
+{
+    QStringList entries;
+    for (const char *name : EditorCommands)
+        entries << QLatin1String(name);
+    return entries;
+}
+
+} // namespace
+
+WorkbenchActions::WorkbenchActions(QWidget *window)
+{
+    createActions(window);
+    createMainMenu(window);
+    createPopupMenus(window);
+}
+
+void WorkbenchActions::createActions(QWidget *window)
+{
+    for (const ActionRow &row : ActionTable) {
+        auto *action = new QAction(QString::fromUtf8(row.caption), window);
+        action->setObjectName(QLatin1String(row.name));
+        action->setShortcut(QKeySequence(QLatin1String(row.shortcut)));
+        action->setShortcutContext(Qt::WindowShortcut);
+        window->addAction(action);
+        m_actions.insert(action->objectName(), action);
+    }
+    for (const char *name : {"actOptGutter", "actOptSpezialChars", "actOptActiveLineColor"})
+        m_actions.value(QLatin1String(name))->setCheckable(true);
+    m_actions.value(QStringLiteral("actOptGutter"))->setStatusTip(QStringLiteral("Zeilennummern anzeigen"));
+    m_actions.value(QStringLiteral("actOptSpezialChars"))
+        ->setStatusTip(QStringLiteral("Anzeige der Leer- und Zeilenende- Zeichen"));
+    m_actions.value(QStringLiteral("actOptActiveLineColor"))->setStatusTip(QStringLiteral("Aktive Zeile farbig"));
+}
+
+// A menu from names: an action name, a menu-item name already created, or "-" for a dash.
+QMenu *WorkbenchActions::newMenu(QWidget *window, const QString &name, const QStringList &entries)
+{
+    auto *menu = new QMenu(window);
+    menu->setObjectName(name);
+    for (const QString &entry : entries) {
+        if (entry == QLatin1String("-"))
+            menu->addSeparator();
+        else if (QAction *action = m_actions.value(entry, m_menuItems.value(entry)))
+            menu->addAction(action);
+    }
+    return menu;
+}
+
+void WorkbenchActions::createMainMenu(QWidget *window)
+{
+    auto addItem = [&](const QString &name, const QString &caption, const QString &hint = {}) {
+        auto *item = new QAction(caption, window);
+        item->setObjectName(name);
+        item->setStatusTip(hint);
+        m_menuItems.insert(name, item);
+        return item;
+    };
+    for (DocumentKind kind : AllDocumentKinds) {
+        const DocumentKindInfo &info = KindInfo(kind);
+        QAction *item = addItem(QLatin1String(info.gotoItemName), info.gotoItemCaption);
+        item->setCheckable(true);
+        // The menu shows the key; the window-wide key is the tab caption's own mnemonic
+        // ("&1 XML"), which the window routes to this item. Both on one key would cancel out.
+        item->setShortcut(QKeySequence(info.gotoItemShortcut));
+        item->setShortcutContext(Qt::WidgetShortcut);
+    }
+    m_menuItems.value(QStringLiteral("RegisterXML"))->setChecked(true);
+    addItem(QStringLiteral("mInternetUpdate"), QStringLiteral("Internetupdate"));
+    addItem(QStringLiteral("mOptMenue"), QStringLiteral("Menü nach rechts"));
+    addItem(QStringLiteral("mOptUpdate"), QStringLiteral("Automatisch im Internet nach Updates suchen"),
+            QStringLiteral("Nach Programmstart wird im Internet nach aktuellen Programmupdates gesucht."))
+        ->setCheckable(true);
+    addItem(QStringLiteral("mOptSicherheit"), QStringLiteral("Sicherheitsabfrage vor dem Beenden"),
+            QStringLiteral("Es wird abgefragt ob geänderte Daten abgespeichert werden sollen bzw. ob das "
+                           "Programm beendet werden soll."))
+        ->setCheckable(true);
+
+    QMenu *gotoMenu = newMenu(window, QStringLiteral("mGeheZu"),
+                              {QStringLiteral("RegisterXML"), QStringLiteral("RegisterXSL"),
+                               QStringLiteral("RegisterXSD"), QStringLiteral("RegisterHTML")});
+    gotoMenu->setTitle(QStringLiteral("Gehe zu ..."));
+    QMenu *settingsMenu = newMenu(window, QStringLiteral("mEinstellungen"),
+                                  {QStringLiteral("mOptMenue"), QStringLiteral("actOptGutter"),
+                                   QStringLiteral("actOptSpezialChars"), QStringLiteral("actOptActiveLineColor"),
+                                   QStringLiteral("mOptUpdate"), QStringLiteral("mOptSicherheit")});
+    settingsMenu->setTitle(QStringLiteral("Einstellungen"));
+
+    m_pmHaupt = new QMenu(window);
+    m_pmHaupt->setObjectName(QStringLiteral("pmHaupt"));
+    m_pmHaupt->addMenu(gotoMenu);
+    m_pmHaupt->addSeparator();
+    for (const char *name : {"actOpen", "actSaveAs", "-", "actFormatXML", "actValidate", "actTransform",
+                             "actValidateSchema", "actGetDoc", "-", "mInternetUpdate", "actSendMail", "-"}) {
+        const QString entry = QLatin1String(name);
+        if (entry == QLatin1String("-"))
+            m_pmHaupt->addSeparator();
+        else
+            m_pmHaupt->addAction(m_actions.value(entry, m_menuItems.value(entry)));
+    }
+    m_pmHaupt->addMenu(settingsMenu);
+    m_pmHaupt->addSeparator();
+    m_pmHaupt->addAction(m_actions.value(QStringLiteral("actBeenden")));
+}
+
+void WorkbenchActions::createPopupMenus(QWidget *window)
+{
+    const QStringList fileEntries{QStringLiteral("actOpen"), QStringLiteral("actSaveAs"), QStringLiteral("-")};
+    const QStringList format{QStringLiteral("actFormatXML"), QStringLiteral("-")};
+    const QStringList editing = EditorCommandEntries() << QStringLiteral("-");
+    const QString browserView = QStringLiteral("actXMLtoEWB");
+    const QString preview = QStringLiteral("actPrintPreview");
+    const QString validate = QStringLiteral("actValidate");
+    const QString validateSchema = QStringLiteral("actValidateSchema");
+
+    m_popups.insert(QStringLiteral("pmXML"),
+                    newMenu(window, QStringLiteral("pmXML"),
+                            fileEntries + format + QStringList{validate, validateSchema, QStringLiteral("-")}
+                                + editing + QStringList{browserView, preview}));
+    m_popups.insert(QStringLiteral("pmXSL"),
+                    newMenu(window, QStringLiteral("pmXSL"),
+                            fileEntries + format + QStringList{validate, QStringLiteral("-")} + editing
+                                + QStringList{browserView, preview}));
+    m_popups.insert(QStringLiteral("pmXSD"),
+                    newMenu(window, QStringLiteral("pmXSD"),
+                            fileEntries + format
+                                + QStringList{validate, validateSchema, QStringLiteral("actGetDoc"),
+                                              QStringLiteral("-")}
+                                + editing + QStringList{preview}));
+    m_popups.insert(QStringLiteral("pmHTML"), newMenu(window, QStringLiteral("pmHTML"),
+                                                      fileEntries + editing + QStringList{browserView, preview}));
+    m_popups.insert(QStringLiteral("pmEWB"),
+                    newMenu(window, QStringLiteral("pmEWB"),
+                            {QStringLiteral("actEWBtoHTML"), QStringLiteral("actEWBSave"),
+                             QStringLiteral("actEWBPreview"), QStringLiteral("actEWBPrint")}));
+}
+
+QAction *WorkbenchActions::action(const QString &name) const
+{
+    return m_actions.value(name);
+}
+
+QAction *WorkbenchActions::menuItem(const QString &name) const
+{
+    return m_menuItems.value(name);
+}
+
+QMenu *WorkbenchActions::popupMenu(const QString &name) const
+{
+    return m_popups.value(name);
+}
+
+QAction *WorkbenchActions::actionForShortcut(int keyCombination) const
+{
+    const QKeySequence wanted(keyCombination);
+    for (QAction *action : m_actions) {
+        if (!action->shortcut().isEmpty() && action->shortcut() == wanted)
+            return action;
+    }
+    return nullptr;
+}

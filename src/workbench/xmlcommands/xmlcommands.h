@@ -1,0 +1,87 @@
+#pragma once
+
+#include "workbench/files/documentkinds.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class BrowserPage;
+class BrowserTab;
+class DocumentEditor;
+class DocumentTabs;
+class EngineJob;
+class ErrorPlaceMarker;
+class MessageSink;
+class StatusKeys;
+class QWidget;
+class WorkbenchActions;
+class WorkbenchDocuments;
+
+// Everything the XML commands may touch, and nothing else.
+struct XmlCommandsContext
+{
+    QWidget *window;
+    WorkbenchDocuments &documents;
+    DocumentTabs &tabs;
+    WorkbenchActions &actions;
+    StatusKeys &statusKeys;
+    MessageSink &messages;
+    BrowserTab &browserTab;
+    // True, with the refusal, when the control is a tree view or an editor whose tree pane
+    // is open.
+    std::function<bool(QWidget *control, QString &message)> checkTreeViewOpen;
+};
+
+// The commands that put the engine to work on the documents: Validate (F7), validation
+// against the schema (Ctrl+F7), Format (F6), Transform (F8), the schema documentation
+// (Ctrl+F8), the browser view (Alt+F8) and the HTML view. Transform, the schema validation
+// and the documentation run on a worker thread that Escape stops.
+class XmlCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit XmlCommands(XmlCommandsContext context);
+    ~XmlCommands() override;
+
+    void actValidateExecute();
+    void actValidateSchemaExecute();
+    void actFormatXMLExecute();
+    void actTransformExecute();
+    void actGetDocExecute();
+    void actXMLtoEWBExecute();
+    void actEWBtoHTMLExecute();
+
+    // True while an engine operation runs on the worker thread.
+    bool isBusy() const;
+    EngineJob &job() const { return *m_job; }
+    const ErrorPlaceMarker &errorMarks() const { return *m_marker; }
+
+private:
+    QWidget *focusedControl() const;
+    DocumentEditor *editor(DocumentKind kind) const;
+    QString location(DocumentKind kind) const;
+    bool refusedForOpenTreeView(QWidget *control);
+    // The kind's document (or a text made from it) as the bytes saving it writes; false, with
+    // the reason behind the kind's label, when the text cannot be saved in its encoding.
+    bool documentBytes(DocumentKind kind, QByteArray &bytes, QString &message) const;
+    bool documentBytes(DocumentKind kind, const QString &text, QByteArray &bytes, QString &message) const;
+    void markReportedPlace(DocumentKind kind, const QString &report);
+    void formatEditor(DocumentKind kind);
+    void showTransformation(const QString &result);
+    void showDocumentation(const QByteArray &page);
+    // A command's result into the HTML editor.
+    void putResultIntoHtmlEditor(const QString &text);
+    // The page's source into the HTML editor once the page is complete; true when it is there.
+    bool copyPageIntoHtmlEditor();
+    void setBrowserItemsVisible(bool visible);
+    void showBrowserTab();
+
+    XmlCommandsContext m_context;
+    std::unique_ptr<BrowserPage> m_page;
+    EngineJob *m_job;
+    ErrorPlaceMarker *m_marker;
+};
