@@ -2,6 +2,7 @@
 
 #include "documents/documentbytes.h"
 #include "inputgenerator.h"
+#include "system/fileaccess.h"
 #include "system/files.h"
 #include "xmlengine/documentlayout.h"
 #include "xmlengine/textnormalization.h"

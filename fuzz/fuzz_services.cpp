@@ -14,6 +14,7 @@
 #include "documents/documentbytes.h"
 #include "xmlengine/documentlayout.h"
 #include "xmlengine/engineerror.h"
+#include "xmlengine/streamingformat.h"
 #include "xmlengine/textnormalization.h"
 #include "xmlengine/validation.h"
 #include "xmlengine/xmldocument.h"

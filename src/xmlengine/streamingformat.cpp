@@ -3,6 +3,7 @@
 #include "xmlengine/engine.h"
 #include "xmlengine/errorcapture.h"
 #include "xmlengine/inputchecks.h"
+#include "xmlengine/textpreparation.h"
 
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>

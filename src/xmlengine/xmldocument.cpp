@@ -8,6 +8,7 @@
 #include "xmlengine/errorcapture.h"
 #include "xmlengine/inputchecks.h"
 #include "xmlengine/reports.h"
+#include "xmlengine/streamingformat.h"
 #include "xmlengine/textpreparation.h"
 
 #include <QStringDecoder>

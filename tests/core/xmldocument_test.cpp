@@ -1,4 +1,5 @@
 #include "savedbytes.h"
+#include "system/files.h"
 
 #include "testfiles.h"
 #include "xmlengine/documentlayout.h"

@@ -2,16 +2,20 @@
 // every command sees the bytes the file holds, as /v does on the same file, for every byte form
 // a document file comes in.
 #include "byteforms.h"
+#include "system/fileaccess.h"
 #include "system/files.h"
 #include "workbench/editor/documenteditor.h"
 #include "workbench/files/workbenchdocuments.h"
 #include "workbench/shell/workbenchactions.h"
 #include "workbench/status/statusmessagestrip.h"
+#include "workbench/tree/xmltreemodel.h"
+#include "workbench/tree/xmltreeview.h"
+#include "workbench/xmlcommands/xmlcommands.h"
+#include "workbenchfixture.h"
 #include "xmlengine/documentlayout.h"
 #include "xmlengine/documentoutline.h"
 #include "xmlengine/textnormalization.h"
 #include "xmlengine/validation.h"
-#include "workbenchfixture.h"
 
 #include <QAction>
 #include <QFile>
