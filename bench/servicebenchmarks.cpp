@@ -121,9 +121,8 @@ void BM_BytesAsSaved(benchmark::State &state)
 void BM_CheckXmlText(benchmark::State &state)
 {
     const QByteArray &bytes = CatalogueAsSavedOf(state.range(0));
-    QString message;
     for (auto _ : state)
-        if (!CheckXmlText(bytes, message))
+        if (!CheckXmlText(bytes))
             state.SkipWithError("the generated catalogue was refused");
     SetBytesProcessed(state, state.range(0));
 }
@@ -131,9 +130,8 @@ void BM_CheckXmlText(benchmark::State &state)
 void BM_ValidateXmlText(benchmark::State &state)
 {
     const QByteArray &bytes = CatalogueAsSavedOf(state.range(0));
-    QString message;
     for (auto _ : state)
-        if (!ValidateXmlText(bytes, message))
+        if (!ValidateXmlText(bytes))
             state.SkipWithError("the generated catalogue was refused");
     SetBytesProcessed(state, state.range(0));
 }
@@ -142,9 +140,8 @@ void BM_ValidateXmlAgainstSchema(benchmark::State &state)
 {
     const QByteArray &bytes = CatalogueAsSavedOf(state.range(0));
     const QByteArray schema = BenchSchema();
-    QString message;
     for (auto _ : state)
-        if (!ValidateXmlAgainstSchema(bytes, schema, message))
+        if (!ValidateXmlAgainstSchema(bytes, schema))
             state.SkipWithError("the generated catalogue does not satisfy its schema");
     SetBytesProcessed(state, state.range(0));
 }
@@ -160,9 +157,8 @@ void BM_FormatXmlText(benchmark::State &state)
 void BM_CheckXmlFile(benchmark::State &state)
 {
     const QString fileName = CatalogueFileOf(state.range(0));
-    QString message;
     for (auto _ : state)
-        if (!CheckXmlFile(fileName, message))
+        if (!CheckXmlFile(fileName))
             state.SkipWithError("the generated catalogue was refused");
     SetBytesProcessed(state, state.range(0));
 }

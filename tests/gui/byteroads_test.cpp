@@ -4,6 +4,7 @@
 #include "byteforms.h"
 #include "documenteditor.h"
 #include "documentoutline.h"
+#include "engineverdict.h"
 #include "files.h"
 #include "statusmessagestrip.h"
 #include "validation.h"
@@ -26,7 +27,7 @@ namespace {
 QString FileReport(const QString &path)
 {
     QString message;
-    ValidateXmlFiles(path, QString(), message);
+    Verdict(ValidateXmlFiles(path, QString()), message);
     return message;
 }
 
