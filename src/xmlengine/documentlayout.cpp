@@ -3,6 +3,7 @@
 #include "enginedocument.h"
 #include "engineerror.h"
 #include "inputchecks.h"
+#include "streamingformat.h"
 #include "textnormalization.h"
 #include "textpreparation.h"
 #include "validation.h"
@@ -211,13 +212,16 @@ QStringView XmlDeclaration(QStringView text)
     return end < 0 ? QStringView() : text.first(end + 2);
 }
 
-} // namespace
-
-bool FormatXmlDocument(const QByteArray &bytes, QString &formatted, QString &message)
+// The declaration on a line of its own, which both roads begin with; empty without one.
+QString DeclarationLine(const QByteArray &bytes)
 {
-    message.clear();
-    if (!AdmitDocumentBytes(bytes, DocumentRole::Xml, message))
-        return false;
+    const QString head = InputHead(bytes);
+    const QStringView declaration = XmlDeclaration(head);
+    return declaration.isEmpty() ? QString() : declaration.toString() + QStringLiteral("\r\n");
+}
+
+bool FormatThroughTree(const QByteArray &bytes, const QString &declarationLine, QString &formatted, QString &message)
+{
     EngineDocument document;
     document.preserveWhiteSpace = true; // the layout rule decides which white space goes
     document.validateOnParse = false;
@@ -234,10 +238,27 @@ bool FormatXmlDocument(const QByteArray &bytes, QString &formatted, QString &mes
     }
     RemoveLayoutWhiteSpace(document.doc());
     KeepXhtmlElementsOpen(document.doc());
-    const QString head = InputHead(bytes);
-    const QStringView declaration = XmlDeclaration(head);
-    formatted = SerialiseIndented(document.doc());
-    if (!declaration.isEmpty())
-        formatted.prepend(declaration.toString() + QStringLiteral("\r\n"));
+    formatted = declarationLine + SerialiseIndented(document.doc());
     return true;
+}
+
+} // namespace
+
+bool FormatXmlDocument(const QByteArray &bytes, QString &formatted, QString &message)
+{
+    message.clear();
+    if (!AdmitDocumentBytes(bytes, DocumentRole::Xml, message))
+        return false;
+    // Laid out while parsing wherever that is exact; the tree road for everything else, and
+    // for every refusal and its report.
+    const QString declarationLine = DeclarationLine(bytes);
+    return FormatWhileParsing(bytes, declarationLine, formatted)
+        || FormatThroughTree(bytes, declarationLine, formatted, message);
+}
+
+bool FormatXmlDocumentThroughTree(const QByteArray &bytes, QString &formatted, QString &message)
+{
+    message.clear();
+    return AdmitDocumentBytes(bytes, DocumentRole::Xml, message)
+        && FormatThroughTree(bytes, DeclarationLine(bytes), formatted, message);
 }

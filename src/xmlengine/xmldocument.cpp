@@ -7,7 +7,6 @@
 #include "files.h"
 #include "inputchecks.h"
 #include "reports.h"
-#include "streamingformat.h"
 #include "textpreparation.h"
 #include "texttrim.h"
 
@@ -123,6 +122,14 @@ void AutoIndent(xmlDoc *doc, const QByteArray &unit)
             listEmpty = false;
         }
     }
+}
+
+// The text's XML declaration as written, on a line of its own; empty when the text has none.
+// The declaration is kept whole, its encoding and standalone included.
+QString DeclarationLine(QStringView text)
+{
+    const QStringView declaration = XmlDeclarationOf(text);
+    return declaration.isEmpty() ? QString() : declaration.toString() + QStringLiteral("\r\n");
 }
 
 } // namespace
@@ -401,14 +408,6 @@ TXMLNode TXMLDocument::documentElement() const
 }
 
 QString FormatXmlText(const QString &text)
-{
-    QString formatted;
-    if (FormatWhileParsing(text, TXMLDocument().nodeIndentStr(), formatted))
-        return formatted;
-    return FormatXmlTextThroughTree(text);
-}
-
-QString FormatXmlTextThroughTree(const QString &text)
 {
     TXMLDocument source;
     source.loadFromXmlText(text);

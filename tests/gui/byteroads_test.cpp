@@ -3,12 +3,15 @@
 // a document file comes in.
 #include "byteforms.h"
 #include "documenteditor.h"
+#include "documentlayout.h"
 #include "documentoutline.h"
 #include "engineverdict.h"
 #include "files.h"
 #include "statusmessagestrip.h"
+#include "textnormalization.h"
 #include "validation.h"
 #include "workbenchactions.h"
+#include "workbenchdocuments.h"
 #include "workbenchfixture.h"
 #include "xmlcommands.h"
 #include "xmltreemodel.h"
@@ -167,6 +170,29 @@ private Q_SLOTS:
         QCOMPARE(FileReport(path), QString());
         run("actCtrlLoad");
         QCOMPARE(editor(kind)->text(), formatted);
+    }
+
+    // F6 through the window gives, for every byte form, what the layout's tree road gives for
+    // the normalised text's bytes as saved, whichever road the command took.
+    void formatGivesTheTreeRoadsLayout_data() { addRows(); }
+    void formatGivesTheTreeRoadsLayout()
+    {
+        QFETCH(DocumentKind, kind);
+        QFETCH(QByteArray, bytes);
+        openRow(kind, bytes);
+        const WorkbenchDocuments &documents = window()->documents();
+        QByteArray asSaved;
+        QString throughTree;
+        QString message;
+        const bool laidOut = documents.bytesAsSaved(kind, NormalizeXmlText(editor(kind)->text()), asSaved, message)
+                          && FormatXmlDocumentThroughTree(asSaved, throughTree, message);
+        run("actFormatXML");
+        if (!laidOut) {
+            QCOMPARE(fixture->messages.size(), 1);
+            return;
+        }
+        QCOMPARE(fixture->messages, QStringList());
+        QCOMPARE(editor(kind)->text(), QString::fromUtf8(documents.textAsSavedAndRead(kind, throughTree)));
     }
 
     void treeShowsWhatTheFileHolds_data() { addRows(); }
