@@ -73,9 +73,8 @@ int ValidateText(const QString &xmlFile)
     const std::optional<QByteArray> bytes = ReadDocumentAsSaved(xmlFile);
     if (!bytes)
         return kUsageError;
-    QString message;
-    const bool valid = ValidateXmlText(*bytes, message);
-    return Verdict(valid, message);
+    const EngineResult check = ValidateXmlText(*bytes);
+    return Verdict(check.ok, check.message);
 }
 
 int ValidateSchema(const QString &xmlFile, const QString &xsdFile)
@@ -84,9 +83,8 @@ int ValidateSchema(const QString &xmlFile, const QString &xsdFile)
     const std::optional<QByteArray> xsd = ReadDocumentAsSaved(xsdFile);
     if (!xml || !xsd)
         return kUsageError;
-    QString message;
-    const bool valid = ValidateXmlAgainstSchema(*xml, *xsd, message, xsdFile);
-    return Verdict(valid, message);
+    const EngineResult validation = ValidateXmlAgainstSchema(*xml, *xsd, xsdFile);
+    return Verdict(validation.ok, validation.message);
 }
 
 // The Format command's layout (F6): FormatXmlDocument on the bytes as saved of the opened

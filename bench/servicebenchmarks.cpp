@@ -123,9 +123,8 @@ void BM_BytesAsSaved(benchmark::State &state)
 void BM_CheckXmlText(benchmark::State &state)
 {
     const QByteArray &bytes = CatalogueAsSavedOf(state.range(0));
-    QString message;
     for (auto _ : state)
-        if (!CheckXmlText(bytes, message))
+        if (!CheckXmlText(bytes))
             state.SkipWithError("the generated catalogue was refused");
     SetBytesProcessed(state, state.range(0));
 }
@@ -133,9 +132,8 @@ void BM_CheckXmlText(benchmark::State &state)
 void BM_ValidateXmlText(benchmark::State &state)
 {
     const QByteArray &bytes = CatalogueAsSavedOf(state.range(0));
-    QString message;
     for (auto _ : state)
-        if (!ValidateXmlText(bytes, message))
+        if (!ValidateXmlText(bytes))
             state.SkipWithError("the generated catalogue was refused");
     SetBytesProcessed(state, state.range(0));
 }
@@ -144,9 +142,8 @@ void BM_ValidateXmlAgainstSchema(benchmark::State &state)
 {
     const QByteArray &bytes = CatalogueAsSavedOf(state.range(0));
     const QByteArray schema = BenchSchema();
-    QString message;
     for (auto _ : state)
-        if (!ValidateXmlAgainstSchema(bytes, schema, message))
+        if (!ValidateXmlAgainstSchema(bytes, schema))
             state.SkipWithError("the generated catalogue does not satisfy its schema");
     SetBytesProcessed(state, state.range(0));
 }
@@ -201,9 +198,8 @@ void BM_NormalizeXmlText(benchmark::State &state)
 void BM_CheckXmlFile(benchmark::State &state)
 {
     const QString fileName = CatalogueFileOf(state.range(0));
-    QString message;
     for (auto _ : state)
-        if (!CheckXmlFile(fileName, message))
+        if (!CheckXmlFile(fileName))
             state.SkipWithError("the generated catalogue was refused");
     SetBytesProcessed(state, state.range(0));
 }

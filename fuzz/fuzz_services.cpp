@@ -109,16 +109,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     const char *input = reinterpret_cast<const char *>(data) + 1;
     const std::size_t length = size - 1;
-    QString message;
     switch (data[0] % 3) {
     case 0:
-        ValidateXmlText(AsSaved(input, length), message);
+        ValidateXmlText(AsSaved(input, length));
         break;
     case 1: {
         const void *found = std::memchr(input, kSchemaSeparator, length);
         const std::size_t xmlLength = found != nullptr ? std::size_t(static_cast<const char *>(found) - input) : length;
         const std::size_t xsdStart = found != nullptr ? xmlLength + 1 : length;
-        ValidateXmlAgainstSchema(AsSaved(input, xmlLength), AsSaved(input + xsdStart, length - xsdStart), message);
+        ValidateXmlAgainstSchema(AsSaved(input, xmlLength), AsSaved(input + xsdStart, length - xsdStart));
         break;
     }
     default:

@@ -229,8 +229,10 @@ bool FormatThroughTree(const QByteArray &bytes, const QString &declarationLine, 
     // runs only when this parse failed or the document brings a DTD to validate against.
     const bool parsed = document.load(bytes);
     if (!parsed || HasCompleteInternalDtd(document.doc())) {
-        if (!ValidateXmlText(bytes, message))
+        if (const EngineResult check = ValidateXmlText(bytes); !check) {
+            message = check.message;
             return false;
+        }
         if (!parsed)
             throw EngineError(QStringLiteral("Das Dokument kann nicht formatiert werden."));
     }

@@ -140,7 +140,8 @@ EDOMParseError::EDOMParseError(const ParseError &error)
 {
 }
 
-bool LoadTextIntoBinding(TXMLDocument &binding, const QByteArray &bytes, const QString &prefix, QString &message)
+EngineResult LoadTextIntoBinding(TXMLDocument &binding, const QByteArray &bytes, DocumentRole role,
+                                 const QString &prefix)
 {
     try {
         if (HoldsNoCharacter(bytes)) { // an empty editor: a document without nodes, as its lines give
@@ -149,13 +150,12 @@ bool LoadTextIntoBinding(TXMLDocument &binding, const QByteArray &bytes, const Q
         } else {
             binding.loadFromStream(bytes);
         }
-        return true;
+        return EngineResult::success();
     } catch (const EDOMParseError &error) {
-        message = prefix + error.message();
+        return EngineResult::failureAt(prefix + error.message(), ReportedPlace(error.parseError()), role);
     } catch (const std::exception &error) {
-        message = prefix + ExceptionMessage(error);
+        return EngineResult::failure(prefix + ExceptionMessage(error));
     }
-    return false;
 }
 
 QString LoadErrorText(const ParseError &error)

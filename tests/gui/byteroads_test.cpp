@@ -2,6 +2,7 @@
 // every command sees the bytes the file holds, as /v does on the same file, for every byte form
 // a document file comes in.
 #include "byteforms.h"
+#include "engineverdict.h"
 #include "system/fileaccess.h"
 #include "system/files.h"
 #include "workbench/editor/documenteditor.h"
@@ -11,11 +12,11 @@
 #include "workbench/tree/xmltreemodel.h"
 #include "workbench/tree/xmltreeview.h"
 #include "workbench/xmlcommands/xmlcommands.h"
-#include "workbenchfixture.h"
 #include "xmlengine/documentlayout.h"
 #include "xmlengine/documentoutline.h"
 #include "xmlengine/textnormalization.h"
 #include "xmlengine/validation.h"
+#include "workbenchfixture.h"
 
 #include <QAction>
 #include <QFile>
@@ -30,7 +31,7 @@ namespace {
 QString FileReport(const QString &path)
 {
     QString message;
-    ValidateXmlFiles(path, QString(), message);
+    Verdict(ValidateXmlFiles(path, QString()), message);
     return message;
 }
 
