@@ -158,7 +158,7 @@ void BM_FormatXmlDocument(benchmark::State &state)
     const QString &text = CatalogueTextOf(state.range(0));
     const DecodedDocument &document = CatalogueDocumentOf(state.range(0));
     QByteArray bytes;
-    QString layout;
+    QByteArray layout;
     QString message;
     for (auto _ : state)
         if (!BytesAsSaved(NormalizeXmlText(text).toUtf8(), true, document.form, bytes, message)
@@ -171,7 +171,7 @@ void BM_FormatXmlDocument(benchmark::State &state)
 void BM_FormatWhileParsing(benchmark::State &state)
 {
     const QByteArray &bytes = CatalogueAsSavedOf(state.range(0));
-    QString layout;
+    QByteArray layout;
     QString message;
     for (auto _ : state)
         if (!FormatXmlDocument(bytes, layout, message))
@@ -182,7 +182,7 @@ void BM_FormatWhileParsing(benchmark::State &state)
 void BM_FormatThroughTree(benchmark::State &state)
 {
     const QByteArray &bytes = CatalogueAsSavedOf(state.range(0));
-    QString layout;
+    QByteArray layout;
     QString message;
     for (auto _ : state)
         if (!FormatXmlDocumentThroughTree(bytes, layout, message))

@@ -270,7 +270,7 @@ TEST(WritingADocument, RefusesANamespaceNameWithALessThanSign)
     };
     expectRefusal("FormatXmlText", [&] { FormatXmlText(text); });
     expectRefusal("FormatXmlDocument", [&] {
-        QString formatted;
+        QByteArray formatted;
         QString message;
         FormatXmlDocument(AsSaved(text), formatted, message);
     });
