@@ -5,6 +5,7 @@
 #include "files.h"
 #include "errorcapture.h"
 #include "inputchecks.h"
+#include "inputfeed.h"
 #include "schemacache.h"
 #include "stylesheetreads.h"
 #include "textcodec.h"
@@ -278,9 +279,10 @@ bool EngineDocument::parse(QByteArrayView input, const char *forcedEncoding, boo
     context->sax->cdataBlock = AppendCDataSection;
     const QByteArray location = url.toUtf8();
     const int options = parseOptions() | (forcedEncoding != nullptr ? XML_PARSE_IGNORE_ENC : 0);
-    XmlDocHandle doc = AdoptXmlDoc(xmlCtxtReadMemory(context.get(), bytes.data(), int(bytes.size()),
-                                                     location.isEmpty() ? nullptr : location.constData(),
-                                                     forcedEncoding, options));
+    PreparedInput prepared{bytes};
+    XmlDocHandle doc = AdoptXmlDoc(xmlCtxtReadIO(context.get(), &PreparedInput::read, nullptr, &prepared,
+                                                 location.isEmpty() ? nullptr : location.constData(),
+                                                 forcedEncoding, options));
     if (doc && context->wellFormed && (context->nsWellFormed || !capture.hasError())) {
         m_parseError = gaps.finishWhole(bytes);
     } else {
