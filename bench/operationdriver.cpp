@@ -94,7 +94,7 @@ int Format(const QString &xmlFile, const QString &outputFile)
     const std::optional<QByteArray> bytes = ReadDocumentAsSaved(xmlFile);
     if (!bytes)
         return kUsageError;
-    QString layout;
+    QByteArray layout;
     QString message;
     try {
         if (!FormatXmlDocument(*bytes, layout, message))
@@ -102,7 +102,7 @@ int Format(const QString &xmlFile, const QString &outputFile)
     } catch (const std::exception &error) {
         return Verdict(false, QString::fromUtf8(error.what()));
     }
-    return WriteBytes(outputFile, layout.toUtf8()) ? kSuccess : kUsageError;
+    return WriteBytes(outputFile, layout) ? kSuccess : kUsageError;
 }
 
 // The whole Format command on the opened file's text, as the window runs it: the editor's text
@@ -116,7 +116,7 @@ int FormatCommand(const QString &xmlFile, const QString &outputFile)
     const QString normalized = NormalizeXmlText(QString::fromUtf8(document->utf8));
     QByteArray bytes;
     QString message;
-    QString layout;
+    QByteArray layout;
     try {
         if (!BytesAsSaved(normalized.toUtf8(), true, document->form, bytes, message)
             || !FormatXmlDocument(bytes, layout, message))
@@ -124,7 +124,7 @@ int FormatCommand(const QString &xmlFile, const QString &outputFile)
     } catch (const std::exception &error) {
         return Verdict(false, QString::fromUtf8(error.what()));
     }
-    return WriteBytes(outputFile, TextAsSavedAndRead(layout.toUtf8(), true, document->form)) ? kSuccess : kUsageError;
+    return WriteBytes(outputFile, TextAsSavedAndRead(layout, true, document->form)) ? kSuccess : kUsageError;
 }
 
 int Save(const QString &xmlFile, const QString &outputFile)

@@ -155,7 +155,7 @@ void BM_FormatXmlDocument(benchmark::State &state)
     const QString &text = CatalogueTextOf(state.range(0));
     const DecodedDocument &document = CatalogueDocumentOf(state.range(0));
     QByteArray bytes;
-    QString layout;
+    QByteArray layout;
     QString message;
     for (auto _ : state)
         if (!BytesAsSaved(NormalizeXmlText(text).toUtf8(), true, document.form, bytes, message)
@@ -168,7 +168,7 @@ void BM_FormatXmlDocument(benchmark::State &state)
 void BM_FormatWhileParsing(benchmark::State &state)
 {
     const QByteArray &bytes = CatalogueAsSavedOf(state.range(0));
-    QString layout;
+    QByteArray layout;
     QString message;
     for (auto _ : state)
         if (!FormatXmlDocument(bytes, layout, message))
@@ -179,7 +179,7 @@ void BM_FormatWhileParsing(benchmark::State &state)
 void BM_FormatThroughTree(benchmark::State &state)
 {
     const QByteArray &bytes = CatalogueAsSavedOf(state.range(0));
-    QString layout;
+    QByteArray layout;
     QString message;
     for (auto _ : state)
         if (!FormatXmlDocumentThroughTree(bytes, layout, message))

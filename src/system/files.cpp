@@ -142,9 +142,19 @@ bool OpenFile(QFile &file, const QString &fileName, QIODevice::OpenMode mode)
 
 void WriteWholeFile(const QString &fileName, QByteArrayView bytes)
 {
+    WriteFileInPieces(fileName, [bytes](const ByteWriter &write) { return write(bytes); });
+}
+
+void WriteFileInPieces(const QString &fileName, const std::function<bool(const ByteWriter &)> &produce)
+{
     QFile file;
-    if (fileName.isEmpty() || !OpenFile(file, fileName, QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush())
+    const auto open = [&] {
+        return file.isOpen() || (!fileName.isEmpty() && OpenFile(file, fileName, QIODevice::WriteOnly | QIODevice::Truncate));
+    };
+    const ByteWriter write = [&](QByteArrayView piece) {
+        return open() && file.write(piece.data(), piece.size()) == piece.size();
+    };
+    if (!produce(write) || !open() || !file.flush())
         throw FileError(QStringLiteral("Datei \"%1\" kann nicht erstellt werden.").arg(DisplayFileName(fileName)));
 }
 

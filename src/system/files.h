@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fileaccess.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -42,6 +44,11 @@ bool OpenFile(QFile &file, const QString &fileName, QIODevice::OpenMode mode);
 // Creates or empties the file and writes the bytes. Throws FileError "Datei "…" kann nicht
 // erstellt werden." when the file cannot be created or written completely.
 void WriteWholeFile(const QString &fileName, QByteArrayView bytes);
+
+// The same for bytes made while they are written: `produce` hands them to the writer it is
+// given, piece by piece, and returns false once the writer did. The file is created or emptied
+// with the first piece, so a producer that gives up before writing anything leaves it as it was.
+void WriteFileInPieces(const QString &fileName, const std::function<bool(const ByteWriter &)> &produce);
 
 // Appends the folder separator to a non-empty path that does not end with one.
 QString AddTrailingBackslash(const QString &path);

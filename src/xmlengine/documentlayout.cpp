@@ -193,14 +193,14 @@ void KeepXhtmlElementsOpen(xmlDoc *doc)
 // The serialiser is told UTF-8 whatever the document declares: without an encoding it would
 // escape every character beyond ASCII, and under an 8-bit one those its encoding lacks, even
 // inside comments, where a reference is no character.
-QString SerialiseIndented(xmlDoc *doc)
+QByteArray SerialiseIndented(xmlDoc *doc)
 {
-    QString text = QString::fromUtf8(SerialiseDocument(doc, "UTF-8", XML_SAVE_FORMAT | XML_SAVE_NO_DECL));
+    QByteArray text = SerialiseDocument(doc, "UTF-8", XML_SAVE_FORMAT | XML_SAVE_NO_DECL);
     // The serialiser ends the document with a line break of its own; the editor's last line
     // is the document's last line, which saving ends.
-    if (text.endsWith(u'\n'))
+    if (text.endsWith('\n'))
         text.chop(1);
-    return text.replace(u'\n', QStringLiteral("\r\n"));
+    return text.replace('\n', "\r\n");
 }
 
 // The XML declaration at the start of the text, exactly as written, or nothing.
@@ -212,15 +212,16 @@ QStringView XmlDeclaration(QStringView text)
     return end < 0 ? QStringView() : text.first(end + 2);
 }
 
-// The declaration on a line of its own, which both roads begin with; empty without one.
-QString DeclarationLine(const QByteArray &bytes)
+// The declaration on a line of its own, as UTF-8, which both roads begin with; empty without one.
+QByteArray DeclarationLine(const QByteArray &bytes)
 {
     const QString head = InputHead(bytes);
     const QStringView declaration = XmlDeclaration(head);
-    return declaration.isEmpty() ? QString() : declaration.toString() + QStringLiteral("\r\n");
+    return declaration.isEmpty() ? QByteArray() : declaration.toUtf8() + "\r\n";
 }
 
-bool FormatThroughTree(const QByteArray &bytes, const QString &declarationLine, QString &formatted, QString &message)
+bool FormatThroughTree(const QByteArray &bytes, const QByteArray &declarationLine, QByteArray &formatted,
+                       QString &message)
 {
     EngineDocument document;
     document.preserveWhiteSpace = true; // the layout rule decides which white space goes
@@ -244,19 +245,19 @@ bool FormatThroughTree(const QByteArray &bytes, const QString &declarationLine, 
 
 } // namespace
 
-bool FormatXmlDocument(const QByteArray &bytes, QString &formatted, QString &message)
+bool FormatXmlDocument(const QByteArray &bytes, QByteArray &formatted, QString &message)
 {
     message.clear();
     if (!AdmitDocumentBytes(bytes, DocumentRole::Xml, message))
         return false;
     // Laid out while parsing wherever that is exact; the tree road for everything else, and
     // for every refusal and its report.
-    const QString declarationLine = DeclarationLine(bytes);
+    const QByteArray declarationLine = DeclarationLine(bytes);
     return FormatWhileParsing(bytes, declarationLine, formatted)
         || FormatThroughTree(bytes, declarationLine, formatted, message);
 }
 
-bool FormatXmlDocumentThroughTree(const QByteArray &bytes, QString &formatted, QString &message)
+bool FormatXmlDocumentThroughTree(const QByteArray &bytes, QByteArray &formatted, QString &message)
 {
     message.clear();
     return AdmitDocumentBytes(bytes, DocumentRole::Xml, message)

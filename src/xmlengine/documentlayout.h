@@ -5,7 +5,8 @@
 
 // The Format command's engine work on a normalised text (see NormalizeXmlText), given as the
 // bytes saving it writes (BytesAsSaved), which every check of an editor parses. True with the
-// document laid out with line breaks and two-blank indentation; false with the message
+// document laid out with line breaks and two-blank indentation, as UTF-8 (what the editor
+// holds, so a large text is never widened to UTF-16 and back); false with the message
 // ValidateXmlText gives for the bytes when they are refused or not well-formed.
 //
 // Only layout white space changes (the rule of textnormalization.h): elements that keep
@@ -18,9 +19,9 @@
 // that is not void is written with a start and an end tag ("<div></div>", but "<br/>"), as
 // HTML parsers need.
 // Throws EngineError only for an engine failure after the check passed.
-bool FormatXmlDocument(const QByteArray &bytes, QString &formatted, QString &message);
+bool FormatXmlDocument(const QByteArray &bytes, QByteArray &formatted, QString &message);
 
 // The same layout made on a tree of the whole document: the road FormatXmlDocument takes where
 // laying out while parsing cannot be exact (streamingformat.h), and the reference that road is
 // checked against.
-bool FormatXmlDocumentThroughTree(const QByteArray &bytes, QString &formatted, QString &message);
+bool FormatXmlDocumentThroughTree(const QByteArray &bytes, QByteArray &formatted, QString &message);

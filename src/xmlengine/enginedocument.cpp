@@ -7,6 +7,8 @@
 #include "xmlengine/engineerror.h"
 #include "xmlengine/errorcapture.h"
 #include "xmlengine/inputchecks.h"
+#include "xmlengine/inputfeed.h"
+#include "xmlengine/schemacache.h"
 #include "xmlengine/stylesheetreads.h"
 
 
@@ -290,19 +292,35 @@ void RequireWritableNamespaceNames(const xmlDoc *doc)
 
 } // namespace
 
-QByteArray SerialiseDocument(_xmlDoc *doc, const char *encoding, int options)
+bool WriteSerialisedDocument(_xmlDoc *doc, const char *encoding, int options, const ByteWriter &write)
 {
     RequireWritableNamespaceNames(doc);
-    QByteArray bytes;
-    const auto append = [](void *target, const char *data, int length) {
-        static_cast<QByteArray *>(target)->append(data, length);
-        return length;
+    struct Output
+    {
+        const ByteWriter &write;
+        bool failed = false;
+    } output{write};
+    // A failed piece ends the serialiser's writing: libxml2 stops at a negative count.
+    const auto hand = [](void *target, const char *data, int length) {
+        auto &output = *static_cast<Output *>(target);
+        output.failed = output.failed || !output.write(QByteArrayView(data, length));
+        return output.failed ? -1 : length;
     };
-    xmlSaveCtxtPtr save = xmlSaveToIO(append, nullptr, &bytes, encoding, options | XML_SAVE_NO_XHTML);
+    xmlSaveCtxtPtr save = xmlSaveToIO(hand, nullptr, &output, encoding, options | XML_SAVE_NO_XHTML);
     if (save == nullptr)
         throw EngineError(QStringLiteral("Die Kodierung %1 wird nicht unterstützt.").arg(QString::fromLatin1(encoding)));
     xmlSaveDoc(save, doc);
     xmlSaveClose(save);
+    return !output.failed;
+}
+
+QByteArray SerialiseDocument(_xmlDoc *doc, const char *encoding, int options)
+{
+    QByteArray bytes;
+    WriteSerialisedDocument(doc, encoding, options, [&bytes](QByteArrayView piece) {
+        bytes.append(piece);
+        return true;
+    });
     return bytes;
 }
 
@@ -341,9 +359,10 @@ bool EngineDocument::parse(QByteArrayView input, const char *forcedEncoding, boo
     context->sax->cdataBlock = AppendCDataSection;
     const QByteArray location = url.toUtf8();
     const int options = parseOptions() | (forcedEncoding != nullptr ? XML_PARSE_IGNORE_ENC : 0);
-    XmlDocHandle doc = AdoptXmlDoc(xmlCtxtReadMemory(context.get(), bytes.data(), int(bytes.size()),
-                                                     location.isEmpty() ? nullptr : location.constData(),
-                                                     forcedEncoding, options));
+    PreparedInput prepared{bytes};
+    XmlDocHandle doc = AdoptXmlDoc(xmlCtxtReadIO(context.get(), &PreparedInput::read, nullptr, &prepared,
+                                                 location.isEmpty() ? nullptr : location.constData(),
+                                                 forcedEncoding, options));
     if (doc && context->wellFormed && (context->nsWellFormed || !capture.hasError())) {
         m_parseError = gaps.finishWhole(bytes);
     } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "system/fileaccess.h"
 #include "xmlengine/parseerror.h"
 
 #include <QByteArray>
@@ -90,3 +91,6 @@ bool HasCompleteInternalDtd(const _xmlDoc *doc);
 // a "<", which no URI has, yet the parser accepts with a warning; libxml2 writes namespace
 // names as they stand).
 QByteArray SerialiseDocument(_xmlDoc *doc, const char *encoding, int options);
+// The same handed to `write` piece by piece as the serialiser makes it, for a document too large
+// to hold twice; false as soon as `write` returns false.
+bool WriteSerialisedDocument(_xmlDoc *doc, const char *encoding, int options, const ByteWriter &write);

@@ -40,3 +40,20 @@ struct InputFeed
         return int(count);
     }
 };
+
+// Hands bytes already prepared for the parser (lone CRs turned, gaps checked) to it as it asks
+// for more. Given the bytes whole, libxml2 would first copy them into a buffer of its own: a
+// second document-sized block of memory, which costs more to fault in than to parse.
+struct PreparedInput
+{
+    QByteArrayView rest;
+
+    static int read(void *self, char *buffer, int length)
+    {
+        auto &input = *static_cast<PreparedInput *>(self);
+        const qsizetype count = qMin<qsizetype>(length, input.rest.size());
+        std::memcpy(buffer, input.rest.data(), size_t(count));
+        input.rest = input.rest.sliced(count);
+        return int(count);
+    }
+};

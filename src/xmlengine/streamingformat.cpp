@@ -3,6 +3,7 @@
 #include "xmlengine/engine.h"
 #include "xmlengine/errorcapture.h"
 #include "xmlengine/inputchecks.h"
+#include "xmlengine/inputfeed.h"
 #include "xmlengine/textpreparation.h"
 
 #include <libxml/SAX2.h>
@@ -130,23 +131,22 @@ struct OpenElement
 class LayoutWriter
 {
 public:
-    LayoutWriter(xmlParserCtxt *context, qsizetype inputSize, QStringView declarationLine)
+    LayoutWriter(xmlParserCtxt *context, qsizetype inputSize, QByteArrayView declarationLine)
         : m_context(context), m_rewriteBudget(2 * inputSize + 65536)
     {
-        const QByteArray declaration = declarationLine.toUtf8();
-        m_out.reserve(declaration.size() + inputSize + inputSize / 4);
-        m_out.append(declaration);
+        m_out.reserve(declarationLine.size() + inputSize + inputSize / 4);
+        m_out.append(declarationLine);
         m_layout = "\r\n" + QByteArray(kDeepestIndent, ' ');
     }
 
     bool aborted() const { return m_aborted; }
 
     // The text as the tree road gives it: without the line break behind the last node.
-    QString takeText()
+    QByteArray takeText()
     {
         if (m_out.endsWith("\r\n"))
             m_out.chop(2);
-        return QString::fromUtf8(m_out);
+        return std::move(m_out);
     }
 
     void startElement(const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri, int namespaceCount,
@@ -525,30 +525,31 @@ xmlSAXHandler LayoutHandler()
 
 } // namespace
 
-bool FormatWhileParsing(QByteArrayView bytes, QStringView declarationLine, QString &formatted)
+bool FormatWhileParsing(QByteArrayView bytes, QByteArrayView declarationLine, QByteArray &formatted)
 {
-    // The tree road's preparation and checks (EngineDocument::load), in the same order.
-    const QByteArray input = WithLineFeedsForLoneCarriageReturns(bytes);
-    if (input.size() > INT_MAX)
+    // The tree road's preparation and checks (EngineDocument::load), made piece by piece as
+    // the parser reads, so that the input is never copied whole.
+    if (bytes.size() > INT_MAX)
         return false;
     InitialiseEngine();
     ErrorCapture capture; // the tree road reports any error; here it only decides
-    InputGapCheck gaps;
-    if (gaps.begin(input).failed())
+    InputFeed feed;
+    feed.pending = bytes;
+    if (feed.gaps.begin(bytes).failed())
         return false;
+    xmlSAXHandler handler = LayoutHandler();
     std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(
-        xmlCreateMemoryParserCtxt(input.constData(), int(input.size())), xmlFreeParserCtxt);
+        xmlCreateIOParserCtxt(&handler, nullptr, &InputFeed::read, nullptr, &feed, XML_CHAR_ENCODING_NONE),
+        xmlFreeParserCtxt);
     if (!context)
         return false;
     capture.setDocumentParser(context.get());
     xmlCtxtUseOptions(context.get(), kParseOptions);
-    const xmlSAXHandler handler = LayoutHandler();
-    std::memcpy(context->sax, &handler, sizeof handler);
-    LayoutWriter writer(context.get(), input.size(), declarationLine);
+    LayoutWriter writer(context.get(), bytes.size(), declarationLine);
     context->_private = &writer;
     xmlParseDocument(context.get());
     const bool wellFormed = context->wellFormed && (context->nsWellFormed || !capture.hasError());
-    if (!wellFormed || writer.aborted() || gaps.finishWhole(input).failed())
+    if (!wellFormed || writer.aborted() || feed.gaps.finish().failed())
         return false;
     formatted = writer.takeText();
     return true;

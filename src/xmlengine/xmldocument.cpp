@@ -380,7 +380,12 @@ void TXMLDocument::saveToFile(const QString &fileName)
     xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(declared);
     const char *encoding = handler != nullptr ? declared : "UTF-8";
     xmlCharEncCloseFunc(handler);
-    WriteWholeFile(target, SerialiseDocument(doc, encoding, XML_SAVE_FORMAT));
+    // A document that declares UTF-8 is written as it is held, without the serialiser's
+    // converting pass from UTF-8 to UTF-8, which gives the same bytes.
+    if (doc->encoding != nullptr && xmlParseCharEncoding(declared) == XML_CHAR_ENCODING_UTF8)
+        encoding = nullptr;
+    // Written while it is serialised: a large document is never held twice.
+    WriteFileInPieces(target, [&](const ByteWriter &write) { return WriteSerialisedDocument(doc, encoding, XML_SAVE_FORMAT, write); });
 }
 
 bool TXMLDocument::isEmptyDoc() const

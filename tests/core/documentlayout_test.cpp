@@ -86,11 +86,11 @@ TEST(NormalizeXmlText, SchemaTemplateHasThreeLinesAndOneMoreDeclarationFour)
 
 QString Formatted(const QString &text)
 {
-    QString formatted;
+    QByteArray formatted;
     QString message;
     const bool ok = FormatXmlDocument(AsSaved(NormalizeXmlText(text)), formatted, message);
     EXPECT_TRUE(ok) << Std(message);
-    return formatted;
+    return QString::fromUtf8(formatted);
 }
 
 // The canonical form as xmllint writes it.
@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatXmlDocumentTest, testing::ValuesIn(kFormat
 
 TEST(FormatXmlDocument, RefusesWithTheMessagesOfTheCheck)
 {
-    QString formatted = QStringLiteral("untouched");
+    QByteArray formatted = "untouched";
     QString message;
     EXPECT_FALSE(FormatXmlDocument(AsSaved(QString()), formatted, message));
     EXPECT_EQ(message, QStringLiteral("Ein leeres XML bedarf keiner Validierung."));
@@ -238,12 +238,12 @@ TEST(FormatXmlDocument, RefusesWithTheMessagesOfTheCheck)
     EXPECT_THAT(Std(message), testing::EndsWith("Zeile:2, Position:8, FilePos:13"));
     EXPECT_FALSE(FormatXmlDocument(AsSaved(QStringLiteral("<!DOCTYPE r [<!ELEMENT r EMPTY>]><r><a/></r>")), formatted, message));
     EXPECT_THAT(Std(message), StartsWith("ParserFehler:"));
-    EXPECT_EQ(formatted, QStringLiteral("untouched"));
+    EXPECT_EQ(formatted, "untouched");
 }
 
 TEST(FormatXmlDocument, DeepAndBombDocumentsEndWithAnError)
 {
-    QString formatted;
+    QByteArray formatted;
     QString message;
     EXPECT_FALSE(FormatXmlDocument(AsSaved(QString::fromLatin1(NestedDocument(100000))), formatted, message));
     EXPECT_THAT(Std(message), StartsWith("ParserFehler:"));
@@ -267,13 +267,13 @@ struct RoadCase
 void PrintTo(const RoadCase &c, std::ostream *os) { *os << c.name; }
 
 // What a road gives: its verdict, text and message, or the engine failure it throws.
-std::string Outcome(const std::function<bool(QString &, QString &)> &road)
+std::string Outcome(const std::function<bool(QByteArray &, QString &)> &road)
 {
-    QString formatted;
+    QByteArray formatted;
     QString message;
     try {
         const bool ok = road(formatted, message);
-        return (ok ? "laid out: " : "refused: ") + Std(formatted) + " | " + Std(message);
+        return (ok ? "laid out: " : "refused: ") + formatted.toStdString() + " | " + Std(message);
     } catch (const EngineError &error) {
         return "engine failure: " + Std(error.message());
     }
@@ -282,8 +282,8 @@ std::string Outcome(const std::function<bool(QString &, QString &)> &road)
 // Format gives what the tree road gives: text, refusal, message or engine failure alike.
 void ExpectTheTreeRoadsResult(const QByteArray &bytes)
 {
-    EXPECT_EQ(Outcome([&](QString &formatted, QString &message) { return FormatXmlDocument(bytes, formatted, message); }),
-              Outcome([&](QString &formatted, QString &message) {
+    EXPECT_EQ(Outcome([&](QByteArray &formatted, QString &message) { return FormatXmlDocument(bytes, formatted, message); }),
+              Outcome([&](QByteArray &formatted, QString &message) {
                   return FormatXmlDocumentThroughTree(bytes, formatted, message);
               }));
 }
@@ -293,8 +293,8 @@ class LayoutRoadsTest : public testing::TestWithParam<RoadCase> {};
 TEST_P(LayoutRoadsTest, AgreeWithTheTreeRoad)
 {
     const QString text = QString::fromUtf16(GetParam().text);
-    QString unused;
-    EXPECT_EQ(FormatWhileParsing(AsSaved(text), QString(), unused), GetParam().laidOutWhileParsing);
+    QByteArray unused;
+    EXPECT_EQ(FormatWhileParsing(AsSaved(text), {}, unused), GetParam().laidOutWhileParsing);
     ExpectTheTreeRoadsResult(AsSaved(text));
     ExpectTheTreeRoadsResult(AsSaved(NormalizeXmlText(text)));
 }
@@ -365,11 +365,11 @@ TEST(FormatXmlDocument, BrokenBytesAreLeftToTheTreeRoad)
         SCOPED_TRACE(bytes.toStdString());
         ExpectTheTreeRoadsResult(bytes);
     }
-    QString unused;
-    EXPECT_FALSE(FormatWhileParsing(cases[0], QString(), unused));
-    EXPECT_FALSE(FormatWhileParsing(cases[1], QString(), unused));
-    EXPECT_FALSE(FormatWhileParsing(cases[2], QString(), unused));
-    EXPECT_TRUE(FormatWhileParsing(cases[3], QString(), unused));
+    QByteArray unused;
+    EXPECT_FALSE(FormatWhileParsing(cases[0], {}, unused));
+    EXPECT_FALSE(FormatWhileParsing(cases[1], {}, unused));
+    EXPECT_FALSE(FormatWhileParsing(cases[2], {}, unused));
+    EXPECT_TRUE(FormatWhileParsing(cases[3], {}, unused));
 }
 
 // The project's own documents: fixtures, examples, resources and the fuzz seeds, as they are
@@ -470,10 +470,29 @@ TEST(FormatXmlDocument, GeneratedDocumentsAreLaidOutWhileParsingAsOnTheTree)
         const QString text = generator.document();
         SCOPED_TRACE(Std(text));
         for (const QByteArray &bytes : {AsSaved(text), AsSaved(NormalizeXmlText(text))}) {
-            QString unused;
-            EXPECT_TRUE(FormatWhileParsing(bytes, QString(), unused));
+            QByteArray unused;
+            EXPECT_TRUE(FormatWhileParsing(bytes, {}, unused));
             ExpectTheTreeRoadsResult(bytes);
         }
+    }
+}
+
+// The parser reads the bytes a piece at a time: characters of several bytes, CR LF pairs and lone
+// CRs fall across the pieces' borders somewhere in a document this long, in every encoding
+// saving writes.
+TEST(FormatXmlDocument, LongDocumentsAgreeOnBothRoadsInEveryEncoding)
+{
+    QString body;
+    for (int i = 0; i < 3000; ++i)
+        body += QStringLiteral("\r\n  <e n=\"%1\">Maß für Öl%2\rx &amp; y</e><f/>").arg(i).arg(QString(i % 7, u'ä'));
+    for (const char *encoding : {"UTF-8", "ISO-8859-1", "UTF-16"}) {
+        SCOPED_TRACE(encoding);
+        const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\r\n<r>%2\r\n</r>")
+                                 .arg(QLatin1String(encoding), body);
+        const QByteArray bytes = AsSaved(text);
+        QByteArray laidOut;
+        EXPECT_TRUE(FormatWhileParsing(bytes, {}, laidOut));
+        ExpectTheTreeRoadsResult(bytes);
     }
 }
 

@@ -272,7 +272,7 @@ TEST(WritingADocument, RefusesANamespaceNameWithALessThanSign)
     };
     expectRefusal("FormatXmlText", [&] { FormatXmlText(text); });
     expectRefusal("FormatXmlDocument", [&] {
-        QString formatted;
+        QByteArray formatted;
         QString message;
         FormatXmlDocument(AsSaved(text), formatted, message);
     });
@@ -282,11 +282,13 @@ TEST(WritingADocument, RefusesANamespaceNameWithALessThanSign)
         document.xmlText();
     });
     TestFolder folder;
+    const QString existing = folder.write(QStringLiteral("out.xml"), "<kept/>");
     expectRefusal("saveToFile", [&] {
         TXMLDocument document;
         document.loadFromXmlText(text);
-        document.saveToFile(folder.path(QStringLiteral("out.xml")));
+        document.saveToFile(existing);
     });
+    EXPECT_EQ(TestFolder::read(existing), "<kept/>") << "the refused save emptied the file it was to replace";
     // A nested declaration is found too, and an ampersand is written as a reference.
     expectRefusal("nested", [&] { FormatXmlText(QStringLiteral("<a><b><c xmlns:q=\"urn:x&lt;y\"/></b><d/></a>")); });
     expectRefusal("after a closed branch",

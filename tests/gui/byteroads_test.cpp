@@ -183,7 +183,7 @@ private Q_SLOTS:
         openRow(kind, bytes);
         const WorkbenchDocuments &documents = window()->documents();
         QByteArray asSaved;
-        QString throughTree;
+        QByteArray throughTree;
         QString message;
         const bool laidOut = documents.bytesAsSaved(kind, NormalizeXmlText(editor(kind)->text()), asSaved, message)
                           && FormatXmlDocumentThroughTree(asSaved, throughTree, message);

@@ -32,9 +32,9 @@ bool WorkbenchDocuments::bytesAsSaved(DocumentKind kind, const QString &text, QB
     return BytesAsSaved(text.toUtf8(), KindInfo(kind).encodingAwareFiles, fileForm(kind), bytes, refusal);
 }
 
-QByteArray WorkbenchDocuments::textAsSavedAndRead(DocumentKind kind, const QString &text) const
+QByteArray WorkbenchDocuments::textAsSavedAndRead(DocumentKind kind, QByteArrayView utf8) const
 {
-    return TextAsSavedAndRead(text.toUtf8(), KindInfo(kind).encodingAwareFiles, fileForm(kind));
+    return TextAsSavedAndRead(utf8, KindInfo(kind).encodingAwareFiles, fileForm(kind));
 }
 
 void WorkbenchDocuments::fillTemplates()

@@ -33,9 +33,9 @@ public:
     bool bytesAsSaved(DocumentKind kind, QByteArray &bytes, QString &refusal) const;
     // The same for a text made from the kind's document, such as its normalised text.
     bool bytesAsSaved(DocumentKind kind, const QString &text, QByteArray &bytes, QString &refusal) const;
-    // The text the kind's editor would show after the text was saved and its file read again,
-    // as UTF-8.
-    QByteArray textAsSavedAndRead(DocumentKind kind, const QString &text) const;
+    // The text the kind's editor would show after the text (UTF-8) was saved and its file read
+    // again, as UTF-8.
+    QByteArray textAsSavedAndRead(DocumentKind kind, QByteArrayView utf8) const;
 
     QString OpenPath() const { return m_openPath; }
     QString SavePath() const { return m_savePath; }

@@ -284,7 +284,7 @@ void XmlCommands::formatEditor(DocumentKind kind)
     DocumentEditor *formatted = editor(kind);
     const QString original = formatted->text();
     const QString normalized = NormalizeXmlText(original);
-    QString layout;
+    QByteArray layout;
     QString message;
     bool ok = false;
     try {
