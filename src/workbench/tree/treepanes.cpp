@@ -2,6 +2,7 @@
 
 #include "dialogs/messagesink.h"
 #include "system/exceptionmessage.h"
+#include "system/waitcursor.h"
 #include "workbench/editor/documenteditor.h"
 #include "workbench/files/workbenchdocuments.h"
 #include "workbench/shell/documenttabs.h"
@@ -10,7 +11,6 @@
 #include "workbench/tree/xmltreeview.h"
 #include "xmlengine/validation.h"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QPushButton>
 #include <QStatusTipEvent>
@@ -38,15 +38,6 @@ QString ButtonHint(DocumentKind kind, bool open)
                                                    QStringLiteral("XSD - Baumansicht schließen")};
     return open ? openHints[size_t(kind)] : closedHints[size_t(kind)];
 }
-
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 // Runs the job on a worker thread. Meanwhile the window keeps painting and its timers run;
 // keyboard and mouse input wait until the job is done. The job must not throw.
