@@ -1,5 +1,6 @@
 #include "xmlengine/documentlayout.h"
 
+#include "documents/encodingdeclaration.h"
 #include "xmlengine/enginedocument.h"
 #include "xmlengine/engineerror.h"
 #include "xmlengine/inputchecks.h"
@@ -202,15 +203,6 @@ QString SerialiseIndented(xmlDoc *doc)
     return text.replace(u'\n', QStringLiteral("\r\n"));
 }
 
-// The XML declaration at the start of the text, exactly as written, or nothing.
-QStringView XmlDeclaration(QStringView text)
-{
-    if (!text.startsWith(u"<?xml") || text.size() < 6 || !IsXmlBlank(text[5].unicode()))
-        return {};
-    const qsizetype end = text.indexOf(u"?>");
-    return end < 0 ? QStringView() : text.first(end + 2);
-}
-
 } // namespace
 
 bool FormatXmlDocument(const QByteArray &bytes, QString &formatted, QString &message)
@@ -233,7 +225,7 @@ bool FormatXmlDocument(const QByteArray &bytes, QString &formatted, QString &mes
     RemoveLayoutWhiteSpace(document.doc());
     KeepXhtmlElementsOpen(document.doc());
     const QString head = InputHead(bytes);
-    const QStringView declaration = XmlDeclaration(head);
+    const QStringView declaration = XmlDeclarationOf(head);
     formatted = SerialiseIndented(document.doc());
     if (!declaration.isEmpty())
         formatted.prepend(declaration.toString() + QStringLiteral("\r\n"));
