@@ -3,6 +3,7 @@
 #include "dialogs/messagesink.h"
 #include "system/exceptionmessage.h"
 #include "system/waitcursor.h"
+#include "system/workerroad.h"
 #include "workbench/editor/documenteditor.h"
 #include "workbench/files/workbenchdocuments.h"
 #include "workbench/shell/documenttabs.h"
@@ -11,11 +12,9 @@
 #include "workbench/tree/xmltreeview.h"
 #include "xmlengine/validation.h"
 
-#include <QEventLoop>
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTabWidget>
-#include <QThread>
 
 #include <algorithm>
 #include <memory>
@@ -37,18 +36,6 @@ QString ButtonHint(DocumentKind kind, bool open)
                                                    QStringLiteral("XSL - Baumansicht schließen"),
                                                    QStringLiteral("XSD - Baumansicht schließen")};
     return open ? openHints[size_t(kind)] : closedHints[size_t(kind)];
-}
-
-// Runs the job on a worker thread. Meanwhile the window keeps painting and its timers run;
-// keyboard and mouse input wait until the job is done. The job must not throw.
-void RunWhileWindowPaints(const std::function<void()> &job)
-{
-    QEventLoop loop;
-    const std::unique_ptr<QThread> worker(QThread::create(job));
-    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-    worker->start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    worker->wait();
 }
 
 void MoveCaretToLine(DocumentEditor *editor, int line)
@@ -104,7 +91,7 @@ void TreePanes::openPane(DocumentKind kind, QString &error)
     if (!m_context.documents.bytesAsSaved(kind, bytes, error))
         return;
     bool wellFormed = false;
-    RunWhileWindowPaints([&] { wellFormed = ValidateXmlText(bytes, error); });
+    RunOnWorker([&] { wellFormed = ValidateXmlText(bytes, error); }, {.windowPaints = true});
     if (!wellFormed)
         return;
     m_open[size_t(kind)] = true;
@@ -154,13 +141,13 @@ void TreePanes::BuildTreeView(const QByteArray &bytes, XmlTreeView *view)
 {
     DocumentOutline outline;
     QString error;
-    RunWhileWindowPaints([&] {
+    RunOnWorker([&] {
         try {
             outline = m_outliner(bytes);
         } catch (const std::exception &failure) {
             error = ExceptionMessage(failure);
         }
-    });
+    }, {.windowPaints = true});
     if (!error.isEmpty())
         outline = DocumentOutline::singleNode(error.replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
     FillTree(view, std::move(outline));
