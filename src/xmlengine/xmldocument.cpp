@@ -125,6 +125,14 @@ void AutoIndent(xmlDoc *doc, const QByteArray &unit)
     }
 }
 
+// The text's XML declaration as written, on a line of its own; empty when the text has none.
+// The declaration is kept whole, its encoding and standalone included.
+QString DeclarationLine(QStringView text)
+{
+    const QStringView declaration = XmlDeclarationOf(text);
+    return declaration.isEmpty() ? QString() : declaration.toString() + QStringLiteral("\r\n");
+}
+
 } // namespace
 
 EDOMParseError::EDOMParseError(const ParseError &error)
@@ -396,14 +404,6 @@ TXMLNode TXMLDocument::documentElement() const
 }
 
 QString FormatXmlText(const QString &text)
-{
-    QString formatted;
-    if (FormatWhileParsing(text, TXMLDocument().nodeIndentStr(), formatted))
-        return formatted;
-    return FormatXmlTextThroughTree(text);
-}
-
-QString FormatXmlTextThroughTree(const QString &text)
 {
     TXMLDocument source;
     source.loadFromXmlText(text);

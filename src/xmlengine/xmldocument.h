@@ -166,7 +166,3 @@ QString LoadErrorText(const ParseError &error);
 // The document of an XML text laid out with CR LF line breaks and two-blank indentation; its
 // XML declaration is kept as written. Throws EDOMParseError when the text is not well-formed.
 QString FormatXmlText(const QString &text);
-
-// The same layout made on the loaded tree: the road FormatXmlText takes when laying out while
-// parsing cannot be exact, and the reference that road is checked against.
-QString FormatXmlTextThroughTree(const QString &text);
