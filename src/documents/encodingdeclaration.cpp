@@ -26,7 +26,7 @@ QStringView XmlDeclarationOf(QStringView text)
 {
     if (text.startsWith(QChar(kByteOrderMark)))
         text = text.sliced(1);
-    if (!text.startsWith(u"<?xml") || text.size() < 6 || !QChar(text[5]).isSpace())
+    if (!text.startsWith(u"<?xml") || text.size() < 6 || !IsXmlBlank(text[5].unicode()))
         return {};
     const qsizetype end = text.indexOf(u"?>");
     return end < 0 ? QStringView() : text.first(end + 2);

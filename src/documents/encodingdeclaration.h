@@ -9,6 +9,12 @@
 // The byte-order mark U+FEFF that every caller passes.
 inline constexpr char16_t kByteOrderMark = 0xFEFF;
 
+// True for the four white-space characters of XML.
+constexpr bool IsXmlBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
 // Number of leading characters in which the encoding declaration is looked for.
 inline constexpr qsizetype kDeclarationWindow = 50;
 
@@ -28,7 +34,8 @@ bool DeclaresUtf16(QStringView text);
 QString DeclaredEncoding(QStringView head, qsizetype *attributeStart = nullptr);
 
 // The XML declaration at the start of the text as written, from "<?xml" to "?>" (a leading
-// mark is passed over); empty when the text has none.
+// mark is passed over); empty when the text has none. Only XML's own white space may follow
+// "<?xml": anything else makes it a processing instruction of another name, or no markup.
 QStringView XmlDeclarationOf(QStringView text);
 
 // The declaration window of a UTF-8 text: its first 50 characters.

@@ -1,5 +1,6 @@
 #include "xmlengine/documentlayout.h"
 
+#include "documents/encodingdeclaration.h"
 #include "xmlengine/enginedocument.h"
 #include "xmlengine/engineerror.h"
 #include "xmlengine/inputchecks.h"
@@ -203,20 +204,11 @@ QByteArray SerialiseIndented(xmlDoc *doc)
     return text.replace('\n', "\r\n");
 }
 
-// The XML declaration at the start of the text, exactly as written, or nothing.
-QStringView XmlDeclaration(QStringView text)
-{
-    if (!text.startsWith(u"<?xml") || text.size() < 6 || !IsXmlBlank(text[5].unicode()))
-        return {};
-    const qsizetype end = text.indexOf(u"?>");
-    return end < 0 ? QStringView() : text.first(end + 2);
-}
-
 // The declaration on a line of its own, as UTF-8, which both roads begin with; empty without one.
 QByteArray DeclarationLine(const QByteArray &bytes)
 {
     const QString head = InputHead(bytes);
-    const QStringView declaration = XmlDeclaration(head);
+    const QStringView declaration = XmlDeclarationOf(head);
     return declaration.isEmpty() ? QByteArray() : declaration.toUtf8() + "\r\n";
 }
 

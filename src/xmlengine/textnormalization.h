@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/encodingdeclaration.h"
+
 #include <QString>
 
 // Format and the schema documentation first break a document's markup onto lines of its
@@ -13,12 +15,6 @@
 
 // Where a whitespace-only run of text stands among the children of its element.
 enum class BlankRunPlace { Only, First, Between, Last };
-
-// True for the four white-space characters of XML.
-constexpr bool IsXmlBlank(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
-}
 
 // True when the text is empty or holds XML white space only.
 bool IsXmlBlankText(QStringView text);

@@ -1,6 +1,7 @@
 // The bytes a document's text is saved as under a declared 8-bit encoding: every character an
 // XML parser reads back as the editor showed it, or a clear refusal.
 #include "documents/documentbytes.h"
+#include "documents/encodingdeclaration.h"
 
 #include <gtest/gtest.h>
 
@@ -99,5 +100,48 @@ TEST(EightBitForm, TheHtmlDocumentHasReferencesEverywhere)
     EXPECT_EQ(Std(saved), "<p><!-- &#9731; -->\x80&#9731;</p>");
     EXPECT_EQ(Std(refusal), "");
 }
+
+// Format writes the declaration it finds back above the layout; what counts as one is decided
+// here for every road, by XML's rules: a mark before it is no text, XML's white space only.
+struct DeclarationCase
+{
+    const char *name;
+    const char16_t *text;
+    const char16_t *declaration; // as written; empty: the text has none
+};
+
+void PrintTo(const DeclarationCase &c, std::ostream *os) { *os << c.name; }
+
+const DeclarationCase kDeclarationCases[] = {
+    {"Plain", u"<?xml version=\"1.0\"?>\r\n<a/>", u"<?xml version=\"1.0\"?>"},
+    {"AfterTheMark", u"\uFEFF<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>", u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"},
+    {"TabAfterXml", u"<?xml\tversion=\"1.0\"?><a/>", u"<?xml\tversion=\"1.0\"?>"},
+    {"LineBreakAfterXml", u"<?xml\r\nversion=\"1.0\"?><a/>", u"<?xml\r\nversion=\"1.0\"?>"},
+    {"None", u"<a/>", u""},
+    {"Empty", u"", u""},
+    {"OnlyTheMark", u"\uFEFF", u""},
+    {"BlankBefore", u" <?xml version=\"1.0\"?><a/>", u""},
+    {"LineBreakBefore", u"\r\n<?xml version=\"1.0\"?><a/>", u""},
+    {"TwoMarks", u"\uFEFF\uFEFF<?xml version=\"1.0\"?><a/>", u""},
+    {"NoBreakSpaceAfterXml", u"<?xml\u00A0version=\"1.0\"?><a/>", u""},
+    {"EmSpaceAfterXml", u"<?xml\u2003version=\"1.0\"?><a/>", u""},
+    {"OtherTarget", u"<?xml-stylesheet href=\"a.xsl\"?><a/>", u""},
+    {"NotEnded", u"<?xml version=\"1.0\"", u""},
+    {"BareXml", u"<?xml", u""},
+    {"UpperCase", u"<?XML version=\"1.0\"?><a/>", u""},
+};
+
+class XmlDeclarationTest : public testing::TestWithParam<DeclarationCase> {};
+
+TEST_P(XmlDeclarationTest, IsReadByXmlRules)
+{
+    const DeclarationCase &c = GetParam();
+    // Not fromUtf16, which takes a leading mark away.
+    const QString text = QStringView(c.text).toString();
+    EXPECT_EQ(Std(XmlDeclarationOf(text).toString()), Std(QStringView(c.declaration).toString()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Heads, XmlDeclarationTest, testing::ValuesIn(kDeclarationCases),
+                         [](const testing::TestParamInfo<DeclarationCase> &info) { return std::string(info.param.name); });
 
 } // namespace

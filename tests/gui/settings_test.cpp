@@ -91,6 +91,40 @@ private Q_SLOTS:
         QVERIFY(!menuChecked("mOptUpdate"));
     }
 
+    // Each option comes back from its own key and goes back to it: a key read or written for
+    // another option would swap the user's choices between runs.
+    void eachOptionKeepsItsOwnKey_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("option");
+        QTest::newRow("line numbers") << QStringLiteral("OptGutter") << int(EditorOption::Gutter);
+        QTest::newRow("special characters") << QStringLiteral("OptSpecialChars") << int(EditorOption::SpecialChars);
+        QTest::newRow("active line") << QStringLiteral("OptActiveLineColor") << int(EditorOption::ActiveLineColor);
+    }
+
+    void eachOptionKeepsItsOwnKey()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, option);
+        const QStringList keys{QStringLiteral("OptGutter"), QStringLiteral("OptSpecialChars"),
+                               QStringLiteral("OptActiveLineColor")};
+        QVariantMap values{{QStringLiteral("OptSicherheit"), 0}};
+        for (const QString &other : keys)
+            values.insert(other, int(other == key));
+        store(values);
+        fixture->createWindow();
+        for (EditorOption each : AllEditorOptions)
+            QCOMPARE(window()->options().isOn(each), int(each) == option);
+        // Switched over: the option off, every other one on.
+        for (EditorOption each : AllEditorOptions)
+            window()->options().toggle(each);
+        window()->close();
+        QVERIFY(!window()->isVisible());
+        QSettings settings = stored();
+        for (const QString &other : keys)
+            QCOMPARE(settings.value(other).toInt(), int(other != key));
+    }
+
     void maximisedCloseKeepsTheEarlierPlacement()
     {
         store({{QStringLiteral("Width"), 900}, {QStringLiteral("Height"), 650}, {QStringLiteral("Left"), 10},

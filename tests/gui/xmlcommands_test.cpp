@@ -793,6 +793,53 @@ private Q_SLOTS:
         QCOMPARE(status().text, QStringLiteral("XML - Validierung erfolgreich abgeschlossen."));
     }
 
+    // An operation ends in exactly one of its two answers, the busy cursor and the note go with
+    // it, and the note shows only once the operation has run for a while.
+    void anOperationEndsInOneAnswer_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<int>("finished");
+        QTest::addColumn<int>("stopped");
+        QTest::newRow("runs to its end") << false << 1 << 0;
+        QTest::newRow("stopped by Escape") << true << 0 << 1;
+    }
+
+    void anOperationEndsInOneAnswer()
+    {
+        QFETCH(bool, escape);
+        QFETCH(int, finished);
+        QFETCH(int, stopped);
+        QWidget window;
+        window.resize(400, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        EngineJob job(&window);
+        std::atomic<bool> release = false;
+        int finishedCalls = 0;
+        int stoppedCalls = 0;
+        job.start(QStringLiteral("läuft"),
+                  [&](const EngineCancellation &cancellation) {
+                      while (!release && !cancellation.isCancelled())
+                          QThread::msleep(5);
+                  },
+                  [&] { ++finishedCalls; }, [&] { ++stoppedCalls; });
+        QVERIFY(QApplication::overrideCursor() != nullptr);
+        QVERIFY(!job.progressNote()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(job.progressNote()->isVisible(), 5000);
+        QCOMPARE(job.progressNote()->text(), QStringLiteral("läuft"));
+        if (escape)
+            QTest::keyClick(&window, Qt::Key_Escape);
+        else
+            release = true;
+        QTRY_VERIFY_WITH_TIMEOUT(!job.hasWorker(), 5000);
+        QTest::qWait(50); // an answer that came late would have come by now
+        QCOMPARE(finishedCalls, finished);
+        QCOMPARE(stoppedCalls, stopped);
+        QVERIFY(!job.isRunning());
+        QVERIFY(!job.progressNote()->isVisible());
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
     void theEngineRunsOneOperationAtATime()
     {
         QWidget window;

@@ -4,10 +4,10 @@
 #include "system/fileassociation.h"
 #include "system/mailclient.h"
 #include "system/programinfo.h"
+#include "system/waitcursor.h"
 #include "workbench/shell/workbenchactions.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QMenu>
 #include <QTimer>
 #include <QWidget>
@@ -45,13 +45,6 @@ const char *const ExtensionsProperty = "extensions";
 
 // Nobody opens the main menu this early; by then the start's own work is done.
 constexpr int MailQueryDelayMilliseconds = 1500;
-
-// Restores the normal cursor on every way out.
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 

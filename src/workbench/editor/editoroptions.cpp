@@ -13,13 +13,14 @@ const EditorOptionRow &EditorOptionInfo(EditorOption option)
 {
     static const std::array<EditorOptionRow, 3> rows{{
         {EditorOption::Gutter, "actOptGutter", &FormControls::btn_Gutter, &DocumentEditor::setLineNumbersShown,
-         QStringLiteral("Zeilennummerierung ausblenden"), QStringLiteral("Zeilennummerierung einblenden")},
+         QStringLiteral("Zeilennummerierung ausblenden"), QStringLiteral("Zeilennummerierung einblenden"),
+         QStringLiteral("OptGutter"), false},
         {EditorOption::SpecialChars, "actOptSpezialChars", &FormControls::btn_spezialchars,
          &DocumentEditor::setSpecialCharactersShown, QStringLiteral("Leer- und Zeilenende-Zeichen nicht anzeigen"),
-         QStringLiteral("Leer- und Zeilenende-Zeichen anzeigen")},
+         QStringLiteral("Leer- und Zeilenende-Zeichen anzeigen"), QStringLiteral("OptSpecialChars"), false},
         {EditorOption::ActiveLineColor, "actOptActiveLineColor", &FormControls::btn_LineColor,
          &DocumentEditor::setActiveLineColoured, QStringLiteral("Aktuelle Zeile nicht farbig darstellen"),
-         QStringLiteral("Aktuelle Zeile farbig darstellen")},
+         QStringLiteral("Aktuelle Zeile farbig darstellen"), QStringLiteral("OptActiveLineColor"), false},
     }};
     return rows[size_t(option)];
 }

@@ -18,8 +18,9 @@ enum class EditorOption { Gutter, SpecialChars, ActiveLineColor };
 inline constexpr std::array<EditorOption, 3> AllEditorOptions{EditorOption::Gutter, EditorOption::SpecialChars,
                                                               EditorOption::ActiveLineColor};
 
-// One row per option: its action and button, what it changes in an editor, and the action's
-// hint while the option is on and while it is off.
+// One row per option: its action and button, what it changes in an editor, the action's hint
+// while the option is on and while it is off, and where it is kept between runs with its value
+// before the first store.
 struct EditorOptionRow
 {
     EditorOption option;
@@ -28,6 +29,8 @@ struct EditorOptionRow
     void (DocumentEditor::*applyToEditor)(bool on);
     QString hintWhenOn;
     QString hintWhenOff;
+    QString settingsKey;
+    bool onByDefault;
 };
 
 const EditorOptionRow &EditorOptionInfo(EditorOption option);

@@ -1,12 +1,9 @@
 #include "workbench/search/editorsearch.h"
 
+#include "system/workerroad.h"
 #include "workbench/editor/qsciheaders.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
 
-#include <exception>
-#include <memory>
 #include <string>
 #include <utility>
 
@@ -254,27 +251,14 @@ EditorSearchResult SearchReplace(QsciScintilla &editor, const QString &searchTex
 void RunSearchOnDeepStack(const std::function<void(SearchControl &)> &work, SearchControl &control, int patienceMs,
                           const std::function<void(QThread &)> &whileWaiting)
 {
-    std::exception_ptr failure;
-    bool ran = false;
     const auto runWithStackLimit = [&](std::uintptr_t usableBytes) {
         char base = 0;
         control.stackLimit = reinterpret_cast<std::uintptr_t>(&base) - usableBytes;
-        ran = true;
-        try {
-            work(control);
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        work(control);
     };
-    std::unique_ptr<QThread> thread(QThread::create([&] { runWithStackLimit(SearchStackBytes - StackReserveBytes); }));
-    thread->setStackSize(SearchStackBytes);
-    thread->start();
-    if (whileWaiting && patienceMs >= 0 && !thread->wait(QDeadlineTimer(patienceMs)))
-        whileWaiting(*thread);
-    thread->wait();
+    const bool ran = RunOnWorker([&] { runWithStackLimit(SearchStackBytes - StackReserveBytes); },
+                                 {.stackBytes = SearchStackBytes, .patienceMs = patienceMs, .whileWaiting = whileWaiting});
     // Without a thread of that size the search runs here, within what this stack surely has.
     if (!ran)
         runWithStackLimit(FallbackStackBytes);
-    if (failure)
-        std::rethrow_exception(failure);
 }

@@ -21,6 +21,14 @@ QSettings OpenWindowSettings()
     return QSettings(QStringLiteral("zerk"), SettingsApplicationName(ProgramName()));
 }
 
+QStringList EditorOptionKeys()
+{
+    QStringList keys;
+    for (EditorOption option : AllEditorOptions)
+        keys.append(EditorOptionInfo(option).settingsKey);
+    return keys;
+}
+
 } // namespace
 
 SettingsKeeper::SettingsKeeper(SettingsKeeperContext context)
@@ -35,7 +43,7 @@ void SettingsKeeper::LoadSettings()
     window->setWindowState(Qt::WindowNoState);
     CentreOnScreen(window);
     QSettings settings = OpenWindowSettings();
-    const std::optional<StoredSettings> stored = ReadStoredSettings(settings);
+    const std::optional<StoredSettings> stored = ReadStoredSettings(settings, EditorOptionKeys());
     // A first run asks before quitting: ending without the question would drop what the user
     // typed. The update search stays off until the user switches it on.
     actions.menuItem(QStringLiteral("mOptSicherheit"))->setChecked(!stored || stored->optSicherheit.value_or(true));
@@ -62,11 +70,13 @@ void SettingsKeeper::LoadSettings()
     WorkbenchDocuments &documents = m_context.documents;
     documents.setOpenPath(RestoredFolder(stored->openPath, documents.HomeFolder()));
     documents.setSavePath(RestoredFolder(stored->savePath, documents.HomeFolder()));
-    m_context.options.apply(EditorOption::Gutter, stored->optGutter.value_or(false));
     m_context.headerMenu.setOptMenue(stored->optMenue.value_or(false));
     actions.menuItem(QStringLiteral("mOptUpdate"))->setChecked(stored->optUpdate.value_or(true));
-    m_context.options.apply(EditorOption::SpecialChars, stored->optSpecialChars.value_or(false));
-    m_context.options.apply(EditorOption::ActiveLineColor, stored->optActiveLineColor.value_or(false));
+    for (EditorOption option : AllEditorOptions) {
+        const EditorOptionRow &row = EditorOptionInfo(option);
+        const auto found = stored->switches.find(row.settingsKey);
+        m_context.options.apply(option, found != stored->switches.end() ? found->second : row.onByDefault);
+    }
     m_context.layout.applyWindowConstraints();
     WaitProcessingMessages(0);
 }
@@ -83,9 +93,8 @@ void SettingsKeeper::SaveSettings()
     snapshot.optMenue = m_context.headerMenu.OptMenue();
     snapshot.optSicherheit = m_context.actions.menuItem(QStringLiteral("mOptSicherheit"))->isChecked();
     snapshot.optUpdate = m_context.actions.menuItem(QStringLiteral("mOptUpdate"))->isChecked();
-    snapshot.optGutter = m_context.options.isOn(EditorOption::Gutter);
-    snapshot.optSpecialChars = m_context.options.isOn(EditorOption::SpecialChars);
-    snapshot.optActiveLineColor = m_context.options.isOn(EditorOption::ActiveLineColor);
+    for (EditorOption option : AllEditorOptions)
+        snapshot.switches.emplace_back(EditorOptionInfo(option).settingsKey, m_context.options.isOn(option));
     QSettings settings = OpenWindowSettings();
     if (!WriteStoredSettings(settings, snapshot))
         m_context.messages.ShowErrorMessage(SettingsNotStoredMessage());

@@ -50,7 +50,7 @@ QString SettingsApplicationName(const QString &programName)
     return programName.toUpper();
 }
 
-std::optional<StoredSettings> ReadStoredSettings(QSettings &settings)
+std::optional<StoredSettings> ReadStoredSettings(QSettings &settings, const QStringList &switchKeys)
 {
     if (settings.allKeys().isEmpty())
         return std::nullopt;
@@ -66,9 +66,9 @@ std::optional<StoredSettings> ReadStoredSettings(QSettings &settings)
     stored.optMenue = ReadBoolean(settings, QStringLiteral("OptMenue"));
     stored.optSicherheit = ReadBoolean(settings, QStringLiteral("OptSicherheit"));
     stored.optUpdate = ReadBoolean(settings, QStringLiteral("OptUpdate"));
-    stored.optGutter = ReadBoolean(settings, QStringLiteral("OptGutter"));
-    stored.optSpecialChars = ReadBoolean(settings, QStringLiteral("OptSpecialChars"));
-    stored.optActiveLineColor = ReadBoolean(settings, QStringLiteral("OptActiveLineColor"));
+    for (const QString &key : switchKeys)
+        if (const std::optional<bool> on = ReadBoolean(settings, key))
+            stored.switches[key] = *on;
     return stored;
 }
 
@@ -89,9 +89,8 @@ bool WriteStoredSettings(QSettings &settings, const SettingsSnapshot &snapshot)
     settings.setValue(QStringLiteral("OptMenue"), int(snapshot.optMenue));
     settings.setValue(QStringLiteral("OptSicherheit"), int(snapshot.optSicherheit));
     settings.setValue(QStringLiteral("OptUpdate"), int(snapshot.optUpdate));
-    settings.setValue(QStringLiteral("OptGutter"), int(snapshot.optGutter));
-    settings.setValue(QStringLiteral("OptSpecialChars"), int(snapshot.optSpecialChars));
-    settings.setValue(QStringLiteral("OptActiveLineColor"), int(snapshot.optActiveLineColor));
+    for (const auto &[key, on] : snapshot.switches)
+        settings.setValue(key, int(on));
     settings.setValue(QStringLiteral("OptRegisterFileType"), 0);
     settings.sync();
     return settings.status() == QSettings::NoError;

@@ -3,7 +3,10 @@
 #include <QRect>
 #include <QString>
 
+#include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QSettings;
 
@@ -21,9 +24,7 @@ struct StoredSettings
     std::optional<bool> optMenue;
     std::optional<bool> optSicherheit;
     std::optional<bool> optUpdate;
-    std::optional<bool> optGutter;
-    std::optional<bool> optSpecialChars;
-    std::optional<bool> optActiveLineColor;
+    std::map<QString, bool> switches; // by settings key; a key absent or unreadable is missing
 };
 
 // What the window writes when it may close.
@@ -37,16 +38,15 @@ struct SettingsSnapshot
     bool optMenue = false;
     bool optSicherheit = false;
     bool optUpdate = false;
-    bool optGutter = false;
-    bool optSpecialChars = false;
-    bool optActiveLineColor = false;
+    std::vector<std::pair<QString, bool>> switches; // settings key and value
 };
 
 // Where the settings live: organisation "zerk", application the program name in capitals.
 QString SettingsApplicationName(const QString &programName);
 
-// Reads the settings; empty when none were ever stored (a first run).
-std::optional<StoredSettings> ReadStoredSettings(QSettings &settings);
+// Reads the settings, the on/off switches under the keys their owners name; empty when none
+// were ever stored (a first run).
+std::optional<StoredSettings> ReadStoredSettings(QSettings &settings, const QStringList &switchKeys);
 
 // Writes the snapshot in the fixed order; a maximised window keeps the earlier size, place,
 // folders and splitter. False when the settings could not be written.

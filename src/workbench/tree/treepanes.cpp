@@ -2,6 +2,8 @@
 
 #include "dialogs/messagesink.h"
 #include "system/exceptionmessage.h"
+#include "system/waitcursor.h"
+#include "system/workerroad.h"
 #include "workbench/editor/documenteditor.h"
 #include "workbench/files/workbenchdocuments.h"
 #include "workbench/shell/documenttabs.h"
@@ -10,12 +12,9 @@
 #include "workbench/tree/xmltreeview.h"
 #include "xmlengine/validation.h"
 
-#include <QApplication>
-#include <QEventLoop>
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTabWidget>
-#include <QThread>
 
 #include <algorithm>
 #include <memory>
@@ -37,27 +36,6 @@ QString ButtonHint(DocumentKind kind, bool open)
                                                    QStringLiteral("XSL - Baumansicht schließen"),
                                                    QStringLiteral("XSD - Baumansicht schließen")};
     return open ? openHints[size_t(kind)] : closedHints[size_t(kind)];
-}
-
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
-// Runs the job on a worker thread. Meanwhile the window keeps painting and its timers run;
-// keyboard and mouse input wait until the job is done. The job must not throw.
-void RunWhileWindowPaints(const std::function<void()> &job)
-{
-    QEventLoop loop;
-    const std::unique_ptr<QThread> worker(QThread::create(job));
-    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-    worker->start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    worker->wait();
 }
 
 void MoveCaretToLine(DocumentEditor *editor, int line)
@@ -113,7 +91,7 @@ void TreePanes::openPane(DocumentKind kind, QString &error)
     if (!m_context.documents.bytesAsSaved(kind, bytes, error))
         return;
     EngineResult check;
-    RunWhileWindowPaints([&] { check = ValidateXmlText(bytes); });
+    RunOnWorker([&] { check = ValidateXmlText(bytes); }, {.windowPaints = true});
     error = check.message;
     if (!check)
         return;
@@ -164,13 +142,13 @@ void TreePanes::BuildTreeView(const QByteArray &bytes, XmlTreeView *view)
 {
     DocumentOutline outline;
     QString error;
-    RunWhileWindowPaints([&] {
+    RunOnWorker([&] {
         try {
             outline = m_outliner(bytes);
         } catch (const std::exception &failure) {
             error = ExceptionMessage(failure);
         }
-    });
+    }, {.windowPaints = true});
     if (!error.isEmpty())
         outline = DocumentOutline::singleNode(error.replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
     FillTree(view, std::move(outline));

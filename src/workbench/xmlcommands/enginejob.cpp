@@ -1,6 +1,7 @@
 #include "workbench/xmlcommands/enginejob.h"
 
 #include "dialogs/progressnote.h"
+#include "system/workerroad.h"
 #include "workbench/editor/documenteditor.h"
 #include "xmlengine/enginecancellation.h"
 
@@ -91,14 +92,10 @@ void EngineJob::start(const QString &note, std::function<void(const EngineCancel
 
 void EngineJob::launch(const std::shared_ptr<Run> &run)
 {
-    QThread *thread = QThread::create([run] {
+    QThread *thread = CreateWorker([run] {
         const CancellationScope scope(run->cancellation);
-        try {
-            run->work(run->cancellation);
-        } catch (...) {
-            run->failure = std::current_exception();
-        }
-    });
+        run->work(run->cancellation);
+    }, run->failure);
     m_thread = thread;
     connect(thread, &QThread::finished, this, [this, thread, run] { workerEnded(thread, run); });
     thread->start();

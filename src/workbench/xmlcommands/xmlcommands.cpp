@@ -5,6 +5,7 @@
 #include "system/files.h"
 #include "system/textcodec.h"
 #include "system/texttrim.h"
+#include "system/waitcursor.h"
 #include "workbench/browserview/browserpage.h"
 #include "workbench/editor/documenteditor.h"
 #include "workbench/editor/errorplacemarker.h"
@@ -21,7 +22,6 @@
 #include "xmlengine/validation.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QTabWidget>
 #include <QTemporaryFile>
@@ -72,15 +72,6 @@ void ReplaceTextUndoably(DocumentEditor *editor, const QString &text)
 {
     ReplaceTextUndoably(editor, text.toUtf8());
 }
-
-// The hourglass while the window thread works.
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 // The documentation page made on the worker: the engine writes it to a file of its own,
 // created with owner-only permissions and removed again on every path.
