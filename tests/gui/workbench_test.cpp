@@ -7,11 +7,14 @@
 #include "workbench/status/functionkeybar.h"
 #include "workbench/status/statusbarpanels.h"
 #include "workbench/status/statusmessagestrip.h"
+#include "workbench/tree/treepanes.h"
 #include "workbenchfixture.h"
 
 #include <QAction>
 #include <QCursor>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -25,6 +28,86 @@ class WorkbenchTest : public WorkbenchTestCase
     Q_OBJECT
 
 private:
+    // Where the user left the window before a command.
+    enum class Situation
+    {
+        XmlEditor,
+        XslEditor,
+        XsdEditor,
+        HtmlEditor,
+        BrowserTabInFront,
+        HiddenRememberedEditor,
+        HiddenRememberedEditorOtherFocused,
+        NothingRememberedEditorFocused,
+        XmlTreePaneOpen,
+        BackToEditorWithOpenPane,
+        OtherControlFocused,
+    };
+    void arrange(Situation situation)
+    {
+        const FormControls &c = window()->controls();
+        DocumentTabs &tabs = window()->tabs();
+        for (DocumentKind kind : {DocumentKind::Xml, DocumentKind::Xsl, DocumentKind::Xsd})
+            window()->editor(kind)->setText(QStringLiteral("<r/>"));
+        switch (situation) {
+        case Situation::XmlEditor:
+            tabs.GehZuRegisteClick(DocumentKind::Xml);
+            break;
+        case Situation::XslEditor:
+            tabs.GehZuRegisteClick(DocumentKind::Xsl);
+            break;
+        case Situation::XsdEditor:
+            tabs.GehZuRegisteClick(DocumentKind::Xsd);
+            break;
+        case Situation::HtmlEditor:
+            tabs.GehZuRegisteClick(DocumentKind::Html);
+            break;
+        case Situation::BrowserTabInFront:
+            tabs.GehZuRegisteClick(DocumentKind::Html);
+            c.PCBottom->setCurrentIndex(0); // as a click on the tab does
+            c.btn_tabbottom->setFocus();
+            break;
+        case Situation::HiddenRememberedEditor:
+            tabs.GehZuRegisteClick(DocumentKind::Html);
+            tabs.setActiveTab(c.PCBottom, 0); // as Transform does, without PCChange
+            c.btn_tabbottom->setFocus();
+            break;
+        case Situation::HiddenRememberedEditorOtherFocused:
+            tabs.GehZuRegisteClick(DocumentKind::Html);
+            tabs.setActiveTab(c.PCBottom, 0);
+            window()->editor(DocumentKind::Xml)->setFocus();
+            break;
+        case Situation::NothingRememberedEditorFocused:
+            tabs.GehZuRegisteClick(DocumentKind::Html);
+            c.PCBottom->setCurrentIndex(0);
+            window()->editor(DocumentKind::Xml)->setFocus();
+            break;
+        case Situation::XmlTreePaneOpen:
+            tabs.GehZuRegisteClick(DocumentKind::Xml);
+            QTest::mouseClick(c.treeButtons[size_t(DocumentKind::Xml)], Qt::LeftButton);
+            break;
+        case Situation::BackToEditorWithOpenPane:
+            tabs.GehZuRegisteClick(DocumentKind::Xml);
+            QTest::mouseClick(c.treeButtons[size_t(DocumentKind::Xml)], Qt::LeftButton);
+            tabs.GehZuRegisteClick(DocumentKind::Xsl);
+            tabs.GehZuRegisteClick(DocumentKind::Xml);
+            break;
+        case Situation::OtherControlFocused:
+            // As after the header menu or a click on a button: the remembered editor counts.
+            tabs.GehZuRegisteClick(DocumentKind::Xsd);
+            c.btn_tabbottom->setFocus();
+            break;
+        }
+    }
+    // The strip keeps its last text; its text label (the one without a picture) is cleared so
+    // that an empty text tells that no notice came since.
+    void forgetStatus()
+    {
+        for (QLabel *label : window()->controls().pan_info->findChildren<QLabel *>())
+            if (label->pixmap().isNull())
+                label->clear();
+    }
+
     QAction *gotoItem(const char *name) const { return window()->actionList().menuItem(QLatin1String(name)); }
     int redTabs() const
     {
@@ -136,6 +219,53 @@ private Q_SLOTS:
         QTest::mouseClick(panel, Qt::LeftButton);
         QCOMPARE(triggered.count(), 1);
         QCOMPARE(window()->focusWidget(), window()->editor(DocumentKind::Xsl));
+    }
+
+    // Which document a command acts on, decided in one place; F7 pressed in the window shows
+    // that decision.
+    void commandTargetFollowsTheRememberedControl_data()
+    {
+        const QString noTab = QStringLiteral("Für die Validierung ist kein Register aktiv! (F9 Menü->Gehe zu oder Klick auf das Register.)");
+        const QString paneOpen = QStringLiteral("Schließen Sie bitte die XML-Baumansicht!");
+        QTest::addColumn<int>("situation");
+        QTest::addColumn<int>("kind"); // the target's kind, -1 for none
+        QTest::addColumn<QString>("refusal"); // the tree pane's refusal
+        QTest::addColumn<QString>("f7");      // the strip's text after F7
+        QTest::newRow("XML editor") << int(Situation::XmlEditor) << int(DocumentKind::Xml) << "" << "XML - Validierung erfolgreich abgeschlossen.";
+        QTest::newRow("XSL editor") << int(Situation::XslEditor) << int(DocumentKind::Xsl) << "" << "XSL - Validierung erfolgreich abgeschlossen.";
+        QTest::newRow("XSD editor") << int(Situation::XsdEditor) << int(DocumentKind::Xsd) << "" << "XSD - Validierung erfolgreich abgeschlossen.";
+        QTest::newRow("HTML editor") << int(Situation::HtmlEditor) << int(DocumentKind::Html) << "" << "";
+        QTest::newRow("browser tab") << int(Situation::BrowserTabInFront) << -1 << "" << noTab;
+        QTest::newRow("hidden remembered editor") << int(Situation::HiddenRememberedEditor) << -1 << "" << noTab;
+        // The hidden remembered editor still decides: the command acts on no document.
+        QTest::newRow("hidden remembered editor, XML focused") << int(Situation::HiddenRememberedEditorOtherFocused) << -1 << "" << noTab;
+        QTest::newRow("nothing remembered, XML focused") << int(Situation::NothingRememberedEditorFocused) << int(DocumentKind::Xml) << "" << "XML - Validierung erfolgreich abgeschlossen.";
+        QTest::newRow("tree pane open") << int(Situation::XmlTreePaneOpen) << -1 << paneOpen << paneOpen;
+        QTest::newRow("editor of an open pane") << int(Situation::BackToEditorWithOpenPane) << int(DocumentKind::Xml) << paneOpen << paneOpen;
+        QTest::newRow("button focused, XSD remembered") << int(Situation::OtherControlFocused) << int(DocumentKind::Xsd) << "" << "XSD - Validierung erfolgreich abgeschlossen.";
+    }
+    void commandTargetFollowsTheRememberedControl()
+    {
+        QFETCH(int, situation);
+        QFETCH(int, kind);
+        QFETCH(QString, refusal);
+        QFETCH(QString, f7);
+        fixture->createWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        window()->controls().pan_info->setPauseForTests(0);
+        window()->controls().pan_info->setBeepForTests([] {});
+        arrange(Situation(situation));
+        window()->tabs().GetActiveControl();
+        const CommandTarget target = window()->tabs().commandTarget();
+        QCOMPARE(target.kind ? int(*target.kind) : -1, kind);
+        QCOMPARE(target.editor, target.kind ? window()->editor(*target.kind) : nullptr);
+        QCOMPARE(target.treePaneRefusal, refusal);
+
+        forgetStatus();
+        QWidget *focused = window()->focusWidget() ? window()->focusWidget() : window();
+        QTest::keyClick(focused, Qt::Key_F7);
+        QCOMPARE(window()->controls().pan_info->text(), f7);
+        QVERIFY(fixture->messages.isEmpty());
     }
 
     void altDigitsGoToTheirTabs_data()

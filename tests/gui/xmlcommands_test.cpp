@@ -9,6 +9,7 @@
 #include "workbench/shell/formlayout.h"
 #include "workbench/shell/workbenchactions.h"
 #include "workbench/status/statusmessagestrip.h"
+#include "workbench/tree/treepanes.h"
 #include "workbench/xmlcommands/enginejob.h"
 #include "workbench/xmlcommands/xmlcommandrules.h"
 #include "workbench/xmlcommands/xmlcommands.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -365,25 +367,22 @@ private Q_SLOTS:
     void validateAndFormatRefuseWhileTheTreePaneIsOpen()
     {
         openWindow();
-        TVareRADForm *w = window();
-        XmlCommands withOpenPane({w, w->documents(), w->tabs(), w->actionList(), w->statusKeys(), w->messages(),
-                                  w->browserTab(), [w](QWidget *control, QString &message) {
-                                      const bool open = control == w->editor(DocumentKind::Xsd);
-                                      message = open ? QStringLiteral("Schließen Sie bitte die XSD-Baumansicht!") : QString();
-                                      return open;
-                                  }});
         put(DocumentKind::Xsd, kOrderSchema);
         goTo(DocumentKind::Xsd);
-        withOpenPane.actFormatXMLExecute();
+        QTest::mouseClick(window()->controls().treeButtons[size_t(DocumentKind::Xsd)], Qt::LeftButton);
+        QVERIFY(window()->treePanes().isOpen(DocumentKind::Xsd));
+        // Back on the tab, the editor of the open pane is the remembered control.
+        goTo(DocumentKind::Xml);
+        goTo(DocumentKind::Xsd);
+        run("actFormatXML");
         QCOMPARE(status().text, QStringLiteral("Schließen Sie bitte die XSD-Baumansicht!"));
         QCOMPARE(status().kind, 1);
-        forgetStatus();
-        withOpenPane.actValidateExecute();
+        run("actValidate");
         QCOMPARE(status().text, QStringLiteral("Schließen Sie bitte die XSD-Baumansicht!"));
         QCOMPARE(editor(DocumentKind::Xsd)->text(), kOrderSchema);
         goTo(DocumentKind::Xml);
         put(DocumentKind::Xml, kOrder);
-        withOpenPane.actValidateExecute();
+        run("actValidate");
         QCOMPARE(status().text, QStringLiteral("XML - Validierung erfolgreich abgeschlossen."));
     }
 

@@ -1,7 +1,7 @@
 #include "workbench/editor/clipboardcommands.h"
 
 #include "workbench/editor/documenteditor.h"
-#include "workbench/files/workbenchdocuments.h"
+#include "workbench/shell/documenttabs.h"
 #include "workbench/shell/workbenchactions.h"
 #include "workbench/status/statuskeys.h"
 
@@ -10,10 +10,9 @@
 
 namespace {
 
-DocumentEditor *FocusedEditor(const QWidget *window, const WorkbenchDocuments &documents)
+DocumentEditor *FocusedEditor(const DocumentTabs &tabs)
 {
-    const std::optional<DocumentKind> kind = documents.kindOf(window->focusWidget());
-    return kind ? documents.editor(*kind) : nullptr;
+    return tabs.commandTarget(TargetControl::Focused).editor;
 }
 
 } // namespace
@@ -35,26 +34,26 @@ ClipboardCommands::ClipboardCommands(ClipboardCommandsContext context)
 void ClipboardCommands::selectAll()
 {
     m_context.statusKeys.RefreshFunctionKeyBar();
-    if (DocumentEditor *editor = FocusedEditor(m_context.window, m_context.documents))
+    if (DocumentEditor *editor = FocusedEditor(m_context.tabs))
         editor->selectAll();
 }
 
 void ClipboardCommands::copy()
 {
     m_context.statusKeys.RefreshFunctionKeyBar();
-    if (DocumentEditor *editor = FocusedEditor(m_context.window, m_context.documents))
+    if (DocumentEditor *editor = FocusedEditor(m_context.tabs))
         editor->copy();
 }
 
 void ClipboardCommands::paste()
 {
     m_context.statusKeys.RefreshFunctionKeyBar();
-    if (DocumentEditor *editor = FocusedEditor(m_context.window, m_context.documents))
+    if (DocumentEditor *editor = FocusedEditor(m_context.tabs))
         editor->paste();
 }
 
 void ClipboardCommands::undo()
 {
-    if (DocumentEditor *editor = FocusedEditor(m_context.window, m_context.documents))
+    if (DocumentEditor *editor = FocusedEditor(m_context.tabs))
         editor->undo();
 }

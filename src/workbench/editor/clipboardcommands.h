@@ -2,17 +2,17 @@
 
 #include <QObject>
 
+class DocumentTabs;
 class StatusKeys;
 class QWidget;
 class WorkbenchActions;
-class WorkbenchDocuments;
 
 // What the clipboard commands may touch: the focused editor, and the function keys they
 // refresh first.
 struct ClipboardCommandsContext
 {
     QWidget *window;
-    WorkbenchDocuments &documents;
+    const DocumentTabs &tabs;
     WorkbenchActions &actions;
     StatusKeys &statusKeys;
 };

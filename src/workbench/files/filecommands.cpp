@@ -130,10 +130,7 @@ void FileCommands::OpenFileByExtension(const QString &path)
 
 std::optional<DocumentKind> FileCommands::focusedKind() const
 {
-    const QWidget *focused = m_context.dialogParent->focusWidget();
-    if (!focused || !focused->isVisible())
-        return std::nullopt;
-    return m_context.documents.kindOf(focused);
+    return m_context.tabs.commandTarget(TargetControl::VisibleFocused).kind;
 }
 
 bool FileCommands::loadDocument(DocumentKind kind, const QString &path, QString &message)

@@ -109,10 +109,9 @@ void SearchCommands::actSearchReplaceExecute()
 
 void SearchCommands::actSearchUpdate()
 {
-    const std::optional<DocumentKind> kind = m_context.documents.kindOf(m_context.window->focusWidget());
-    if (!kind)
+    const DocumentEditor *editor = m_context.tabs.commandTarget(TargetControl::Focused).editor;
+    if (!editor)
         return;
-    const DocumentEditor *editor = m_context.documents.editor(*kind);
     const bool hasText = editor->length() > 0;
     m_context.actions.action(QStringLiteral("actSearch"))->setEnabled(hasText);
     m_context.actions.action(QStringLiteral("actSearchRepleace"))->setEnabled(hasText && !editor->isReadOnly());
@@ -121,13 +120,11 @@ void SearchCommands::actSearchUpdate()
 DocumentEditor *SearchCommands::findEditor()
 {
     DocumentTabs &tabs = m_context.tabs;
-    const WorkbenchDocuments &documents = m_context.documents;
-    if (documents.kindOf(tabs.RememberedControl()))
+    if (tabs.commandTarget(TargetControl::Remembered).editor)
         tabs.GetActiveControl();
-    else if (const std::optional<DocumentKind> focused = documents.kindOf(m_context.window->focusWidget()))
-        tabs.setRememberedControl(documents.editor(*focused));
-    const std::optional<DocumentKind> kind = documents.kindOf(tabs.RememberedControl());
-    return kind ? documents.editor(*kind) : nullptr;
+    else
+        tabs.rememberFocusedEditor();
+    return tabs.commandTarget(TargetControl::Remembered).editor;
 }
 
 void SearchCommands::ShowSearchDialog(bool replace, bool startFromCaret)
@@ -233,10 +230,9 @@ ReplaceAnswer SearchCommands::SynEditorReplaceText(const QString &searchText, co
     m_context.tabs.GetActiveControl();
     if (searchText == replaceText)
         return ReplaceAnswer::Skip;
-    const std::optional<DocumentKind> kind = m_context.documents.kindOf(m_context.window->focusWidget());
-    if (!kind)
+    DocumentEditor *editor = m_context.tabs.commandTarget(TargetControl::Focused).editor;
+    if (!editor)
         return ReplaceAnswer::Cancel;
-    DocumentEditor *editor = m_context.documents.editor(*kind);
     const long position = editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, long(line)) + index;
     const QPoint match(int(editor->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, position)),
                        int(editor->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, position)));

@@ -54,6 +54,44 @@ void DocumentTabs::GetActiveControl()
     m_context.window->activateWindow();
 }
 
+QWidget *DocumentTabs::targetControl(TargetControl where) const
+{
+    QWidget *focused = m_context.window->focusWidget();
+    switch (where) {
+    case TargetControl::RememberedOrFocused:
+        if (QWidget *remembered = m_rememberedControl)
+            return CanTakeFocusNow(remembered) ? remembered : nullptr;
+        return focused != nullptr && CanTakeFocusNow(focused) ? focused : nullptr;
+    case TargetControl::Remembered:
+        return m_rememberedControl;
+    case TargetControl::Focused:
+        return focused;
+    case TargetControl::VisibleFocused:
+        return focused != nullptr && focused->isVisible() ? focused : nullptr;
+    }
+    return nullptr;
+}
+
+CommandTarget DocumentTabs::commandTarget(TargetControl where) const
+{
+    CommandTarget target;
+    target.control = targetControl(where);
+    if (target.control == nullptr)
+        return target;
+    target.kind = m_context.documents.kindOf(target.control);
+    if (target.kind)
+        target.editor = m_context.documents.editor(*target.kind);
+    if (m_context.treePaneOpen)
+        m_context.treePaneOpen(target.control, target.treePaneRefusal);
+    return target;
+}
+
+void DocumentTabs::rememberFocusedEditor()
+{
+    if (const CommandTarget focused = commandTarget(TargetControl::Focused); focused.editor)
+        m_rememberedControl = focused.editor;
+}
+
 void DocumentTabs::setActiveTab(QTabWidget *pageControl, int index)
 {
     const QSignalBlocker blocker(pageControl);

@@ -101,7 +101,10 @@ void TVareRADForm::createFeatures()
     m_messages = std::make_unique<WindowMessageSink>(m_controls.pan_info);
     m_documents = std::make_unique<WorkbenchDocuments>(
         m_controls.editors, AddTrailingBackslash(QDir::homePath()));
-    m_tabs = new DocumentTabs({this, m_controls, *m_documents, *m_actions, *m_scpXML});
+    m_tabs = new DocumentTabs({this, m_controls, *m_documents, *m_actions, *m_scpXML,
+                               [this](const QWidget *control, QString &refusal) {
+                                   return m_treePanes != nullptr && m_treePanes->CheckTreeViewOpen(control, refusal);
+                               }});
     m_layout = new WindowLayout({this, m_controls, *m_tabs});
     m_statusKeys = new StatusKeys({this, m_controls, *m_documents, *m_actions, *m_tabs, *m_layout});
     m_options = new EditorOptions({this, m_controls, *m_documents, *m_actions, *m_tabs});
@@ -110,12 +113,9 @@ void TVareRADForm::createFeatures()
         SettingsKeeperContext{this, *m_layout, *m_documents, *m_actions, *m_options, *m_headerMenu, *m_messages});
     m_browserTab = new BrowserTab({this, m_controls, *m_tabs, *m_actions, *m_messages});
     m_fileCommands = new FileCommands({this, *m_documents, *m_tabs, *m_actions, *m_messages, *m_browserTab});
-    m_clipboard = new ClipboardCommands({this, *m_documents, *m_actions, *m_statusKeys});
+    m_clipboard = new ClipboardCommands({this, *m_tabs, *m_actions, *m_statusKeys});
     m_treePanes = new TreePanes({this, m_controls, *m_documents, *m_tabs, *m_messages});
-    m_xmlCommands = new XmlCommands({this, *m_documents, *m_tabs, *m_actions, *m_statusKeys, *m_messages, *m_browserTab,
-                                     [this](QWidget *control, QString &message) {
-                                         return m_treePanes->CheckTreeViewOpen(control, message);
-                                     }});
+    m_xmlCommands = new XmlCommands({this, *m_documents, *m_tabs, *m_actions, *m_statusKeys, *m_messages, *m_browserTab});
     m_searchCommands = new SearchCommands(
         {this, *m_documents, *m_tabs, *m_actions, *m_messages, *m_statusKeys, m_controls.btn_searchtext});
     m_printCommands = new PrintCommands(

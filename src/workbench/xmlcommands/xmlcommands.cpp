@@ -126,16 +126,6 @@ bool XmlCommands::isBusy() const
     return m_job->isRunning();
 }
 
-// The control a command works on once GetActiveControl has run: the remembered control when
-// it could take the focus; with none remembered, the window's focused control.
-QWidget *XmlCommands::focusedControl() const
-{
-    if (QWidget *remembered = m_context.tabs.RememberedControl())
-        return CanTakeFocusNow(remembered) ? remembered : nullptr;
-    QWidget *focused = m_context.window->focusWidget();
-    return focused != nullptr && CanTakeFocusNow(focused) ? focused : nullptr;
-}
-
 DocumentEditor *XmlCommands::editor(DocumentKind kind) const
 {
     return m_context.documents.editor(kind);
@@ -156,13 +146,13 @@ bool XmlCommands::documentBytes(DocumentKind kind, const QString &text, QByteArr
     return LabelledRefusal(kind, m_context.documents.bytesAsSaved(kind, text, bytes, message), message);
 }
 
-bool XmlCommands::refusedForOpenTreeView(QWidget *control)
+std::optional<CommandTarget> XmlCommands::targetUnlessTreePaneOpen()
 {
-    QString refusal;
-    if (control == nullptr || !m_context.checkTreeViewOpen || !m_context.checkTreeViewOpen(control, refusal))
-        return false;
-    m_context.messages.ShowStatusMessage(refusal, 1);
-    return true;
+    CommandTarget target = m_context.tabs.commandTarget();
+    if (!target.refusedForTreePane())
+        return target;
+    m_context.messages.ShowStatusMessage(target.treePaneRefusal, 1);
+    return std::nullopt;
 }
 
 void XmlCommands::markReportedPlace(DocumentKind kind, const QString &report)
@@ -176,10 +166,10 @@ void XmlCommands::markReportedPlace(DocumentKind kind, const QString &report)
 void XmlCommands::actValidateExecute()
 {
     m_context.tabs.GetActiveControl();
-    QWidget *focused = focusedControl();
-    if (refusedForOpenTreeView(focused))
+    const std::optional<CommandTarget> target = targetUnlessTreePaneOpen();
+    if (!target)
         return;
-    const std::optional<DocumentKind> kind = m_context.documents.kindOf(focused);
+    const std::optional<DocumentKind> kind = target->kind;
     if (!kind) {
         m_context.messages.ShowStatusMessage(
             QStringLiteral("Für die Validierung ist kein Register aktiv! (F9 Menü->Gehe zu oder Klick auf das Register.)"), 1);
@@ -244,11 +234,10 @@ void XmlCommands::actValidateSchemaExecute()
 void XmlCommands::actFormatXMLExecute()
 {
     m_context.tabs.GetActiveControl();
-    QWidget *focused = focusedControl();
-    if (!refusedForOpenTreeView(focused)) {
-        const std::optional<DocumentKind> kind = m_context.documents.kindOf(focused);
+    if (const std::optional<CommandTarget> target = targetUnlessTreePaneOpen()) {
+        const std::optional<DocumentKind> kind = target->kind;
         if (kind && *kind != DocumentKind::Html) {
-            m_context.tabs.setRememberedControl(editor(*kind));
+            m_context.tabs.setRememberedControl(target->editor);
             formatEditor(*kind);
         } else {
             m_context.messages.ShowStatusMessage(
@@ -295,9 +284,7 @@ void XmlCommands::formatEditor(DocumentKind kind)
 
 void XmlCommands::actTransformExecute()
 {
-    QWidget *focused = m_context.window->focusWidget();
-    if (m_context.documents.kindOf(focused))
-        m_context.tabs.setRememberedControl(focused);
+    m_context.tabs.rememberFocusedEditor();
     if (isBusy())
         return;
     if (!editor(DocumentKind::Xml)->holdsElement()) {
@@ -404,7 +391,7 @@ void XmlCommands::actXMLtoEWBExecute()
 {
     m_context.statusKeys.RefreshFunctionKeyBar();
     m_context.tabs.GetActiveControl();
-    const std::optional<DocumentKind> kind = m_context.documents.kindOf(focusedControl());
+    const std::optional<DocumentKind> kind = m_context.tabs.commandTarget().kind;
     if (!kind) {
         m_context.messages.ShowStatusMessage(
             QStringLiteral("Für die Transformation muss ein entsprechendes Register aktiv sein (F9 Menü->Gehe zu ...)"), 1);
