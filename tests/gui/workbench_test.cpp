@@ -160,15 +160,15 @@ private Q_SLOTS:
         window()->tabs().GehZuRegisteClick(DocumentKind::Xsl);
         QCOMPARE(window()->tabs().RememberedControl(), window()->editor(DocumentKind::Xsl));
         QCOMPARE(window()->completionList()->editor(), window()->editor(DocumentKind::Xsl));
-        QCOMPARE(window()->actionList().action(QStringLiteral("actOpen"))->text(), QStringLiteral("XSL - Datei öffnen"));
-        QCOMPARE(window()->actionList().action(QStringLiteral("actSaveAs"))->text(),
+        QCOMPARE(window()->actionList().action(ActionId::actOpen)->text(), QStringLiteral("XSL - Datei öffnen"));
+        QCOMPARE(window()->actionList().action(ActionId::actSaveAs)->text(),
                  QStringLiteral("XSL - Datei speichern unter..."));
         QVERIFY(gotoItem("RegisterXSL")->isChecked());
         QVERIFY(!gotoItem("RegisterXML")->isChecked());
 
         window()->tabs().GehZuRegisteClick(DocumentKind::Html);
         QCOMPARE(window()->completionList()->editor(), window()->editor(DocumentKind::Xsl));
-        QCOMPARE(window()->actionList().action(QStringLiteral("actOpen"))->text(), QStringLiteral("HTML - Datei öffnen"));
+        QCOMPARE(window()->actionList().action(ActionId::actOpen)->text(), QStringLiteral("HTML - Datei öffnen"));
         QVERIFY(gotoItem("RegisterHTML")->isChecked());
         QVERIFY(!gotoItem("RegisterXSL")->isChecked());
         QCOMPARE(redTabs(), 1);
@@ -187,8 +187,8 @@ private Q_SLOTS:
         c.PCBottom->setCurrentIndex(0); // as a click on the tab does
         QCOMPARE(window()->tabs().RememberedControl(), nullptr);
         QVERIFY(!gotoItem("RegisterHTML")->isChecked());
-        QVERIFY(!window()->actionList().action(QStringLiteral("actOpen"))->isEnabled());
-        QVERIFY(!window()->actionList().action(QStringLiteral("actSaveAs"))->isEnabled());
+        QVERIFY(!window()->actionList().action(ActionId::actOpen)->isEnabled());
+        QVERIFY(!window()->actionList().action(ActionId::actSaveAs)->isEnabled());
         window()->tabs().GetActiveControl(); // nothing remembered: nothing happens, nothing raised
     }
 
@@ -211,7 +211,7 @@ private Q_SLOTS:
     {
         fixture->createWindow();
         window()->tabs().GehZuRegisteClick(DocumentKind::Xsl);
-        QAction *validate = window()->actionList().action(QStringLiteral("actValidate"));
+        QAction *validate = window()->actionList().action(ActionId::actValidate);
         // The command's first step restores the remembered control, as every command does.
         connect(validate, &QAction::triggered, window(), [this] { window()->tabs().GetActiveControl(); });
         QSignalSpy triggered(validate, &QAction::triggered);
@@ -491,7 +491,7 @@ private Q_SLOTS:
         QFETCH(QString, caption);
         QFETCH(QString, key);
         fixture->createWindow(false);
-        QAction *action = window()->actionList().action(name);
+        QAction *action = ActionNamed(window()->actionList(), name);
         QVERIFY(action);
         QCOMPARE(action->text(), caption);
         QCOMPARE(action->shortcut(), QKeySequence(key));
@@ -517,13 +517,13 @@ private Q_SLOTS:
     {
         fixture->createWindow();
         DocumentEditor *xml = window()->editor(DocumentKind::Xml);
-        window()->actionList().action(QStringLiteral("actSelectAll"))->trigger();
+        window()->actionList().action(ActionId::actSelectAll)->trigger();
         QCOMPARE(xml->selectedText(), xml->text());
         window()->tabs().GehZuRegisteClick(DocumentKind::Html);
         window()->controls().PCBottom->setCurrentIndex(0);
         QVERIFY(!window()->documents().kindOf(window()->focusWidget()));
         const QString before = window()->editor(DocumentKind::Html)->text();
-        window()->actionList().action(QStringLiteral("actPaste"))->trigger();
+        window()->actionList().action(ActionId::actPaste)->trigger();
         QCOMPARE(window()->editor(DocumentKind::Html)->text(), before);
     }
 
@@ -583,7 +583,7 @@ private Q_SLOTS:
         const QRect frame = window()->frameGeometry();
         QCursor::setPos(frame.bottomRight() + pointerFromBottomRight);
         QMenu *menu = window()->actionList().mainMenu();
-        window()->actionList().action(QStringLiteral("actMenue"))->trigger();
+        window()->actionList().action(ActionId::actMenue)->trigger();
         QTRY_VERIFY(menu->isVisible());
         QVERIFY2(frame.contains(menu->geometry()),
                  qPrintable(QStringLiteral("menu %1,%2 %3x%4 in window %5,%6 %7x%8")

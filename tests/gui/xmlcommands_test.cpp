@@ -147,7 +147,7 @@ private:
     {
         forgetStatus();
         fixture->messages.clear();
-        window()->actionList().action(QLatin1String(action))->trigger();
+        ActionNamed(window()->actionList(), QLatin1String(action))->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!commands().isBusy(), 20000);
     }
     void put(DocumentKind kind, const QString &text) { editor(kind)->setTextUnchanged(text); }
@@ -401,7 +401,7 @@ private Q_SLOTS:
         QVERIFY(editor(DocumentKind::Xsl)->hasSomethingToUndo());
         QCOMPARE(window()->documents().FileName(DocumentKind::Xsl), QStringLiteral("noname.xsl"));
         QCOMPARE(window()->tabs().RememberedControl(), editor(DocumentKind::Xsl));
-        window()->actionList().action(QStringLiteral("actUndo"))->trigger();
+        window()->actionList().action(ActionId::actUndo)->trigger();
         QCOMPARE(editor(DocumentKind::Xsl)->text(), text);
         QVERIFY(!editor(DocumentKind::Xsl)->hasSomethingToUndo());
     }
@@ -483,8 +483,8 @@ private Q_SLOTS:
                                               "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n"
                                               "<xs:element name=\"order\"/>\r\n</xs:schema>"));
         goTo(DocumentKind::Xml);
-        QAction *htmlView = window()->actionList().action(QStringLiteral("actEWBtoHTML"));
-        QAction *saveView = window()->actionList().action(QStringLiteral("actEWBSave"));
+        QAction *htmlView = window()->actionList().action(ActionId::actEWBtoHTML);
+        QAction *saveView = window()->actionList().action(ActionId::actEWBSave);
         {
             // The command's page file goes into a temporary folder of the test's own, so that
             // nothing other tests or programs put into the shared one is taken for it.
@@ -533,13 +533,13 @@ private Q_SLOTS:
         html->undo();
         QCOMPARE(html->text(), QStringLiteral("<p>vorher</p>"));
         QVERIFY(!html->hasSomethingToUndo());
-        window()->actionList().action(QStringLiteral("actEWBtoHTML"))->trigger();
+        window()->actionList().action(ActionId::actEWBtoHTML)->trigger();
         QCOMPARE(html->text(), page);
         html->undo();
         QCOMPARE(html->text(), QStringLiteral("<p>vorher</p>"));
         // The same page again: nothing to replace, nothing changed.
         html->setTextUnchanged(page);
-        window()->actionList().action(QStringLiteral("actEWBtoHTML"))->trigger();
+        window()->actionList().action(ActionId::actEWBtoHTML)->trigger();
         QVERIFY(!html->hasSomethingToUndo());
     }
 
@@ -701,7 +701,7 @@ private Q_SLOTS:
         connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
         ticker.start(20);
         forgetStatus();
-        window()->actionList().action(QStringLiteral("actTransform"))->trigger();
+        window()->actionList().action(ActionId::actTransform)->trigger();
         QVERIFY(commands().isBusy());
         QLabel *note = commands().job().progressNote();
         QTest::qWait(500);
@@ -721,7 +721,7 @@ private Q_SLOTS:
         QCOMPARE(editor(DocumentKind::Html)->text(), page);
         QVERIFY(fixture->messages.isEmpty());
         // A transformation started while the stopped one still ends runs after it.
-        window()->actionList().action(QStringLiteral("actTransform"))->trigger();
+        window()->actionList().action(ActionId::actTransform)->trigger();
         QVERIFY(commands().isBusy());
         QTest::keyClick(editor(DocumentKind::Xml), Qt::Key_Escape);
         put(DocumentKind::Xsl, kToPage);

@@ -21,14 +21,14 @@ ClipboardCommands::ClipboardCommands(ClipboardCommandsContext context)
     : QObject(context.window)
     , m_context(context)
 {
-    const std::pair<const char *, void (ClipboardCommands::*)()> commands[] = {
-        {"actSelectAll", &ClipboardCommands::selectAll},
-        {"actCopytoClippBoard", &ClipboardCommands::copy},
-        {"actPaste", &ClipboardCommands::paste},
-        {"actUndo", &ClipboardCommands::undo},
+    const std::pair<ActionId, void (ClipboardCommands::*)()> commands[] = {
+        {ActionId::actSelectAll, &ClipboardCommands::selectAll},
+        {ActionId::actCopytoClippBoard, &ClipboardCommands::copy},
+        {ActionId::actPaste, &ClipboardCommands::paste},
+        {ActionId::actUndo, &ClipboardCommands::undo},
     };
-    for (const auto &[name, command] : commands)
-        connect(m_context.actions.action(QLatin1String(name)), &QAction::triggered, this, command);
+    for (const auto &[id, command] : commands)
+        connect(m_context.actions.action(id), &QAction::triggered, this, command);
 }
 
 void ClipboardCommands::selectAll()

@@ -21,7 +21,7 @@ PrintCommands::PrintCommands(PrintCommandsContext context)
     , m_context(context)
     , m_printer(std::make_unique<EditorPrinter>())
 {
-    connect(m_context.actions.action(QStringLiteral("actPrintPreview")), &QAction::triggered, this,
+    connect(m_context.actions.action(ActionId::actPrintPreview), &QAction::triggered, this,
             &PrintCommands::actPrintPreviewExecute);
     m_context.printerSetupButton->setToolTip(QStringLiteral("Drucker-Setup"));
     m_context.printerSetupButton->setStatusTip(QStringLiteral("Drucker-Setup"));

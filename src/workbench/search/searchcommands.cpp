@@ -77,16 +77,16 @@ SearchCommands::SearchCommands(SearchCommandsContext context)
     , m_searchTimeLimitMs(SearchTimeLimitMs)
 {
     WorkbenchActions &actions = m_context.actions;
-    QAction *search = actions.action(QStringLiteral("actSearch"));
+    QAction *search = actions.action(ActionId::actSearch);
     search->setStatusTip(QStringLiteral("Suche nach ..."));
     search->setToolTip(QStringLiteral("Suche nach ..."));
     m_context.searchButton->setToolTip(search->toolTip());
     m_context.searchButton->setStatusTip(search->statusTip());
     connect(search, &QAction::triggered, this, &SearchCommands::actSearchExecute);
     connect(search, &QAction::changed, this, [this, search] { m_context.searchButton->setEnabled(search->isEnabled()); });
-    connect(actions.action(QStringLiteral("actSearchRepleace")), &QAction::triggered, this,
+    connect(actions.action(ActionId::actSearchRepleace), &QAction::triggered, this,
             &SearchCommands::actSearchReplaceExecute);
-    connect(actions.action(QStringLiteral("actGeheZu")), &QAction::triggered, this, &SearchCommands::actGeheZuExecute);
+    connect(actions.action(ActionId::actGeheZu), &QAction::triggered, this, &SearchCommands::actGeheZuExecute);
     // The enabled states follow the focused editor whenever the window has nothing else to do.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             &SearchCommands::actSearchUpdate);
@@ -113,8 +113,8 @@ void SearchCommands::actSearchUpdate()
     if (!editor)
         return;
     const bool hasText = editor->length() > 0;
-    m_context.actions.action(QStringLiteral("actSearch"))->setEnabled(hasText);
-    m_context.actions.action(QStringLiteral("actSearchRepleace"))->setEnabled(hasText && !editor->isReadOnly());
+    m_context.actions.action(ActionId::actSearch)->setEnabled(hasText);
+    m_context.actions.action(ActionId::actSearchRepleace)->setEnabled(hasText && !editor->isReadOnly());
 }
 
 DocumentEditor *SearchCommands::findEditor()

@@ -159,13 +159,13 @@ void DocumentTabs::PCChange(QTabWidget *pageControl)
             m_context.completionList.attachTo(editor);
         if (CanTakeFocusNow(editor))
             editor->setFocus(Qt::TabFocusReason);
-        actions.action(QStringLiteral("actOpen"))->setText(info.openActionCaption);
-        actions.action(QStringLiteral("actSaveAs"))->setText(info.saveAsActionCaption);
+        actions.action(ActionId::actOpen)->setText(info.openActionCaption);
+        actions.action(ActionId::actSaveAs)->setText(info.saveAsActionCaption);
     }
     if (browserTab)
         m_rememberedControl = nullptr;
-    actions.action(QStringLiteral("actOpen"))->setEnabled(!browserTab);
-    actions.action(QStringLiteral("actSaveAs"))->setEnabled(!browserTab);
+    actions.action(ActionId::actOpen)->setEnabled(!browserTab);
+    actions.action(ActionId::actSaveAs)->setEnabled(!browserTab);
     Q_EMIT activeDocumentChanged();
 }
 

@@ -26,7 +26,7 @@ HeaderMenu::HeaderMenu(HeaderMenuContext context)
     , m_context(context)
 {
     connect(m_context.controls.btn_menue, &QToolButton::clicked, this, [this] { openFromButton(); });
-    connect(m_context.actions.action(QStringLiteral("actMenue")), &QAction::triggered, this,
+    connect(m_context.actions.action(ActionId::actMenue), &QAction::triggered, this,
             [this] { openMainMenu(QCursor::pos()); });
     connect(m_context.actions.menuItem(QStringLiteral("mOptMenue")), &QAction::triggered, this,
             [this] { mOptMenueClick(); });

@@ -130,21 +130,21 @@ void TVareRADForm::connectCommands()
 {
     InstallWindowDragHandle(m_controls.PanTop, Qt::LeftButton | Qt::RightButton);
     connect(m_statusKeys, &StatusKeys::closeRequested, this, &QWidget::close);
-    const auto onTrigger = [this](const char *actionName, auto handler) {
-        connect(m_actions->action(QLatin1String(actionName)), &QAction::triggered, this, handler);
+    const auto onTrigger = [this](ActionId id, auto handler) {
+        connect(m_actions->action(id), &QAction::triggered, this, handler);
     };
-    onTrigger("actHilfe", [this] { m_statusKeys->actHilfeExecute(); });
-    onTrigger("actBeenden", [this] { close(); });
+    onTrigger(ActionId::actHilfe, [this] { m_statusKeys->actHilfeExecute(); });
+    onTrigger(ActionId::actBeenden, [this] { close(); });
     // mOptUpdate and mOptSicherheit are checkable items: a click inverts them, and nothing
     // else happens until their state is read (start message, close query, settings).
-    const std::pair<QToolButton *, const char *> buttons[] = {
-        {m_controls.btn_searchtext, "actSearch"},
-        {m_controls.btn_preview, "actPrintPreview"},
-        {m_controls.btn_eWBFindText, "actEWBFindText"},
-        {m_controls.btn_eWBPreview, "actEWBPreview"},
+    const std::pair<QToolButton *, ActionId> buttons[] = {
+        {m_controls.btn_searchtext, ActionId::actSearch},
+        {m_controls.btn_preview, ActionId::actPrintPreview},
+        {m_controls.btn_eWBFindText, ActionId::actEWBFindText},
+        {m_controls.btn_eWBPreview, ActionId::actEWBPreview},
     };
-    for (const auto &[button, actionName] : buttons)
-        connect(button, &QToolButton::clicked, m_actions->action(QLatin1String(actionName)), &QAction::trigger);
+    for (const auto &[button, id] : buttons)
+        connect(button, &QToolButton::clicked, m_actions->action(id), &QAction::trigger);
 }
 
 void TVareRADForm::showEvent(QShowEvent *event)

@@ -141,9 +141,9 @@ bool StatusKeys::FormKeyDown(int key, Qt::KeyboardModifiers modifiers, bool prod
         ShowCtrlFunctionKeys();
         const bool editorFocused = m_context.tabs.commandTarget(TargetControl::Focused).editor != nullptr;
         if (editorFocused && key == Qt::Key_F)
-            m_context.actions.action(QStringLiteral("actSearch"))->trigger();
+            m_context.actions.action(ActionId::actSearch)->trigger();
         else if (editorFocused && key == Qt::Key_H)
-            m_context.actions.action(QStringLiteral("actSearchRepleace"))->trigger();
+            m_context.actions.action(ActionId::actSearchRepleace)->trigger();
         return false;
     }
     // Ctrl+Alt key-downs reach no control; characters typed with AltGr still do.

@@ -106,17 +106,17 @@ XmlCommands::XmlCommands(XmlCommandsContext context)
     , m_job(new EngineJob(m_context.window))
     , m_marker(new ErrorPlaceMarker(this))
 {
-    const std::pair<const char *, void (XmlCommands::*)()> commands[] = {
-        {"actValidate", &XmlCommands::actValidateExecute},
-        {"actValidateSchema", &XmlCommands::actValidateSchemaExecute},
-        {"actFormatXML", &XmlCommands::actFormatXMLExecute},
-        {"actTransform", &XmlCommands::actTransformExecute},
-        {"actGetDoc", &XmlCommands::actGetDocExecute},
-        {"actXMLtoEWB", &XmlCommands::actXMLtoEWBExecute},
-        {"actEWBtoHTML", &XmlCommands::actEWBtoHTMLExecute},
+    const std::pair<ActionId, void (XmlCommands::*)()> commands[] = {
+        {ActionId::actValidate, &XmlCommands::actValidateExecute},
+        {ActionId::actValidateSchema, &XmlCommands::actValidateSchemaExecute},
+        {ActionId::actFormatXML, &XmlCommands::actFormatXMLExecute},
+        {ActionId::actTransform, &XmlCommands::actTransformExecute},
+        {ActionId::actGetDoc, &XmlCommands::actGetDocExecute},
+        {ActionId::actXMLtoEWB, &XmlCommands::actXMLtoEWBExecute},
+        {ActionId::actEWBtoHTML, &XmlCommands::actEWBtoHTMLExecute},
     };
-    for (const auto &[name, command] : commands)
-        connect(m_context.actions.action(QLatin1String(name)), &QAction::triggered, this, command);
+    for (const auto &[id, command] : commands)
+        connect(m_context.actions.action(id), &QAction::triggered, this, command);
 }
 
 XmlCommands::~XmlCommands() = default;
@@ -450,8 +450,8 @@ bool XmlCommands::copyPageIntoHtmlEditor()
 
 void XmlCommands::setBrowserItemsVisible(bool visible)
 {
-    for (const char *name : {"actEWBtoHTML", "actEWBSave"})
-        m_context.actions.action(QLatin1String(name))->setVisible(visible);
+    for (ActionId id : {ActionId::actEWBtoHTML, ActionId::actEWBSave})
+        m_context.actions.action(id)->setVisible(visible);
 }
 
 void XmlCommands::showBrowserTab()
