@@ -134,10 +134,9 @@ void DesktopCommands::createMenus()
         removalItem->setProperty(ExtensionsProperty, row.extensions);
         connect(removalItem, &QAction::triggered, this, [this, removalItem] { actDelRegisterFileTypeExecute(removalItem); });
     }
-    if (auto *settingsMenu = window->findChild<QMenu *>(QStringLiteral("mEinstellungen"))) {
-        settingsMenu->addMenu(m_registerMenu);
-        settingsMenu->addMenu(m_removalMenu);
-    }
+    QMenu *settingsMenu = m_context.actions.settingsMenu();
+    settingsMenu->addMenu(m_registerMenu);
+    settingsMenu->addMenu(m_removalMenu);
 }
 
 QStringList DesktopCommands::extensionsOf(const QAction *item) const

@@ -3,7 +3,6 @@
 #include "workbench/editor/documenteditor.h"
 #include "workbench/shell/documenttabs.h"
 #include "workbench/shell/workbenchactions.h"
-#include "workbench/status/statuskeys.h"
 
 #include <QAction>
 #include <QWidget>
@@ -33,21 +32,21 @@ ClipboardCommands::ClipboardCommands(ClipboardCommandsContext context)
 
 void ClipboardCommands::selectAll()
 {
-    m_context.statusKeys.RefreshFunctionKeyBar();
+    m_context.refreshFunctionKeys();
     if (DocumentEditor *editor = FocusedEditor(m_context.tabs))
         editor->selectAll();
 }
 
 void ClipboardCommands::copy()
 {
-    m_context.statusKeys.RefreshFunctionKeyBar();
+    m_context.refreshFunctionKeys();
     if (DocumentEditor *editor = FocusedEditor(m_context.tabs))
         editor->copy();
 }
 
 void ClipboardCommands::paste()
 {
-    m_context.statusKeys.RefreshFunctionKeyBar();
+    m_context.refreshFunctionKeys();
     if (DocumentEditor *editor = FocusedEditor(m_context.tabs))
         editor->paste();
 }

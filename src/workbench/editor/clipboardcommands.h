@@ -2,8 +2,9 @@
 
 #include <QObject>
 
+#include <functional>
+
 class DocumentTabs;
-class StatusKeys;
 class QWidget;
 class WorkbenchActions;
 
@@ -14,7 +15,8 @@ struct ClipboardCommandsContext
     QWidget *window;
     const DocumentTabs &tabs;
     WorkbenchActions &actions;
-    StatusKeys &statusKeys;
+    // Brings the function-key captions up to date.
+    std::function<void()> refreshFunctionKeys;
 };
 
 // Select all, copy, paste and undo in the focused editor; nothing when no editor has the focus.

@@ -9,7 +9,6 @@
 #include "workbench/files/workbenchdocuments.h"
 #include "workbench/shell/documenttabs.h"
 #include "workbench/shell/workbenchactions.h"
-#include "workbench/status/statuskeys.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -96,14 +95,14 @@ SearchCommands::~SearchCommands() = default;
 
 void SearchCommands::actSearchExecute()
 {
-    m_context.statusKeys.RefreshFunctionKeyBar();
+    m_context.refreshFunctionKeys();
     ShowSearchDialog(false, true);
     m_context.tabs.GetActiveControl();
 }
 
 void SearchCommands::actSearchReplaceExecute()
 {
-    m_context.statusKeys.RefreshFunctionKeyBar();
+    m_context.refreshFunctionKeys();
     ShowSearchDialog(true, true);
 }
 

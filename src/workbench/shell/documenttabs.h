@@ -16,14 +16,14 @@ class QTabWidget;
 class QWidget;
 class WorkbenchActions;
 class WorkbenchDocuments;
-struct FormControls;
 
 // What the tab logic may touch: the two page controls, the documents, the actions whose
 // captions follow the tab, and the completion list that moves with the XML-family tabs.
 struct DocumentTabsContext
 {
     QWidget *window;
-    const FormControls &controls;
+    QTabWidget *PCTop;
+    QTabWidget *PCBottom;
     WorkbenchDocuments &documents;
     WorkbenchActions &actions;
     CompletionList &completionList;

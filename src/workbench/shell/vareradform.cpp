@@ -101,23 +101,24 @@ void TVareRADForm::createFeatures()
     m_messages = std::make_unique<WindowMessageSink>(m_controls.pan_info);
     m_documents = std::make_unique<WorkbenchDocuments>(
         m_controls.editors, AddTrailingBackslash(QDir::homePath()));
-    m_tabs = new DocumentTabs({this, m_controls, *m_documents, *m_actions, *m_scpXML,
+    m_tabs = new DocumentTabs({this, m_controls.PCTop, m_controls.PCBottom, *m_documents, *m_actions, *m_scpXML,
                                [this](const QWidget *control, QString &refusal) {
                                    return m_treePanes != nullptr && m_treePanes->CheckTreeViewOpen(control, refusal);
                                }});
     m_layout = new WindowLayout({this, m_controls, *m_tabs});
     m_statusKeys = new StatusKeys({this, m_controls, *m_documents, *m_actions, *m_tabs, *m_layout});
     m_options = new EditorOptions({this, m_controls, *m_documents, *m_actions, *m_tabs});
-    m_headerMenu = new HeaderMenu({this, m_controls, *m_actions, *m_tabs});
+    m_headerMenu = new HeaderMenu({this, m_controls.PanTop, m_controls.btn_menue, *m_actions, *m_tabs});
     m_settings = std::make_unique<SettingsKeeper>(
         SettingsKeeperContext{this, *m_layout, *m_documents, *m_actions, *m_options, *m_headerMenu, *m_messages});
     m_browserTab = new BrowserTab({this, m_controls, *m_tabs, *m_actions, *m_messages});
     m_fileCommands = new FileCommands({this, *m_documents, *m_tabs, *m_actions, *m_messages, *m_browserTab});
-    m_clipboard = new ClipboardCommands({this, *m_tabs, *m_actions, *m_statusKeys});
+    const auto refreshFunctionKeys = [this] { m_statusKeys->RefreshFunctionKeyBar(); };
+    m_clipboard = new ClipboardCommands({this, *m_tabs, *m_actions, refreshFunctionKeys});
     m_treePanes = new TreePanes({this, m_controls, *m_documents, *m_tabs, *m_messages});
-    m_xmlCommands = new XmlCommands({this, *m_documents, *m_tabs, *m_actions, *m_statusKeys, *m_messages, *m_browserTab});
+    m_xmlCommands = new XmlCommands({this, *m_documents, *m_tabs, *m_actions, refreshFunctionKeys, *m_messages, *m_browserTab});
     m_searchCommands = new SearchCommands(
-        {this, *m_documents, *m_tabs, *m_actions, *m_messages, *m_statusKeys, m_controls.btn_searchtext});
+        {this, *m_documents, *m_tabs, *m_actions, *m_messages, refreshFunctionKeys, m_controls.btn_searchtext});
     m_printCommands = new PrintCommands(
         {this, *m_documents, *m_tabs, *m_actions, *m_messages, *m_browserTab, m_controls.btn_PrinterSetup});
     m_desktopCommands = new DesktopCommands({this, *m_actions, *m_messages});

@@ -153,6 +153,7 @@ void WorkbenchActions::createMainMenu(QWidget *window)
                                    QStringLiteral("actOptSpezialChars"), QStringLiteral("actOptActiveLineColor"),
                                    QStringLiteral("mOptUpdate"), QStringLiteral("mOptSicherheit")});
     settingsMenu->setTitle(QStringLiteral("Einstellungen"));
+    m_settingsMenu = settingsMenu;
 
     m_pmHaupt = new QMenu(window);
     m_pmHaupt->setObjectName(QStringLiteral("pmHaupt"));

@@ -61,6 +61,7 @@ public:
     QAction *menuItem(const QString &name) const;
 
     QMenu *mainMenu() const { return m_pmHaupt; }
+    QMenu *settingsMenu() const { return m_settingsMenu; } // mEinstellungen
     QMenu *popupMenu(const QString &name) const; // pmXML, pmXSL, pmXSD, pmHTML, pmEWB
 
     // The action whose shortcut is exactly this key combination, if any.
@@ -77,4 +78,5 @@ private:
     QHash<QString, QAction *> m_menuItems;
     QHash<QString, QMenu *> m_popups;
     QMenu *m_pmHaupt = nullptr;
+    QMenu *m_settingsMenu = nullptr;
 };

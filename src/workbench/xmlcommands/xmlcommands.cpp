@@ -11,7 +11,6 @@
 #include "workbench/files/workbenchdocuments.h"
 #include "workbench/shell/documenttabs.h"
 #include "workbench/shell/workbenchactions.h"
-#include "workbench/status/statuskeys.h"
 #include "workbench/xmlcommands/enginejob.h"
 #include "workbench/xmlcommands/xmlcommandrules.h"
 #include "xmlengine/documentlayout.h"
@@ -194,7 +193,7 @@ void XmlCommands::actValidateExecute()
 void XmlCommands::actValidateSchemaExecute()
 {
     m_context.tabs.GetActiveControl();
-    m_context.statusKeys.RefreshFunctionKeyBar();
+    m_context.refreshFunctionKeys();
     if (isBusy())
         return;
     if (!editor(DocumentKind::Xml)->holdsElement()) {
@@ -341,7 +340,7 @@ void XmlCommands::showTransformation(const QString &result)
 void XmlCommands::actGetDocExecute()
 {
     m_context.tabs.GetActiveControl();
-    m_context.statusKeys.RefreshFunctionKeyBar();
+    m_context.refreshFunctionKeys();
     if (isBusy())
         return;
     const std::optional<QString> schema = SchemaDocumentationSource(editor(DocumentKind::Xsd)->text());
@@ -389,7 +388,7 @@ void XmlCommands::showDocumentation(const QByteArray &page)
 
 void XmlCommands::actXMLtoEWBExecute()
 {
-    m_context.statusKeys.RefreshFunctionKeyBar();
+    m_context.refreshFunctionKeys();
     m_context.tabs.GetActiveControl();
     const std::optional<DocumentKind> kind = m_context.tabs.commandTarget().kind;
     if (!kind) {

@@ -4,6 +4,8 @@
 #include "workbench/shell/documenttabs.h"
 
 #include <QObject>
+
+#include <functional>
 #include <QString>
 
 #include <memory>
@@ -15,7 +17,6 @@ class DocumentEditor;
 class EngineJob;
 class ErrorPlaceMarker;
 class MessageSink;
-class StatusKeys;
 class QWidget;
 class WorkbenchActions;
 class WorkbenchDocuments;
@@ -27,7 +28,8 @@ struct XmlCommandsContext
     WorkbenchDocuments &documents;
     DocumentTabs &tabs;
     WorkbenchActions &actions;
-    StatusKeys &statusKeys;
+    // Brings the function-key captions up to date.
+    std::function<void()> refreshFunctionKeys;
     MessageSink &messages;
     BrowserTab &browserTab;
 };
