@@ -4,6 +4,8 @@
 #include "inputgenerator.h"
 #include "system/fileaccess.h"
 #include "system/files.h"
+#include "xmlengine/documentlayout.h"
+#include "xmlengine/textnormalization.h"
 #include "xmlengine/validation.h"
 #include "xmlengine/xmldocument.h"
 
@@ -71,9 +73,8 @@ int ValidateText(const QString &xmlFile)
     const std::optional<QByteArray> bytes = ReadDocumentAsSaved(xmlFile);
     if (!bytes)
         return kUsageError;
-    QString message;
-    const bool valid = ValidateXmlText(*bytes, message);
-    return Verdict(valid, message);
+    const EngineResult check = ValidateXmlText(*bytes);
+    return Verdict(check.ok, check.message);
 }
 
 int ValidateSchema(const QString &xmlFile, const QString &xsdFile)
@@ -82,21 +83,48 @@ int ValidateSchema(const QString &xmlFile, const QString &xsdFile)
     const std::optional<QByteArray> xsd = ReadDocumentAsSaved(xsdFile);
     if (!xml || !xsd)
         return kUsageError;
-    QString message;
-    const bool valid = ValidateXmlAgainstSchema(*xml, *xsd, message, xsdFile);
-    return Verdict(valid, message);
+    const EngineResult validation = ValidateXmlAgainstSchema(*xml, *xsd, xsdFile);
+    return Verdict(validation.ok, validation.message);
 }
 
+// The Format command's layout (F6): FormatXmlDocument on the bytes as saved of the opened
+// file's text, as the command calls it; the layout is written to the output as UTF-8.
 int Format(const QString &xmlFile, const QString &outputFile)
+{
+    const std::optional<QByteArray> bytes = ReadDocumentAsSaved(xmlFile);
+    if (!bytes)
+        return kUsageError;
+    QString layout;
+    QString message;
+    try {
+        if (!FormatXmlDocument(*bytes, layout, message))
+            return Verdict(false, message);
+    } catch (const std::exception &error) {
+        return Verdict(false, QString::fromUtf8(error.what()));
+    }
+    return WriteBytes(outputFile, layout.toUtf8()) ? kSuccess : kUsageError;
+}
+
+// The whole Format command on the opened file's text, as the window runs it: the editor's text
+// normalised, its bytes as saved laid out, and the editor's new text as saving and reading the
+// layout again gives it, which is written to the output.
+int FormatCommand(const QString &xmlFile, const QString &outputFile)
 {
     const std::optional<DecodedDocument> document = ReadDocument(xmlFile);
     if (!document)
         return kUsageError;
+    const QString normalized = NormalizeXmlText(QString::fromUtf8(document->utf8));
+    QByteArray bytes;
+    QString message;
+    QString layout;
     try {
-        return WriteBytes(outputFile, FormatXmlText(QString::fromUtf8(document->utf8)).toUtf8()) ? kSuccess : kUsageError;
-    } catch (const EDOMParseError &error) {
-        return Verdict(false, error.message());
+        if (!BytesAsSaved(normalized.toUtf8(), true, document->form, bytes, message)
+            || !FormatXmlDocument(bytes, layout, message))
+            return Verdict(false, message);
+    } catch (const std::exception &error) {
+        return Verdict(false, QString::fromUtf8(error.what()));
     }
+    return WriteBytes(outputFile, TextAsSavedAndRead(layout.toUtf8(), true, document->form)) ? kSuccess : kUsageError;
 }
 
 int Save(const QString &xmlFile, const QString &outputFile)
@@ -152,9 +180,11 @@ int RunDriver(const QString &mode, const QStringList &files)
         return ValidateSchema(files.at(0), files.at(1));
     if (operation == u"format" && files.size() == 2)
         return Format(files.at(0), files.at(1));
+    if (operation == u"format-command" && files.size() == 2)
+        return FormatCommand(files.at(0), files.at(1));
     if (operation == u"save" && files.size() == 2)
         return Save(files.at(0), files.at(1));
-    PrintError(QStringLiteral("usage: varerad_bench --op=validate-text|validate-schema|format|save FILE... "
+    PrintError(QStringLiteral("usage: varerad_bench --op=validate-text|validate-schema|format|format-command|save FILE... "
                               "| --generate=catalogue BYTES OUT | --generate=schema OUT"));
     return kUsageError;
 }

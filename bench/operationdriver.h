@@ -9,8 +9,10 @@
 //
 //   --op=validate-text XML          ValidateXmlText on the opened file's bytes as saved
 //   --op=validate-schema XML XSD    ValidateXmlAgainstSchema on both files' bytes as saved
-//   --op=format XML OUT             FormatXmlText on the opened file's text, result written
-//                                   to OUT as UTF-8
+//   --op=format XML OUT             the Format command's layout: FormatXmlDocument on the
+//                                   opened file's bytes as saved, written to OUT as UTF-8
+//   --op=format-command XML OUT     the whole Format command (F6) on the opened file's text:
+//                                   normalised, laid out, the editor's new text written to OUT
 //   --op=save XML OUT               TXMLDocument loads XML, then saveToFile(OUT)
 //   --generate=catalogue BYTES OUT  writes a generated catalogue of at least BYTES bytes
 //   --generate=schema OUT           writes the schema the catalogues satisfy

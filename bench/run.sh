@@ -131,7 +131,8 @@ printf '%-40s %9s %9s %7s   %-8s %-7s %9s %9s %9s %9s %7s\n' "Operation" "ours" 
   lint_text=(xmllint --noout "$work/catalogue-10mb.xml")
   validate_schema=("$bench" --op=validate-schema "$work/catalogue-10mb.xml" "$work/catalogue.xsd")
   lint_schema=(xmllint --noout --schema "$work/catalogue.xsd" "$work/catalogue-10mb.xml")
-  format_text=("$bench" --op=format "$work/catalogue-10mb.xml" "$work/formatted-ours.xml")
+  format_layout=("$bench" --op=format "$work/catalogue-10mb.xml" "$work/formatted-ours.xml")
+  format_command=("$bench" --op=format-command "$work/catalogue-10mb.xml" "$work/formatted-command.xml")
   save_binding=("$bench" --op=save "$work/catalogue-10mb.xml" "$work/saved-ours.xml")
   lint_format=(xmllint --format -o "$work/formatted-xmllint.xml" "$work/catalogue-10mb.xml")
 }
@@ -142,8 +143,9 @@ compare "/v well-formed, 25 MB (vs --stream)" 1.10 check_25 stream_25
 rss_25=$last_ours_kb
 compare "ValidateXmlText, 10 MB" 1.30 validate_text lint_text
 compare "ValidateXmlAgainstSchema, 10 MB" 1.20 validate_schema lint_schema
-compare "FormatXmlText, 10 MB (vs --format)" 1.30 format_text lint_format
-compare "TXMLDocument save, 10 MB (vs --format)" 1.50 save_binding lint_format
+compare "Format (F6) layout, 10 MB (vs --format)" 1.00 format_layout lint_format
+compare "Format (F6) command, 10 MB (vs --format)" 2.00 format_command lint_format
+compare "TXMLDocument save, 10 MB (vs --format)" 1.10 save_binding lint_format
 
 echo
 awk -v a="$rss_100" -v b="$rss_25" 'BEGIN {

@@ -4,6 +4,8 @@
 
 #include "documents/documentbytes.h"
 #include "inputgenerator.h"
+#include "xmlengine/documentlayout.h"
+#include "xmlengine/textnormalization.h"
 #include "xmlengine/validation.h"
 #include "xmlengine/xmldocument.h"
 
@@ -121,9 +123,8 @@ void BM_BytesAsSaved(benchmark::State &state)
 void BM_CheckXmlText(benchmark::State &state)
 {
     const QByteArray &bytes = CatalogueAsSavedOf(state.range(0));
-    QString message;
     for (auto _ : state)
-        if (!CheckXmlText(bytes, message))
+        if (!CheckXmlText(bytes))
             state.SkipWithError("the generated catalogue was refused");
     SetBytesProcessed(state, state.range(0));
 }
@@ -131,9 +132,8 @@ void BM_CheckXmlText(benchmark::State &state)
 void BM_ValidateXmlText(benchmark::State &state)
 {
     const QByteArray &bytes = CatalogueAsSavedOf(state.range(0));
-    QString message;
     for (auto _ : state)
-        if (!ValidateXmlText(bytes, message))
+        if (!ValidateXmlText(bytes))
             state.SkipWithError("the generated catalogue was refused");
     SetBytesProcessed(state, state.range(0));
 }
@@ -142,27 +142,64 @@ void BM_ValidateXmlAgainstSchema(benchmark::State &state)
 {
     const QByteArray &bytes = CatalogueAsSavedOf(state.range(0));
     const QByteArray schema = BenchSchema();
-    QString message;
     for (auto _ : state)
-        if (!ValidateXmlAgainstSchema(bytes, schema, message))
+        if (!ValidateXmlAgainstSchema(bytes, schema))
             state.SkipWithError("the generated catalogue does not satisfy its schema");
     SetBytesProcessed(state, state.range(0));
 }
 
-void BM_FormatXmlText(benchmark::State &state)
+// The Format command's engine work: normalising the editor's text, its bytes as saved, the
+// layout.
+void BM_FormatXmlDocument(benchmark::State &state)
+{
+    const QString &text = CatalogueTextOf(state.range(0));
+    const DecodedDocument &document = CatalogueDocumentOf(state.range(0));
+    QByteArray bytes;
+    QString layout;
+    QString message;
+    for (auto _ : state)
+        if (!BytesAsSaved(NormalizeXmlText(text).toUtf8(), true, document.form, bytes, message)
+            || !FormatXmlDocument(bytes, layout, message))
+            state.SkipWithError("the generated catalogue was refused");
+    SetBytesProcessed(state, state.range(0));
+}
+
+// The layout alone, on both of its roads.
+void BM_FormatWhileParsing(benchmark::State &state)
+{
+    const QByteArray &bytes = CatalogueAsSavedOf(state.range(0));
+    QString layout;
+    QString message;
+    for (auto _ : state)
+        if (!FormatXmlDocument(bytes, layout, message))
+            state.SkipWithError("the generated catalogue was refused");
+    SetBytesProcessed(state, state.range(0));
+}
+
+void BM_FormatThroughTree(benchmark::State &state)
+{
+    const QByteArray &bytes = CatalogueAsSavedOf(state.range(0));
+    QString layout;
+    QString message;
+    for (auto _ : state)
+        if (!FormatXmlDocumentThroughTree(bytes, layout, message))
+            state.SkipWithError("the generated catalogue was refused");
+    SetBytesProcessed(state, state.range(0));
+}
+
+void BM_NormalizeXmlText(benchmark::State &state)
 {
     const QString &text = CatalogueTextOf(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(FormatXmlText(text));
+        benchmark::DoNotOptimize(NormalizeXmlText(text));
     SetBytesProcessed(state, state.range(0));
 }
 
 void BM_CheckXmlFile(benchmark::State &state)
 {
     const QString fileName = CatalogueFileOf(state.range(0));
-    QString message;
     for (auto _ : state)
-        if (!CheckXmlFile(fileName, message))
+        if (!CheckXmlFile(fileName))
             state.SkipWithError("the generated catalogue was refused");
     SetBytesProcessed(state, state.range(0));
 }
@@ -202,7 +239,10 @@ BENCHMARK(BM_BytesAsSaved)->Apply(Sizes);
 BENCHMARK(BM_CheckXmlText)->Apply(Sizes);
 BENCHMARK(BM_ValidateXmlText)->Apply(Sizes);
 BENCHMARK(BM_ValidateXmlAgainstSchema)->Apply(Sizes);
-BENCHMARK(BM_FormatXmlText)->Apply(Sizes);
+BENCHMARK(BM_NormalizeXmlText)->Apply(Sizes);
+BENCHMARK(BM_FormatXmlDocument)->Apply(Sizes);
+BENCHMARK(BM_FormatWhileParsing)->Apply(Sizes);
+BENCHMARK(BM_FormatThroughTree)->Apply(Sizes);
 BENCHMARK(BM_CheckXmlFile)->Apply(Sizes);
 BENCHMARK(BM_BindingLoadFile)->Apply(Sizes);
 BENCHMARK(BM_BindingSaveToFile)->Apply(Sizes);

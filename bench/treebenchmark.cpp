@@ -193,8 +193,7 @@ int main(int argc, char *argv[])
         reference.push_back(TimeXmllint(savedFile));
         QElapsedTimer timer;
         timer.start();
-        QString message;
-        ValidateXmlText(saved, message);
+        ValidateXmlText(saved);
         validate.push_back(Seconds(timer));
         timer.restart();
         const DocumentOutline parts = OutlineXmlText(saved);

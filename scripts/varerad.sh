@@ -25,9 +25,11 @@ packages=(
   xdg-utils desktop-file-utils shared-mime-info
   xvfb xauth
 )
-# Only the tests need these: the package checks.
+# Only the tests need these: the package checks, and the DocBook 5 catalog entries that the
+# stylesheet-read tests resolve a DocBook document type through.
 test_packages=(
   lintian
+  docbook5-xml
 )
 
 install_missing_packages() {

@@ -30,19 +30,17 @@ QString ValidationResult(const QString &xmlFile, const QString &xsdFile)
     if (!IsRegularFile(xmlFile))
         return QStringLiteral("Fehler: XML-Datei %1 nicht gefunden").arg(DisplayFileName(xmlFile));
     if (xsdFile.isNull()) {
-        QString message;
-        if (!ValidateXmlFiles(xmlFile, QString(), message))
-            return message;
+        if (const EngineResult check = ValidateXmlFiles(xmlFile, QString()); !check)
+            return check.message;
         return QStringLiteral("Erfolgreich validiert: %1").arg(DisplayFileName(xmlFile));
     }
     if (!IsRegularFile(xsdFile))
         return QStringLiteral("Fehler: XSD-Datei %1 nicht gefunden").arg(DisplayFileName(xsdFile));
-    QString message;
-    if (!ValidateXmlFiles(xmlFile, xsdFile, message))
-        return message;
+    if (const EngineResult check = ValidateXmlFiles(xmlFile, xsdFile); !check)
+        return check.message;
     // Both are well-formed: now hold the document against its schema.
-    if (!ValidateXmlFileAgainstSchemaFile(xmlFile, xsdFile, message))
-        return message;
+    if (const EngineResult validation = ValidateXmlFileAgainstSchemaFile(xmlFile, xsdFile); !validation)
+        return validation.message;
     return QStringLiteral("Erfolgreich validiert: %1 %2").arg(DisplayFileName(xmlFile), DisplayFileName(xsdFile));
 }
 
@@ -58,8 +56,10 @@ bool RunSchemaDocumentationCommand(const QString &xsdFile, const QString &htmlFi
     // The file's own bytes, as /v reads them.
     const QByteArray xsd = ReadWholeFile(xsdFile);
     const QByteArray stylesheet = LoadResourceBytes(QStringLiteral("documentation"));
-    if (!CreateSchemaDocumentation(xsd, stylesheet, htmlFile, resultText, xsdFile))
+    if (const EngineResult page = CreateSchemaDocumentation(xsd, stylesheet, htmlFile, xsdFile); !page) {
+        resultText = page.message;
         return false;
+    }
     const QString pageName = htmlFile.section(u'/', -1);
     resultText = QStringLiteral("Erfolgreich erstellt: Schema - Dokumentation \"%1\"").arg(DisplayFileName(pageName));
     return true;

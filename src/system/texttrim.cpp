@@ -17,6 +17,18 @@ QString TrimBlanksAndControls(QStringView text)
     return text.mid(begin, end - begin).toString();
 }
 
+void TrimBlanksAndControlsInPlace(QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && IsBlankOrControl(text[end - 1]))
+        --end;
+    qsizetype begin = 0;
+    while (begin < end && IsBlankOrControl(text[begin]))
+        ++begin;
+    text.truncate(end);
+    text.remove(0, begin);
+}
+
 bool IsBlankText(QStringView text)
 {
     for (QChar c : text)

@@ -5,6 +5,8 @@
 // Removes leading and trailing blanks and control characters (codes 0 to 32), the way
 // every report and log record of the program is trimmed.
 QString TrimBlanksAndControls(QStringView text);
+// The same in place, without a copy of a text as large as a document.
+void TrimBlanksAndControlsInPlace(QString &text);
 
 // True when the text holds nothing but blanks and control characters.
 bool IsBlankText(QStringView text);

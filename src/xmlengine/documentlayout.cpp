@@ -3,6 +3,7 @@
 #include "xmlengine/enginedocument.h"
 #include "xmlengine/engineerror.h"
 #include "xmlengine/inputchecks.h"
+#include "xmlengine/streamingformat.h"
 #include "xmlengine/textnormalization.h"
 #include "xmlengine/textpreparation.h"
 #include "xmlengine/validation.h"
@@ -211,13 +212,16 @@ QStringView XmlDeclaration(QStringView text)
     return end < 0 ? QStringView() : text.first(end + 2);
 }
 
-} // namespace
-
-bool FormatXmlDocument(const QByteArray &bytes, QString &formatted, QString &message)
+// The declaration on a line of its own, which both roads begin with; empty without one.
+QString DeclarationLine(const QByteArray &bytes)
 {
-    message.clear();
-    if (!AdmitDocumentBytes(bytes, DocumentRole::Xml, message))
-        return false;
+    const QString head = InputHead(bytes);
+    const QStringView declaration = XmlDeclaration(head);
+    return declaration.isEmpty() ? QString() : declaration.toString() + QStringLiteral("\r\n");
+}
+
+bool FormatThroughTree(const QByteArray &bytes, const QString &declarationLine, QString &formatted, QString &message)
+{
     EngineDocument document;
     document.preserveWhiteSpace = true; // the layout rule decides which white space goes
     document.validateOnParse = false;
@@ -225,17 +229,36 @@ bool FormatXmlDocument(const QByteArray &bytes, QString &formatted, QString &mes
     // runs only when this parse failed or the document brings a DTD to validate against.
     const bool parsed = document.load(bytes);
     if (!parsed || HasCompleteInternalDtd(document.doc())) {
-        if (!ValidateXmlText(bytes, message))
+        if (const EngineResult check = ValidateXmlText(bytes); !check) {
+            message = check.message;
             return false;
+        }
         if (!parsed)
             throw EngineError(QStringLiteral("Das Dokument kann nicht formatiert werden."));
     }
     RemoveLayoutWhiteSpace(document.doc());
     KeepXhtmlElementsOpen(document.doc());
-    const QString head = InputHead(bytes);
-    const QStringView declaration = XmlDeclaration(head);
-    formatted = SerialiseIndented(document.doc());
-    if (!declaration.isEmpty())
-        formatted.prepend(declaration.toString() + QStringLiteral("\r\n"));
+    formatted = declarationLine + SerialiseIndented(document.doc());
     return true;
+}
+
+} // namespace
+
+bool FormatXmlDocument(const QByteArray &bytes, QString &formatted, QString &message)
+{
+    message.clear();
+    if (!AdmitDocumentBytes(bytes, DocumentRole::Xml, message))
+        return false;
+    // Laid out while parsing wherever that is exact; the tree road for everything else, and
+    // for every refusal and its report.
+    const QString declarationLine = DeclarationLine(bytes);
+    return FormatWhileParsing(bytes, declarationLine, formatted)
+        || FormatThroughTree(bytes, declarationLine, formatted, message);
+}
+
+bool FormatXmlDocumentThroughTree(const QByteArray &bytes, QString &formatted, QString &message)
+{
+    message.clear();
+    return AdmitDocumentBytes(bytes, DocumentRole::Xml, message)
+        && FormatThroughTree(bytes, DeclarationLine(bytes), formatted, message);
 }

@@ -19,3 +19,8 @@
 // HTML parsers need.
 // Throws EngineError only for an engine failure after the check passed.
 bool FormatXmlDocument(const QByteArray &bytes, QString &formatted, QString &message);
+
+// The same layout made on a tree of the whole document: the road FormatXmlDocument takes where
+// laying out while parsing cannot be exact (streamingformat.h), and the reference that road is
+// checked against.
+bool FormatXmlDocumentThroughTree(const QByteArray &bytes, QString &formatted, QString &message);

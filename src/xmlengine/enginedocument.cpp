@@ -22,7 +22,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdarg>
 #include <cstring>
+#include <iterator>
+#include <optional>
 
 
 namespace {
@@ -68,39 +71,98 @@ QString NestingLimitReport(const QString &place, const xsltTransformContext &run
     return place.startsWith(u"runtime error:") ? place.trimmed() + u'\n' + reason : reason;
 }
 
-// True for libxslt's line that names the stylesheet's place ("runtime error: file … line …").
-bool IsPlace(const QString &piece)
+// The place libxslt names before an error's reason (xsltPrintErrorContext), read from the values
+// it prints rather than from the printed line: the stylesheet's file as libxslt names it (the
+// URL it was loaded from) and, when known, the line of the instruction.
+struct StylesheetPlace
 {
-    return piece.startsWith(u"runtime error: file ") || piece.startsWith(u"compilation error: file ");
+    QString file;
+    long line = 0;
+};
+
+// The place a piece of libxslt's output names, given the piece's format and values: only the
+// line of a compile or run-time error that names a file.
+std::optional<StylesheetPlace> PlaceNamed(const char *format, va_list values)
+{
+    // libxslt names a line only together with a file and, in one form, an element.
+    static constexpr const char *kWithLine[] = {"%s: file %s line %d element %s\n", "%s: file %s line %d\n"};
+    static constexpr const char *kWithoutLine[] = {"%s: file %s element %s\n", "%s: file %s\n"};
+    const auto isOneOf = [format](const auto &forms) {
+        return std::any_of(std::begin(forms), std::end(forms), [format](const char *form) { return std::strcmp(format, form) == 0; });
+    };
+    const bool withLine = isOneOf(kWithLine);
+    if (!withLine && !isOneOf(kWithoutLine))
+        return std::nullopt;
+    const char *type = va_arg(values, const char *);
+    if (type == nullptr || (std::strcmp(type, "runtime error") != 0 && std::strcmp(type, "compilation error") != 0))
+        return std::nullopt;
+    StylesheetPlace place;
+    place.file = QString::fromUtf8(va_arg(values, const char *));
+    if (withLine)
+        place.line = va_arg(values, int);
+    return place;
 }
 
-// Collects libxslt's plain-text diagnostics (compile errors, xsl:message output).
+// The place as a result gives it, with the reason that stands beside it in the report.
+ParseError ErrorAt(const StylesheetPlace &place, const QString &reason)
+{
+    ParseError error;
+    error.errorCode = -1;
+    error.reason = reason.section(u'\n', 0, 0).trimmed();
+    error.line = place.line;
+    error.file = place.file;
+    return error;
+}
+
+// Collects libxslt's plain-text diagnostics (compile errors, xsl:message output), and the
+// place of the error they report.
 struct XsltMessages
 {
     QString text;
     const xsltTransformContext *running = nullptr; // set while the stylesheet runs
     QString lastPiece;
+    std::optional<StylesheetPlace> lastPlace; // the place lastPiece names
     QString nestingLimit; // the report of a run stopped at libxslt's nesting limits
+    ParseError nestingLimitPlace;
     const StylesheetReads *reads = nullptr;
     QString refusalPlace; // the place libxslt names first after a refused read
+    std::optional<StylesheetPlace> refusalPlaceNamed;
+    bool begun = false; // a piece that is not blank has come
+    std::optional<StylesheetPlace> leadingPlace; // the place the first such piece names
+    qsizetype leadingReasonStart = 0; // where the text after that piece begins
 
     static void collect(void *self, const char *format, ...)
     {
         va_list arguments;
         va_start(arguments, format);
-        static_cast<XsltMessages *>(self)->note(QString::vasprintf(format, arguments));
+        va_list values;
+        va_copy(values, arguments);
+        const std::optional<StylesheetPlace> place = PlaceNamed(format, values);
+        va_end(values);
+        static_cast<XsltMessages *>(self)->note(QString::vasprintf(format, arguments), place);
         va_end(arguments);
     }
     static void discard(void *, const char *, ...) {}
 
-    void note(const QString &piece)
+    void note(const QString &piece, const std::optional<StylesheetPlace> &place)
     {
-        if (running != nullptr && nestingLimit.isEmpty() && piece.contains(u"potential infinite template recursion"))
+        if (running != nullptr && nestingLimit.isEmpty() && piece.contains(u"potential infinite template recursion")) {
             nestingLimit = NestingLimitReport(lastPiece, *running);
-        if (refused() && refusalPlace.isEmpty() && IsPlace(piece))
+            if (lastPlace && lastPiece.startsWith(u"runtime error:"))
+                nestingLimitPlace = ErrorAt(*lastPlace, NestingLimitReason(*running));
+        }
+        if (refused() && refusalPlace.isEmpty() && place) {
             refusalPlace = piece.trimmed();
+            refusalPlaceNamed = place;
+        }
         text += piece;
+        if (!begun && !piece.trimmed().isEmpty()) {
+            begun = true;
+            leadingPlace = place;
+            leadingReasonStart = text.size();
+        }
         lastPiece = piece;
+        lastPlace = place;
     }
     QString trimmed() const { return text.trimmed(); }
     bool refused() const { return reads != nullptr && !reads->refusal().isEmpty(); }
@@ -111,6 +173,16 @@ struct XsltMessages
         if (refused())
             return refusalPlace.isEmpty() ? reads->refusal() : refusalPlace + u'\n' + reads->refusal();
         return nestingLimit.isEmpty() ? trimmed() : nestingLimit;
+    }
+    // The place the report names on its first line, with the reason on its second; line 0
+    // when its first line names none.
+    ParseError reportedPlace() const
+    {
+        if (refused())
+            return refusalPlaceNamed ? ErrorAt(*refusalPlaceNamed, reads->refusal()) : ParseError();
+        if (!nestingLimit.isEmpty())
+            return nestingLimitPlace;
+        return leadingPlace ? ErrorAt(*leadingPlace, text.mid(leadingReasonStart)) : ParseError();
     }
 };
 
@@ -350,7 +422,9 @@ TransformOutput EngineDocument::transformNode(const EngineDocument &stylesheet, 
         else
             xmlFreeDoc(copy);
         const QString detail = messages.report();
-        throw EngineError(detail.isEmpty() ? QStringLiteral("Das Stylesheet ist kein gültiges XSLT-Dokument.") : detail);
+        if (detail.isEmpty())
+            throw EngineError(QStringLiteral("Das Stylesheet ist kein gültiges XSLT-Dokument."));
+        throw EngineError(detail, messages.reportedPlace());
     }
     std::unique_ptr<xsltStylesheet, decltype(&xsltFreeStylesheet)> styleOwner(style, xsltFreeStylesheet);
     std::unique_ptr<xsltSecurityPrefs, decltype(&xsltFreeSecurityPrefs)> prefs(RestrictiveSecurityPrefs(), xsltFreeSecurityPrefs);
@@ -364,7 +438,9 @@ TransformOutput EngineDocument::transformNode(const EngineDocument &stylesheet, 
     // A refused read ends the run even where the stylesheet went on without the file.
     if (!result || context->state != XSLT_STATE_OK || messages.refused()) {
         const QString detail = messages.report();
-        throw EngineError(detail.isEmpty() ? QStringLiteral("Die Transformation ist fehlgeschlagen.") : detail);
+        if (detail.isEmpty())
+            throw EngineError(QStringLiteral("Die Transformation ist fehlgeschlagen."));
+        throw EngineError(detail, messages.reportedPlace());
     }
     TransformOutput output;
     const xmlChar *encoding = nullptr;

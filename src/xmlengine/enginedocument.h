@@ -54,7 +54,8 @@ public:
     ParseError validateInternalDtd() const;
     // Applies a stylesheet document to this one; the stylesheet reads only the files that
     // `reads` admits. Throws EngineError when the stylesheet does not compile, the
-    // transformation fails or a read was refused.
+    // transformation fails or a read was refused; its place is the file and line libxslt
+    // names for the error, when it names them.
     TransformOutput transformNode(const EngineDocument &stylesheet, StylesheetReads reads) const;
 
     // The parsed document; empty before a successful load.

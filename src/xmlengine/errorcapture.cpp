@@ -130,6 +130,7 @@ void ErrorCapture::record(const xmlError &error)
         m_error.reason = NestingLimitReason(); // instead of libxml2's advice to lift the limit
     m_error.line = qMax(0, error.line);
     m_error.linepos = qMax(0, error.int2);
+    m_error.file = QString::fromUtf8(error.file);
     if (error.domain == XML_FROM_PARSER || error.domain == XML_FROM_NAMESPACE || error.domain == XML_FROM_IO) {
         const auto *parser = static_cast<const xmlParserCtxt *>(error.ctxt);
         const bool insideEntity = m_documentParser != nullptr && (parser != m_documentParser || m_documentParser->inputNr > 1);

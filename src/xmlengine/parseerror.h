@@ -12,6 +12,7 @@ struct ParseError
     long linepos = 0;     // 1-based column, 0 when unknown
     long filepos = 0;     // 1-based character position in the whole document, 0 when unknown
     QString errorXPath;   // path of the offending node, for validation errors
+    QString file;         // the file the engine names for the error, as it was given (a URL); empty when none
 
     bool failed() const { return errorCode != 0; }
 };

@@ -17,10 +17,7 @@ QString ParseErrorReport(const ParseError &error, const QString &prefix)
 
 QString SchemaViolationReport(const ParseError &error)
 {
-    QString reason = TrimBlanksAndControls(error.reason);
-    reason.remove(u'\r');
-    reason.remove(u'\n');
-    QString report = "Validierungsfehler: " + reason;
+    QString report = "Validierungsfehler: " + OneLineReason(error.reason);
     if (!TrimBlanksAndControls(error.errorXPath).isEmpty())
         report += "\r\nIn: " + error.errorXPath;
     if (!error.srcText.isEmpty())
@@ -32,4 +29,18 @@ QString SchemaViolationReport(const ParseError &error)
     if (error.filepos > 0)
         report += QStringLiteral("\r\nFilePos: %1").arg(error.filepos);
     return report;
+}
+
+QString OneLineReason(const QString &reason)
+{
+    QString line = TrimBlanksAndControls(reason);
+    line.remove(u'\r');
+    line.remove(u'\n');
+    return line;
+}
+
+ParseError ReportedPlace(ParseError error)
+{
+    error.reason = OneLineReason(error.reason);
+    return error;
 }

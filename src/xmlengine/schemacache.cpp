@@ -22,6 +22,17 @@ QString CompileErrorMessage(const ParseError &error)
     return message;
 }
 
+// The place the message names: the line alone, with the reason's first line beside it.
+ParseError CompileErrorPlace(const ParseError &error)
+{
+    ParseError place;
+    place.errorCode = error.errorCode;
+    place.reason = error.reason.section(u'\n', 0, 0).trimmed();
+    place.line = error.line;
+    place.file = error.file;
+    return place;
+}
+
 } // namespace
 
 bool IsSchemaDocument(const EngineDocument &document)
@@ -52,8 +63,9 @@ void SchemaCache::add(const QString &, const EngineDocument &schemaDocument)
     if (compiled == nullptr || capture.hasError()) {
         if (compiled != nullptr)
             xmlSchemaFree(compiled);
-        throw EngineError(capture.hasError() ? CompileErrorMessage(capture.error())
-                                             : QStringLiteral("Das Schema kann nicht übersetzt werden."));
+        if (!capture.hasError())
+            throw EngineError(QStringLiteral("Das Schema kann nicht übersetzt werden."));
+        throw EngineError(CompileErrorMessage(capture.error()), CompileErrorPlace(capture.error()));
     }
     if (m_schema != nullptr)
         xmlSchemaFree(m_schema);

@@ -20,7 +20,8 @@ public:
     SchemaCache &operator=(const SchemaCache &) = delete;
 
     // Compiles the schema document; includes and imports resolve against its url, offline.
-    // Throws EngineError with the first compile error. The namespace is the schema's own.
+    // Throws EngineError with the first compile error and its place. The namespace is the
+    // schema's own.
     void add(const QString &namespaceURI, const EngineDocument &schemaDocument);
 
     _xmlSchema *schema() const { return m_schema; }

@@ -1,15 +1,16 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
-// Lays a document out by the binding's auto-indent rule while parsing it, without building a
-// tree: the fast road of FormatXmlText. Gives up (returns false, leaves `formatted` alone)
-// whenever the tree road is needed to be exact or to report: a parse error, a document type
-// declaration, an entity reference, a NUL character, an unusually long run of blanks or a
-// nesting deeper than a thousand levels.
-bool FormatWhileParsing(const QString &text, const QString &indentUnit, QString &formatted);
-
-// The text's XML declaration as written, on a line of its own; empty when the text has none.
-// Both layout roads begin with it: the declaration is kept whole, its encoding and standalone
-// included.
-QString DeclarationLine(QStringView text);
+// The Format command's layout (documentlayout.h) made while the bytes are parsed, without a
+// tree: libxml2's SAX events are written straight into the laid-out text, with the text as the
+// tree road's serialiser writes it, byte for byte. `declarationLine` (the XML declaration as
+// written and its line break, or nothing) comes first.
+//
+// Returns false, leaving `formatted` alone, wherever only the tree road is sure to be exact or
+// to report: bytes the check refuses or a parse error, a document type declaration, an entity
+// reference, a namespace name the serialiser quotes its own way, or elements whose content
+// turns out to be data so late, and so often, that rewriting what was laid out already would
+// cost more than the tree.
+bool FormatWhileParsing(QByteArrayView bytes, QStringView declarationLine, QString &formatted);

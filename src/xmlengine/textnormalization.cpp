@@ -311,5 +311,6 @@ QString NormalizeXmlText(QStringView text)
         if (index < markup.size())
             AppendWithCrLf(out, text.mid(markup[index].begin, markup[index].end - markup[index].begin));
     }
-    return TrimBlanksAndControls(out);
+    TrimBlanksAndControlsInPlace(out);
+    return out;
 }

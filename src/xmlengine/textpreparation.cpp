@@ -80,6 +80,12 @@ bool AdmitDocumentText(QStringView text, DocumentRole role, QString &message)
     return Admit(IsEmptyDocumentText(text), HasLeadingBlank(text), role, message);
 }
 
+EngineResult AdmitDocument(QByteArrayView bytes, DocumentRole role)
+{
+    QString refusal;
+    return AdmitDocumentBytes(bytes, role, refusal) ? EngineResult::success() : EngineResult::failure(refusal);
+}
+
 bool AdmitDocumentBytes(QByteArrayView bytes, DocumentRole role, QString &message)
 {
     const InputLayout input = DetectInputLayout(bytes.first(std::min<qsizetype>(bytes.size(), 512)));

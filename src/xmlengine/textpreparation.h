@@ -1,6 +1,8 @@
 #pragma once
 
 #include "documents/encodingdeclaration.h"
+#include "xmlengine/documentrole.h"
+#include "xmlengine/engineresult.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,9 +18,6 @@ void SaveUtf16File(const QString &fileName, QStringView text, char16_t mark = kB
 // Throws FileError when the file cannot be read or is shorter than two bytes.
 QString LoadUtf16File(const QString &fileName);
 
-// The role a document plays in a service; it chooses the admission messages.
-enum class DocumentRole { Xml, Stylesheet, Schema };
-
 // True when the text has nothing but blanks and control characters.
 bool IsEmptyDocumentText(QStringView text);
 
@@ -32,3 +31,6 @@ bool AdmitDocumentText(QStringView text, DocumentRole role, QString &message);
 // read in the layout their mark or shape gives: UTF-16 units, or single bytes (every encoding
 // a document may declare writes blanks and control characters as one byte each).
 bool AdmitDocumentBytes(QByteArrayView bytes, DocumentRole role, QString &message);
+
+// The same as a service's result: a refusal fails with the role's message.
+EngineResult AdmitDocument(QByteArrayView bytes, DocumentRole role);

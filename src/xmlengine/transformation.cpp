@@ -20,52 +20,61 @@ TransformOutput Transform(const TXMLDocument &source, const TXMLDocument &styles
 
 } // namespace
 
-bool TransformXml(const QByteArray &xml, const QByteArray &xsl, QString &resultText, QString &message,
-                  const QString &stylesheetLocation, const QString &documentLocation)
+namespace {
+
+// The first that fails of the two documents' loads and then their admissions.
+EngineResult LoadBoth(TXMLDocument &source, const QByteArray &sourceBytes, const QString &sourcePrefix,
+                      TXMLDocument &stylesheet, const QByteArray &stylesheetBytes, const QString &stylesheetPrefix,
+                      DocumentRole sourceRole)
+{
+    if (EngineResult loaded = LoadTextIntoBinding(source, sourceBytes, sourceRole, sourcePrefix); !loaded)
+        return loaded;
+    if (EngineResult loaded = LoadTextIntoBinding(stylesheet, stylesheetBytes, DocumentRole::Stylesheet, stylesheetPrefix); !loaded)
+        return loaded;
+    if (EngineResult admitted = AdmitDocument(sourceBytes, DocumentRole::Xml); !admitted)
+        return admitted;
+    return AdmitDocument(stylesheetBytes, DocumentRole::Stylesheet);
+}
+
+} // namespace
+
+EngineResult TransformXml(const QByteArray &xml, const QByteArray &xsl, QString &resultText,
+                          const QString &stylesheetLocation, const QString &documentLocation)
 {
     resultText.clear();
-    message.clear();
     TXMLDocument source;
     source.setDocumentLocation(documentLocation);
     TXMLDocument stylesheet;
     stylesheet.setDocumentLocation(stylesheetLocation);
-    if (!LoadTextIntoBinding(source, xml, QStringLiteral("XML - "), message)
-        || !LoadTextIntoBinding(stylesheet, xsl, QStringLiteral("XSL - "), message))
-        return false;
-    if (!AdmitDocumentBytes(xml, DocumentRole::Xml, message) || !AdmitDocumentBytes(xsl, DocumentRole::Stylesheet, message))
-        return false;
-    if (!IsStylesheetDocument(stylesheet.engineDocument())) {
-        message = QStringLiteral("Das XSL ist kein XSLT-Stylesheet.");
-        return false;
-    }
+    if (EngineResult loaded = LoadBoth(source, xml, QStringLiteral("XML - "), stylesheet, xsl, QStringLiteral("XSL - "),
+                                       DocumentRole::Xml);
+        !loaded)
+        return loaded;
+    if (!IsStylesheetDocument(stylesheet.engineDocument()))
+        return EngineResult::failure(QStringLiteral("Das XSL ist kein XSLT-Stylesheet."));
     try {
         resultText = Transform(source, stylesheet, StylesheetReads({stylesheetLocation, documentLocation})).text();
-        return !resultText.isEmpty();
+        return resultText.isEmpty() ? EngineResult::failure({}) : EngineResult::success();
     } catch (const std::exception &error) {
-        message = ExceptionMessage(error);
+        return FailureOf(error, DocumentRole::Stylesheet, stylesheet.engineDocument().url);
     }
-    return false;
 }
 
-bool CreateSchemaDocumentation(const QByteArray &xsd, const QByteArray &stylesheet, const QString &outputFile,
-                               QString &message, const QString &schemaLocation)
+EngineResult CreateSchemaDocumentation(const QByteArray &xsd, const QByteArray &stylesheet, const QString &outputFile,
+                                       const QString &schemaLocation)
 {
-    message.clear();
     TXMLDocument schema;
     schema.setDocumentLocation(schemaLocation);
     TXMLDocument documentation;
-    if (!LoadTextIntoBinding(schema, xsd, QStringLiteral("XML - "), message)
-        || !LoadTextIntoBinding(documentation, stylesheet, QStringLiteral("XSD - "), message))
-        return false;
-    if (!AdmitDocumentBytes(xsd, DocumentRole::Xml, message)
-        || !AdmitDocumentBytes(stylesheet, DocumentRole::Stylesheet, message))
-        return false;
+    if (EngineResult loaded = LoadBoth(schema, xsd, QStringLiteral("XML - "), documentation, stylesheet,
+                                       QStringLiteral("XSD - "), DocumentRole::Schema);
+        !loaded)
+        return loaded;
     try {
         const TransformOutput page = Transform(schema, documentation, StylesheetReads({schemaLocation}));
         WriteWholeFile(outputFile, page.bytes); // an empty page leaves an empty file
-        return !page.bytes.isEmpty();
+        return page.bytes.isEmpty() ? EngineResult::failure({}) : EngineResult::success();
     } catch (const std::exception &error) {
-        message = ExceptionMessage(error);
+        return FailureOf(error, DocumentRole::Stylesheet, documentation.engineDocument().url);
     }
-    return false;
 }

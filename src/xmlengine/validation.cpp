@@ -25,75 +25,77 @@ bool NeedsTreeForVerdict(QByteArrayView bytes)
     return InputContains(bytes, QLatin1StringView("<!DOCTYPE"));
 }
 
-bool CheckWhileStreaming(const QByteArray &bytes, QString &message)
+// The load error text of a parse error, placed in the input.
+EngineResult LoadFailure(const ParseError &error, DocumentRole role)
+{
+    return EngineResult::failureAt(LoadErrorText(error), ReportedPlace(error), role);
+}
+
+EngineResult CheckWhileStreaming(const QByteArray &bytes)
 {
     try {
         const ParseError error = CheckBytesWellFormed(bytes);
-        if (!error.failed())
-            return true;
-        message = LoadErrorText(error);
+        return error.failed() ? LoadFailure(error, DocumentRole::Xml) : EngineResult::success();
     } catch (const std::exception &error) {
-        message = ExceptionMessage(error);
+        return EngineResult::failure(ExceptionMessage(error));
     }
-    return false;
+}
+
+EngineResult CheckFile(const QString &fileName, DocumentRole role)
+{
+    try {
+        const ParseError error = CheckFileWellFormed(fileName);
+        return error.failed() ? LoadFailure(error, role) : EngineResult::success();
+    } catch (const std::exception &error) {
+        return EngineResult::failure(ExceptionMessage(error));
+    }
 }
 
 } // namespace
 
-bool CheckXmlText(const QByteArray &bytes, QString &message)
+EngineResult CheckXmlText(const QByteArray &bytes)
 {
-    message.clear();
     if (HoldsNoCharacter(bytes)) // the binding loads nothing
-        return true;
+        return EngineResult::success();
     if (!NeedsTreeForVerdict(bytes))
-        return CheckWhileStreaming(bytes, message);
+        return CheckWhileStreaming(bytes);
     TXMLDocument binding;
-    return LoadTextIntoBinding(binding, bytes, {}, message);
+    return LoadTextIntoBinding(binding, bytes, DocumentRole::Xml);
 }
 
-bool CheckXmlFile(const QString &fileName, QString &message)
+EngineResult CheckXmlFile(const QString &fileName)
 {
-    message.clear();
-    try {
-        const ParseError error = CheckFileWellFormed(fileName);
-        if (!error.failed())
-            return true;
-        message = LoadErrorText(error);
-    } catch (const std::exception &error) {
-        message = ExceptionMessage(error);
-    }
-    return false;
+    return CheckFile(fileName, DocumentRole::Xml);
 }
 
-bool ValidateXmlFiles(const QString &first, const QString &second, QString &message)
+EngineResult ValidateXmlFiles(const QString &first, const QString &second)
 {
-    if (!CheckXmlFile(first, message))
-        return false;
-    return TrimBlanksAndControls(second).isEmpty() || CheckXmlFile(second, message);
+    EngineResult result = CheckFile(first, DocumentRole::Xml);
+    if (result && !TrimBlanksAndControls(second).isEmpty())
+        result = CheckFile(second, DocumentRole::Schema);
+    return result;
 }
 
-bool ValidateXmlText(const QByteArray &bytes, QString &message)
+EngineResult ValidateXmlText(const QByteArray &bytes)
 {
-    message.clear();
-    if (!AdmitDocumentBytes(bytes, DocumentRole::Xml, message))
-        return false;
+    if (EngineResult admitted = AdmitDocument(bytes, DocumentRole::Xml); !admitted)
+        return admitted;
     if (!NeedsTreeForVerdict(bytes))
-        return CheckWhileStreaming(bytes, message);
+        return CheckWhileStreaming(bytes);
     // One parse serves both verdicts: the binding's well-formedness and the engine's
     // validation against a DTD the document holds.
     TXMLDocument binding;
-    if (!LoadTextIntoBinding(binding, bytes, {}, message))
-        return false;
+    if (EngineResult loaded = LoadTextIntoBinding(binding, bytes, DocumentRole::Xml); !loaded)
+        return loaded;
     try {
         ParseError error = binding.engineDocument().validateInternalDtd();
         if (!error.failed())
-            return true;
+            return EngineResult::success();
         CompleteFromInput(error, bytes);
-        message = ParseErrorReport(error, {});
+        return EngineResult::failureAt(ParseErrorReport(error, {}), ReportedPlace(error), DocumentRole::Xml);
     } catch (const std::exception &error) {
-        message = ExceptionMessage(error);
+        return EngineResult::failure(ExceptionMessage(error));
     }
-    return false;
 }
 
 namespace {
@@ -102,13 +104,11 @@ namespace {
 // compiles, the document without a document type declaration, well-formed and valid.
 bool IsValidWhileStreaming(const QByteArray &xml, const QByteArray &xsd, const QString &schemaLocation)
 {
-    QString ignored;
-    if (!AdmitDocumentBytes(xml, DocumentRole::Xml, ignored) || !AdmitDocumentBytes(xsd, DocumentRole::Schema, ignored)
-        || NeedsTreeForVerdict(xml))
+    if (!AdmitDocument(xml, DocumentRole::Xml) || !AdmitDocument(xsd, DocumentRole::Schema) || NeedsTreeForVerdict(xml))
         return false;
     TXMLDocument schema;
     schema.setDocumentLocation(schemaLocation);
-    if (!LoadTextIntoBinding(schema, xsd, {}, ignored) || !IsSchemaDocument(schema.engineDocument()))
+    if (!LoadTextIntoBinding(schema, xsd, DocumentRole::Schema) || !IsSchemaDocument(schema.engineDocument()))
         return false;
     try {
         SchemaCache cache;
@@ -121,69 +121,65 @@ bool IsValidWhileStreaming(const QByteArray &xml, const QByteArray &xsd, const Q
 
 } // namespace
 
-bool ValidateXmlAgainstSchema(const QByteArray &xml, const QByteArray &xsd, QString &message,
-                              const QString &schemaLocation)
+EngineResult ValidateXmlAgainstSchema(const QByteArray &xml, const QByteArray &xsd, const QString &schemaLocation)
 {
-    message.clear();
     if (IsValidWhileStreaming(xml, xsd, schemaLocation))
-        return true;
+        return EngineResult::success();
     // Whatever fails is found again on the tree, with the report in the order the checks run.
     TXMLDocument instance;
     TXMLDocument schema;
     schema.setDocumentLocation(schemaLocation);
-    if (!LoadTextIntoBinding(instance, xml, QStringLiteral("XML - "), message)
-        || !LoadTextIntoBinding(schema, xsd, QStringLiteral("XSD - "), message))
-        return false;
-    if (!AdmitDocumentBytes(xml, DocumentRole::Xml, message) || !AdmitDocumentBytes(xsd, DocumentRole::Schema, message))
-        return false;
-    if (!IsSchemaDocument(schema.engineDocument())) {
-        message = QStringLiteral("Das XSD ist kein XML-Schema.");
-        return false;
-    }
+    if (EngineResult loaded = LoadTextIntoBinding(instance, xml, DocumentRole::Xml, QStringLiteral("XML - ")); !loaded)
+        return loaded;
+    if (EngineResult loaded = LoadTextIntoBinding(schema, xsd, DocumentRole::Schema, QStringLiteral("XSD - ")); !loaded)
+        return loaded;
+    if (EngineResult admitted = AdmitDocument(xml, DocumentRole::Xml); !admitted)
+        return admitted;
+    if (EngineResult admitted = AdmitDocument(xsd, DocumentRole::Schema); !admitted)
+        return admitted;
+    if (!IsSchemaDocument(schema.engineDocument()))
+        return EngineResult::failure(QStringLiteral("Das XSD ist kein XML-Schema."));
     try {
         SchemaCache cache;
         cache.add(QString(), schema.engineDocument());
         ParseError violation = cache.validate(instance.engineDocument());
         if (!violation.failed())
-            return true;
+            return EngineResult::success();
         CompleteFromInput(violation, xml);
-        message = SchemaViolationReport(violation);
+        return EngineResult::failureAt(SchemaViolationReport(violation), ReportedPlace(violation), DocumentRole::Xml);
     } catch (const std::exception &error) {
-        message = ExceptionMessage(error);
+        return FailureOf(error, DocumentRole::Schema, schema.engineDocument().url);
     }
-    return false;
 }
 
-bool ValidateXmlFileAgainstSchemaFile(const QString &xmlFile, const QString &xsdFile, QString &message)
+EngineResult ValidateXmlFileAgainstSchemaFile(const QString &xmlFile, const QString &xsdFile)
 {
-    message.clear();
     try {
         EngineDocument schemaDocument;
-        if (!schemaDocument.loadFile(xsdFile)) {
-            message = LoadErrorText(schemaDocument.parseError());
-            return false;
-        }
-        if (!IsSchemaDocument(schemaDocument)) {
-            message = QStringLiteral("Fehler: XSD-Datei %1 ist kein XML-Schema").arg(DisplayFileName(xsdFile));
-            return false;
-        }
+        if (!schemaDocument.loadFile(xsdFile))
+            return LoadFailure(schemaDocument.parseError(), DocumentRole::Schema);
+        if (!IsSchemaDocument(schemaDocument))
+            return EngineResult::failure(QStringLiteral("Fehler: XSD-Datei %1 ist kein XML-Schema").arg(DisplayFileName(xsdFile)));
         SchemaCache cache;
-        cache.add(QString(), schemaDocument);
+        try {
+            cache.add(QString(), schemaDocument);
+        } catch (const EngineError &error) {
+            return FailureOf(error, DocumentRole::Schema, schemaDocument.url);
+        }
         ErrorCapture capture;
         std::unique_ptr<xmlSchemaValidCtxt, decltype(&xmlSchemaFreeValidCtxt)> validation(
             xmlSchemaNewValidCtxt(cache.schema()), xmlSchemaFreeValidCtxt);
         xmlSchemaSetValidStructuredErrors(validation.get(), &ErrorCapture::handle, &capture);
         const int result = xmlSchemaValidateFile(validation.get(), FileNameBytes(xmlFile).constData(), 0);
         if (result == 0)
-            return true;
+            return EngineResult::success();
         ParseError violation = capture.error();
         if (!violation.failed()) {
             violation.errorCode = result;
             violation.reason = QStringLiteral("The document does not satisfy the schema");
         }
-        message = SchemaViolationReport(violation);
+        return EngineResult::failureAt(SchemaViolationReport(violation), ReportedPlace(violation), DocumentRole::Xml);
     } catch (const std::exception &error) {
-        message = ExceptionMessage(error);
+        return EngineResult::failure(ExceptionMessage(error));
     }
-    return false;
 }

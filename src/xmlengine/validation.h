@@ -1,32 +1,35 @@
 #pragma once
 
+#include "engineresult.h"
+
 #include <QByteArray>
 #include <QString>
 
-// Every service returns true on success with an empty message, or false with a German
-// message; nothing is thrown and nothing is shown.
+// message and, for an error at a place of one of its inputs, that place and input; nothing
+// is thrown and nothing is shown.
 
 // The text services take a document's text as the bytes saving it writes (BytesAsSaved), the
-// bytes every check of an editor parses; reports name places in that text.
+// bytes every check of an editor parses; reports and places name places in that text.
 
-// True when the bytes load into a fresh document binding. A document without a document type
+// Ok when the bytes load into a fresh document binding. A document without a document type
 // declaration is checked while it streams, with the same verdict and report.
-bool CheckXmlText(const QByteArray &bytes, QString &message);
+EngineResult CheckXmlText(const QByteArray &bytes);
 
-// True when the file is well-formed; checked while streaming, in bounded memory.
-bool CheckXmlFile(const QString &fileName, QString &message);
+// Ok when the file is well-formed; checked while streaming, in bounded memory.
+EngineResult CheckXmlFile(const QString &fileName);
 
-// True when the first file and, when its name is not blank, the second file are well-formed.
-bool ValidateXmlFiles(const QString &first, const QString &second, QString &message);
+// Ok when the first file and, when its name is not blank, the second file are well-formed.
+// An error's place is in the first file (the XML role) or the second (the schema role).
+EngineResult ValidateXmlFiles(const QString &first, const QString &second);
 
-// True when the document is admitted, well-formed, and valid against a DTD it holds in full.
-bool ValidateXmlText(const QByteArray &bytes, QString &message);
+// Ok when the document is admitted, well-formed, and valid against a DTD it holds in full.
+EngineResult ValidateXmlText(const QByteArray &bytes);
 
-// True when the XML document satisfies the XSD document. schemaLocation, when given, is the
-// file the schema came from: its includes and imports resolve against that file's folder.
-bool ValidateXmlAgainstSchema(const QByteArray &xml, const QByteArray &xsd, QString &message,
-                              const QString &schemaLocation = {});
+// Ok when the XML document satisfies the XSD document. schemaLocation, when given, is the
+// file the schema came from: its includes and imports resolve against that file's folder. An
+// error in a file the schema includes or imports has no place in either input.
+EngineResult ValidateXmlAgainstSchema(const QByteArray &xml, const QByteArray &xsd, const QString &schemaLocation = {});
 
-// True when the XML file satisfies the schema file; the instance streams through the
+// Ok when the XML file satisfies the schema file; the instance streams through the
 // validator, so memory stays bounded. Both files must already be known to be well-formed.
-bool ValidateXmlFileAgainstSchemaFile(const QString &xmlFile, const QString &xsdFile, QString &message);
+EngineResult ValidateXmlFileAgainstSchemaFile(const QString &xmlFile, const QString &xsdFile);

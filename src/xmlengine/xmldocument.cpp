@@ -125,6 +125,14 @@ void AutoIndent(xmlDoc *doc, const QByteArray &unit)
     }
 }
 
+// The text's XML declaration as written, on a line of its own; empty when the text has none.
+// The declaration is kept whole, its encoding and standalone included.
+QString DeclarationLine(QStringView text)
+{
+    const QStringView declaration = XmlDeclarationOf(text);
+    return declaration.isEmpty() ? QString() : declaration.toString() + QStringLiteral("\r\n");
+}
+
 } // namespace
 
 EDOMParseError::EDOMParseError(const ParseError &error)
@@ -132,7 +140,8 @@ EDOMParseError::EDOMParseError(const ParseError &error)
 {
 }
 
-bool LoadTextIntoBinding(TXMLDocument &binding, const QByteArray &bytes, const QString &prefix, QString &message)
+EngineResult LoadTextIntoBinding(TXMLDocument &binding, const QByteArray &bytes, DocumentRole role,
+                                 const QString &prefix)
 {
     try {
         if (HoldsNoCharacter(bytes)) { // an empty editor: a document without nodes, as its lines give
@@ -141,13 +150,12 @@ bool LoadTextIntoBinding(TXMLDocument &binding, const QByteArray &bytes, const Q
         } else {
             binding.loadFromStream(bytes);
         }
-        return true;
+        return EngineResult::success();
     } catch (const EDOMParseError &error) {
-        message = prefix + error.message();
+        return EngineResult::failureAt(prefix + error.message(), ReportedPlace(error.parseError()), role);
     } catch (const std::exception &error) {
-        message = prefix + ExceptionMessage(error);
+        return EngineResult::failure(prefix + ExceptionMessage(error));
     }
-    return false;
 }
 
 QString LoadErrorText(const ParseError &error)
@@ -396,14 +404,6 @@ TXMLNode TXMLDocument::documentElement() const
 }
 
 QString FormatXmlText(const QString &text)
-{
-    QString formatted;
-    if (FormatWhileParsing(text, TXMLDocument().nodeIndentStr(), formatted))
-        return formatted;
-    return FormatXmlTextThroughTree(text);
-}
-
-QString FormatXmlTextThroughTree(const QString &text)
 {
     TXMLDocument source;
     source.loadFromXmlText(text);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "xmlengine/enginedocument.h"
+#include "xmlengine/engineresult.h"
 #include "xmlengine/parseerror.h"
 
 #include <QByteArray>
@@ -155,9 +156,10 @@ private:
 Q_DECLARE_OPERATORS_FOR_FLAGS(TXMLDocument::TXMLDocOptions)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TXMLDocument::TParseOptions)
 
-// Loads a document's bytes as saved (BytesAsSaved) into the binding. On failure returns false
-// with the prefix and the load error text as the message.
-bool LoadTextIntoBinding(TXMLDocument &binding, const QByteArray &bytes, const QString &prefix, QString &message);
+// Loads a document's bytes as saved (BytesAsSaved) into the binding. A failure's message is the
+// prefix and the load error text; a parse error's place is in the input `role`.
+EngineResult LoadTextIntoBinding(TXMLDocument &binding, const QByteArray &bytes, DocumentRole role,
+                                 const QString &prefix = {});
 
 // The German load error text of a parse error: "ParserFehler:", the line and reason, then
 // line, column and position; trimmed.
@@ -166,7 +168,3 @@ QString LoadErrorText(const ParseError &error);
 // The document of an XML text laid out with CR LF line breaks and two-blank indentation; its
 // XML declaration is kept as written. Throws EDOMParseError when the text is not well-formed.
 QString FormatXmlText(const QString &text);
-
-// The same layout made on the loaded tree: the road FormatXmlText takes when laying out while
-// parsing cannot be exact, and the reference that road is checked against.
-QString FormatXmlTextThroughTree(const QString &text);

@@ -1,11 +1,19 @@
+#include "xmlengine/documentlayout.h"
+#include "xmlengine/engineerror.h"
+#include "xmlengine/streamingformat.h"
 #include "savedbytes.h"
 #include "testfiles.h"
-#include "xmlengine/documentlayout.h"
 #include "xmlengine/textnormalization.h"
 #include "xmlengine/textpreparation.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QXmlStreamReader>
+
+#include <functional>
+#include <iterator>
+#include <random>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -245,6 +253,240 @@ TEST(FormatXmlDocument, DeepAndBombDocumentsEndWithAnError)
     bomb += QStringLiteral("]><a>&x29;</a>");
     EXPECT_FALSE(FormatXmlDocument(AsSaved(bomb), formatted, message));
     EXPECT_FALSE(message.isEmpty());
+}
+
+// --- The two roads of the layout -------------------------------------------------------
+
+struct RoadCase
+{
+    const char *name;
+    const char16_t *text;
+    bool laidOutWhileParsing; // false: the tree road must take over
+};
+
+void PrintTo(const RoadCase &c, std::ostream *os) { *os << c.name; }
+
+// What a road gives: its verdict, text and message, or the engine failure it throws.
+std::string Outcome(const std::function<bool(QString &, QString &)> &road)
+{
+    QString formatted;
+    QString message;
+    try {
+        const bool ok = road(formatted, message);
+        return (ok ? "laid out: " : "refused: ") + Std(formatted) + " | " + Std(message);
+    } catch (const EngineError &error) {
+        return "engine failure: " + Std(error.message());
+    }
+}
+
+// Format gives what the tree road gives: text, refusal, message or engine failure alike.
+void ExpectTheTreeRoadsResult(const QByteArray &bytes)
+{
+    EXPECT_EQ(Outcome([&](QString &formatted, QString &message) { return FormatXmlDocument(bytes, formatted, message); }),
+              Outcome([&](QString &formatted, QString &message) {
+                  return FormatXmlDocumentThroughTree(bytes, formatted, message);
+              }));
+}
+
+class LayoutRoadsTest : public testing::TestWithParam<RoadCase> {};
+
+TEST_P(LayoutRoadsTest, AgreeWithTheTreeRoad)
+{
+    const QString text = QString::fromUtf16(GetParam().text);
+    QString unused;
+    EXPECT_EQ(FormatWhileParsing(AsSaved(text), QString(), unused), GetParam().laidOutWhileParsing);
+    ExpectTheTreeRoadsResult(AsSaved(text));
+    ExpectTheTreeRoadsResult(AsSaved(NormalizeXmlText(text)));
+}
+
+const RoadCase kRoadCases[] = {
+    {"Nested", u"<?xml version=\"1.0\"?><a><b><c/></b><d>t</d></a>", true},
+    {"MarkAndUtf16Declaration", u"\uFEFF<?xml version=\"1.0\" encoding=\"UTF-16\"?><a><b>\u0142</b></a>", true},
+    {"Latin1Declaration", u"<?xml version=\"1.0\" encoding='ISO-8859-1' standalone=\"yes\" ?>\r\n<a><b>\u00E4\u20AC</b></a>", true},
+    {"MixedContent", u"<p>one <b>two</b> three<i/></p>", true},
+    {"IndentedWithCrLf", u"<a>\r\n  <b/>\r\n  <c>x</c>\r\n</a>", true},
+    {"IndentedWithTabs", u"<a>\n\t<b>\n\t\t<c/>\n\t</b>\n</a>", true},
+    {"LoneCarriageReturns", u"<a>\r<b>x\ry</b>\r<!--c\rd-->\r</a>", true},
+    {"BlanksOnlyContent", u"<a><b>   </b><c> \r\n </c><d>\n</d></a>", true},
+    {"BlanksAfterText", u"<a>x<b/>  <c/> </a>", true},
+    {"BlanksBeforeText", u"<a> <b/> y </a>", true},
+    {"BlankAfterTextAndElement", u"<p><b>x</b> y<p><i/> </p> <i/></p>", true},
+    {"BlankAfterPlainText", u"<p> <i>y</i>a>[<b>r</b> <i>y</i>a</p>", true},
+    {"BlankAfterCopiedText", u"<p><i/>\u00E4<b/> <c/></p>", true},
+    {"BlankAfterReferences", u"<p>&amp;<b/> <c/>&#65;<d/> <e/></p>", true},
+    {"ReferenceThenSemicolonText", u"<p>&amp;\u00E9;<b/> <c/></p>", true},
+    {"CrLfBlanksAfterText", u"<p>x<b/>\r\n  <c/>\r\n</p>", true},
+    {"BlanksWrittenAsReferences", u"<p><b/>&#32;<i/>&#9;<c/>  &#x20;  <d/> &#10; <e/>&#xD;<f/></p>", true},
+    {"LongBlankRun", u"<a><b/>                                                                                                                                                                                                                                                                                                                <c/></a>", true},
+    {"LongLayoutRun", u"<a>\n                                                                                                                                                                                                                                                                                                                <c/></a>", true},
+    // Content laid out already turns out to be data: it is rewritten as written.
+    {"DataAfterLaidOutContent", u"<r>\n  <a>\n    <b/>\n    <c>x</c>\n  </a>\n  <d>\n  </d>\n  <!--c-->\n  <?p q?>\n  tail\n</r>", true},
+    {"CDataAfterLaidOutContent", u"<r><a><b/></a>\n<![CDATA[x]]></r>", true},
+    {"DataAfterEmptiedElements", u"<r><a>\n</a><b> <!--c--> </b>x</r>", true},
+    {"DataAtEveryLevel", u"<a><b><c><d/>d</c>c</b>b</a>", true},
+    {"PreservedSpace", u"<a xml:space=\"preserve\"> <b/> <c xml:space=\"default\"> <d/> </c></a>", true},
+    {"PreservedSpaceWithoutText", u"<r><s xml:space=\"preserve\"><a/><b/></s><t xml:space=\"preserve\"/><u xml:space=\"&#112;reserve\"><a/></u></r>", true},
+    {"SpaceNotPreserved", u"<r><s xml:space=\" preserve\"><a/></s><t xml:space=\"default\"><a/></t></r>", true},
+    {"AttributesNeedingEscapes", u"<a x=\"&amp;&lt;&gt;&quot;&#10;&#9;&#13;'\" y='\"' z=\"a\r\nb\t\" w=\"&#38;&#38;\"/>", true},
+    {"Namespaces", u"<p:a xmlns:p=\"urn:p\" xmlns=\"urn:d\" p:x=\"1\" y=\"2\" xml:lang=\"de\"><b xmlns=\"\"/><p:c/></p:a>", true},
+    {"TextNeedingEscapes", u"<a>&lt;&gt;&amp;&#13;&#x20AC;\u00E4\U0001F600]]&gt;</a>", true},
+    {"CommentsAndInstructions", u"<!--top--><?pi data?><a><!--in--><?empty?><?blank ?><b/><![CDATA[x<y]]></a><!--end-->", true},
+    {"Umlauts", u"<\u00E4 \u00FC=\"\u00F6\"><\u00DF/>\u20AC</\u00E4>", true},
+    {"AdjacentCDataSections", u"<a><![CDATA[a]]><![CDATA[b]]><b/><![CDATA[]]><![CDATA[c]]></a>", true},
+    {"LineBreaksInContent", u"<a><!--one\ntwo--><?pi x\ny?><![CDATA[p\r\nq]]><b>r\ns</b></a>", true},
+    {"Xhtml",
+     u"<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title/><meta charset=\"UTF-8\"/></head><body><div>\n</div>"
+     u"<p> </p><br>\n</br><div/> <span/><p>x<div/><br/><h:div xmlns:h=\"http://www.w3.org/1999/xhtml\"/></p>"
+     u"<svg xmlns=\"http://www.w3.org/2000/svg\"><g/></svg></body></html>", true},
+    {"XhtmlDataAfterEmptiedElements", u"<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><div>\n</div><br>\n</br>x</body></html>", true},
+    {"XhtmlNamespaceOfAnotherRoot", u"<r xmlns=\"http://www.w3.org/1999/xhtml\"><div/></r>", true},
+    {"DocumentType", u"<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;<b/></a>", false},
+    {"DocumentTypeWithoutSubset", u"<!DOCTYPE a><a><b/></a>", false},
+    {"NamespaceNameWithAmpersand", u"<p:a xmlns:p=\"http://e.example/?a=1&amp;b=2\"><p:b/></p:a>", false},
+    {"NamespaceNameWithLessThan", u"<p:a xmlns:p=\"urn:x&lt;y\"><p:b/></p:a>", false},
+    {"NotWellFormed", u"<a>\r\n<b></c></a>", false},
+    {"UndeclaredEntity", u"<a>&e;</a>", false},
+    {"UndeclaredPrefix", u"<a><p:b/></a>", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(FormatXmlDocument, LayoutRoadsTest, testing::ValuesIn(kRoadCases),
+                         [](const testing::TestParamInfo<RoadCase> &info) { return info.param.name; });
+
+// Broken bytes, which no editor text saves as, are refused as the tree road refuses them.
+TEST(FormatXmlDocument, BrokenBytesAreLeftToTheTreeRoad)
+{
+    const QByteArray cases[] = {
+        QByteArray("<a>x</a>\0<b/>", 14),
+        QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>"),
+        QByteArray("\xFF\xFE<\0a\0/\0>\0\n", 11),
+        QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE4</a>"),
+    };
+    for (const QByteArray &bytes : cases) {
+        SCOPED_TRACE(bytes.toStdString());
+        ExpectTheTreeRoadsResult(bytes);
+    }
+    QString unused;
+    EXPECT_FALSE(FormatWhileParsing(cases[0], QString(), unused));
+    EXPECT_FALSE(FormatWhileParsing(cases[1], QString(), unused));
+    EXPECT_FALSE(FormatWhileParsing(cases[2], QString(), unused));
+    EXPECT_TRUE(FormatWhileParsing(cases[3], QString(), unused));
+}
+
+// The project's own documents: fixtures, examples, resources and the fuzz seeds, as they are
+// stored and as Format normalises them.
+TEST(FormatXmlDocument, TheProjectsDocumentsAgreeOnBothRoads)
+{
+    const QDir source(FixturePath(QStringLiteral("../..")));
+    QStringList files;
+    for (const char *folder : {"tests/fixtures", "tests/fuzz-corpus", "examples", "resources"}) {
+        QDirIterator it(source.filePath(QLatin1String(folder)), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next();
+    }
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString &file : files) {
+        SCOPED_TRACE(file.toStdString());
+        QByteArray bytes = TestFolder::read(file);
+        if (file.contains(QStringLiteral("fuzz-corpus")))
+            bytes.remove(0, 1); // the byte that chooses the fuzzed service
+        ExpectTheTreeRoadsResult(bytes);
+        ExpectTheTreeRoadsResult(AsSaved(NormalizeXmlText(QString::fromUtf8(bytes))));
+    }
+}
+
+// Documents made of the pieces the layout rule tells apart, in every order: blank runs with and
+// without line breaks, written as references too, text, comments, instructions, CDATA
+// sections, xml:space and XHTML pages with void and other elements.
+class DocumentGenerator
+{
+public:
+    explicit DocumentGenerator(unsigned seed) : m_random(seed) {}
+
+    QString document()
+    {
+        const bool xhtml = pick(3) == 0;
+        QString text = pick(2) == 0 ? QStringLiteral("<?xml version=\"1.0\"?>") : QString();
+        if (pick(4) == 0)
+            text += QStringLiteral("<!--top-->\n");
+        text += xhtml ? QStringLiteral("<html xmlns=\"http://www.w3.org/1999/xhtml\">") : QStringLiteral("<r>");
+        text += content(0);
+        text += xhtml ? QStringLiteral("</html>") : QStringLiteral("</r>");
+        return text;
+    }
+
+private:
+    int pick(int choices) { return int(m_random() % unsigned(choices)); }
+
+    QString blanks()
+    {
+        static const char *const runs[] = {"", "", " ", "  ", "\t", "\n", "\n  ", " \n\t", "\r\n    ", "&#32;", "&#10;",
+                                           " &#x20; ", "&#9;\n"};
+        return QLatin1String(runs[pick(std::size(runs))]);
+    }
+
+    QString element(int depth)
+    {
+        static const char *const names[] = {"a", "b", "p", "div", "br", "span", "img", "x:q"};
+        const QString name = QLatin1String(names[pick(std::size(names))]);
+        QString tag = u'<' + name;
+        if (name.startsWith(u"x:"))
+            tag += QStringLiteral(" xmlns:x=\"urn:x\"");
+        switch (pick(8)) {
+        case 0: tag += QStringLiteral(" xml:space=\"preserve\""); break;
+        case 1: tag += QStringLiteral(" xml:space=\"default\""); break;
+        case 2: tag += QStringLiteral(" v=\"1 &amp; &lt;2&gt; &#10;\""); break;
+        default: break;
+        }
+        if (depth > 4 || pick(4) == 0)
+            return tag + (pick(2) == 0 ? QStringLiteral("/>") : QStringLiteral("></") + name + u'>');
+        return tag + u'>' + content(depth + 1) + QStringLiteral("</") + name + u'>';
+    }
+
+    QString content(int depth)
+    {
+        QString text = blanks();
+        const int children = pick(5);
+        for (int i = 0; i < children; ++i) {
+            switch (pick(10)) {
+            case 0: text += QStringLiteral("word"); break;
+            case 1: text += QStringLiteral("<!--c\nd-->"); break;
+            case 2: text += QStringLiteral("<?pi data?>"); break;
+            case 3: text += QStringLiteral("<![CDATA[ x<y ]]>"); break;
+            case 4: text += QStringLiteral("&lt;&#228;"); break;
+            default: text += element(depth); break;
+            }
+            text += blanks();
+        }
+        return text;
+    }
+
+    std::mt19937 m_random;
+};
+
+TEST(FormatXmlDocument, GeneratedDocumentsAreLaidOutWhileParsingAsOnTheTree)
+{
+    DocumentGenerator generator(20261214);
+    for (int i = 0; i < 3000; ++i) {
+        const QString text = generator.document();
+        SCOPED_TRACE(Std(text));
+        for (const QByteArray &bytes : {AsSaved(text), AsSaved(NormalizeXmlText(text))}) {
+            QString unused;
+            EXPECT_TRUE(FormatWhileParsing(bytes, QString(), unused));
+            ExpectTheTreeRoadsResult(bytes);
+        }
+    }
+}
+
+// libxml2's serialiser indents no deeper than 60 blanks; the nesting limit ends both roads with
+// the same report.
+TEST(FormatXmlDocument, DeepDocumentsAgreeOnBothRoads)
+{
+    for (int depth : {29, 30, 31, 45, 2000, 10000, 10001}) {
+        SCOPED_TRACE(depth);
+        ExpectTheTreeRoadsResult(AsSaved(QString::fromLatin1(NestedDocument(depth))));
+    }
+    const QStringList lines = Formatted(QString::fromLatin1(NestedDocument(40))).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines[39], QString(60, u' ') + "<e/>");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-#include "savedbytes.h"
+#include "engineverdict.h"
 #include "system/files.h"
+#include "savedbytes.h"
 #include "testfiles.h"
 #include "xmlengine/transformation.h"
 #include "xmlengine/validation.h"
@@ -32,8 +33,8 @@ protected:
             "<xsl:template match=\"/\">%1</xsl:template></xsl:stylesheet>").arg(templateBody);
         QString result;
         QString message;
-        EXPECT_TRUE(TransformXml(AsSaved(QStringLiteral("<a href=\"data.xml\"/>")), AsSaved(xsl), result, message,
-                                 xslFolder.path(QStringLiteral("main.xsl")), xmlFolder.path(QStringLiteral("main.xml"))))
+        EXPECT_TRUE(Verdict(TransformXml(AsSaved(QStringLiteral("<a href=\"data.xml\"/>")), AsSaved(xsl), result,
+                                 xslFolder.path(QStringLiteral("main.xsl")), xmlFolder.path(QStringLiteral("main.xml"))), message))
             << message.toStdString();
         return result;
     }
@@ -70,10 +71,10 @@ TEST(SchemaLocations, ASchemaIncludesFromASiblingFolder)
                                               "<xs:element name=\"total\" type=\"Amount\"/></xs:schema>");
     const QString schema = project.write(QStringLiteral("orders/orders.xsd"), schemaText.toUtf8());
     QString message;
-    EXPECT_TRUE(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<total>7.50</total>")), AsSaved(schemaText), message, schema)) << message.toStdString();
-    EXPECT_FALSE(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<total>seven</total>")), AsSaved(schemaText), message, schema));
+    EXPECT_TRUE(Verdict(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<total>7.50</total>")), AsSaved(schemaText), schema), message)) << message.toStdString();
+    EXPECT_FALSE(Verdict(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<total>seven</total>")), AsSaved(schemaText), schema), message));
     const QString page = project.path(QStringLiteral("orders/orders.html"));
-    EXPECT_TRUE(CreateSchemaDocumentation(AsSaved(schemaText), AsSaved(LoadResourceText(QStringLiteral("documentation"))), page, message, schema))
+    EXPECT_TRUE(Verdict(CreateSchemaDocumentation(AsSaved(schemaText), AsSaved(LoadResourceText(QStringLiteral("documentation"))), page, schema), message))
         << message.toStdString();
     EXPECT_TRUE(TestFolder::read(page).contains("total"));
 }

@@ -1,5 +1,6 @@
-#include "savedbytes.h"
+#include "engineverdict.h"
 #include "xmlengine/enginecancellation.h"
+#include "savedbytes.h"
 #include "xmlengine/transformation.h"
 
 #include <QElapsedTimer>
@@ -37,7 +38,7 @@ Outcome TransformWatching(const EngineCancellation &cancellation, const QString 
 {
     const CancellationScope scope(cancellation);
     Outcome outcome;
-    outcome.ok = TransformXml(AsSaved(QStringLiteral("<a>x</a>")), AsSaved(xsl), outcome.result, outcome.message);
+    outcome.ok = Verdict(TransformXml(AsSaved(QStringLiteral("<a>x</a>")), AsSaved(xsl), outcome.result), outcome.message);
     return outcome;
 }
 
@@ -70,7 +71,7 @@ TEST(EngineCancellation, LeavesOtherTransformationsAlone)
     // Nor does one outside any scope stop.
     QString result;
     QString message;
-    EXPECT_TRUE(std::async(std::launch::async, [&] { return TransformXml(AsSaved(QStringLiteral("<a>x</a>")), AsSaved(kCopy), result, message); }).get());
+    EXPECT_TRUE(std::async(std::launch::async, [&] { return Verdict(TransformXml(AsSaved(QStringLiteral("<a>x</a>")), AsSaved(kCopy), result), message); }).get());
 }
 
 } // namespace

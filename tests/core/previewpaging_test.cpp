@@ -34,6 +34,7 @@ TEST(PreviewPagingTest, RightClicksHalveDownTo25)
 
 TEST(PreviewPagingTest, PagingStaysWithinThePages)
 {
+    EXPECT_EQ(NextPage(1, 0), 1); // a document that counted no pages still shows page 1
     EXPECT_EQ(NextPage(1, 1), 1);
     EXPECT_EQ(NextPage(2, 3), 3);
     EXPECT_EQ(NextPage(3, 3), 3);

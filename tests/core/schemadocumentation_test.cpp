@@ -1,7 +1,8 @@
 // The built-in documentation stylesheet on real and hand-written schemas: every page must be
 // valid XHTML 1.0 Strict, name every global component and resolve every internal link.
-#include "savedbytes.h"
+#include "engineverdict.h"
 #include "system/files.h"
+#include "savedbytes.h"
 #include "system/texttrim.h"
 #include "testfiles.h"
 #include "xhtmlpagecheck.h"
@@ -72,8 +73,7 @@ TEST_P(DocumentationPageTest, IsValidCompleteAndLinked)
     TestFolder folder;
     const QString pageFile = folder.path(QStringLiteral("page.html"));
     QString message;
-    ASSERT_TRUE(CreateSchemaDocumentation(schemaBytes, LoadResourceBytes(QStringLiteral("documentation")), pageFile,
-                                          message, schemaFile))
+    ASSERT_TRUE(Verdict(CreateSchemaDocumentation(schemaBytes, LoadResourceBytes(QStringLiteral("documentation")), pageFile, schemaFile), message))
         << Std(message);
 
     const QByteArray page = TestFolder::read(pageFile);
@@ -105,8 +105,8 @@ TEST(DocumentationPage, DocumentThatIsNoSchemaStillGivesAValidPage)
     TestFolder folder;
     const QString pageFile = folder.path(QStringLiteral("page.html"));
     QString message;
-    ASSERT_TRUE(CreateSchemaDocumentation(AsSaved(QStringLiteral("<notASchema/>")),
-                                          LoadResourceBytes(QStringLiteral("documentation")), pageFile, message))
+    ASSERT_TRUE(Verdict(CreateSchemaDocumentation(AsSaved(QStringLiteral("<notASchema/>")),
+                                          LoadResourceBytes(QStringLiteral("documentation")), pageFile), message))
         << Std(message);
     const XhtmlPageReport report = CheckXhtmlPage(TestFolder::read(pageFile));
     EXPECT_TRUE(report.valid) << Std(report.errors.join(u'\n'));
@@ -121,8 +121,8 @@ const QByteArray &AnnotationsPage()
         TestFolder folder;
         const QString pageFile = folder.path(QStringLiteral("page.html"));
         QString message;
-        CreateSchemaDocumentation(TestFolder::read(schemaFile), LoadResourceBytes(QStringLiteral("documentation")),
-                                  pageFile, message, schemaFile);
+        Verdict(CreateSchemaDocumentation(TestFolder::read(schemaFile), LoadResourceBytes(QStringLiteral("documentation")),
+                                  pageFile, schemaFile), message);
         return TestFolder::read(pageFile);
     }();
     return page;

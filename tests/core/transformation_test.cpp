@@ -1,3 +1,4 @@
+#include "engineverdict.h"
 #include "savedbytes.h"
 #include "testfiles.h"
 #include "xmlengine/transformation.h"
@@ -31,8 +32,8 @@ TEST(TransformXml, ProducesTheResultText)
 {
     QString result;
     QString message;
-    EXPECT_TRUE(TransformXml(AsSaved(QString::fromUtf16(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>Gr\u00FC\u00DFe \u0142</a>")), AsSaved(kToHtml),
-                             result, message)) << Std(message);
+    EXPECT_TRUE(Verdict(TransformXml(AsSaved(QString::fromUtf16(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>Gr\u00FC\u00DFe \u0142</a>")), AsSaved(kToHtml),
+                             result), message)) << Std(message);
     EXPECT_THAT(Std(result), HasSubstr(Std(QString::fromUtf16(u"<body>Gr\u00FC\u00DFe \u0142</body>"))));
     EXPECT_TRUE(message.isEmpty());
 }
@@ -41,13 +42,13 @@ TEST(TransformXml, ChecksBothDocumentsWithTheirPrefixes)
 {
     QString result;
     QString message;
-    EXPECT_FALSE(TransformXml(AsSaved(QStringLiteral("<a>")), AsSaved(kToHtml), result, message));
+    EXPECT_FALSE(Verdict(TransformXml(AsSaved(QStringLiteral("<a>")), AsSaved(kToHtml), result), message));
     EXPECT_THAT(Std(message), StartsWith("XML - ParserFehler:\r\n"));
-    EXPECT_FALSE(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(QStringLiteral("<xsl:stylesheet")), result, message));
+    EXPECT_FALSE(Verdict(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(QStringLiteral("<xsl:stylesheet")), result), message));
     EXPECT_THAT(Std(message), StartsWith("XSL - ParserFehler:\r\n"));
-    EXPECT_FALSE(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(QString()), result, message));
+    EXPECT_FALSE(Verdict(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(QString()), result), message));
     EXPECT_EQ(message, QStringLiteral("Ein leeres XSL bedarf keiner Validierung."));
-    EXPECT_FALSE(TransformXml(AsSaved(QString()), AsSaved(kToHtml), result, message));
+    EXPECT_FALSE(Verdict(TransformXml(AsSaved(QString()), AsSaved(kToHtml), result), message));
     EXPECT_EQ(message, QStringLiteral("Ein leeres XML bedarf keiner Validierung."));
 }
 
@@ -55,7 +56,7 @@ TEST(TransformXml, EmptyOutputIsFalseWithAnEmptyMessage)
 {
     QString result;
     QString message = QStringLiteral("stale");
-    EXPECT_FALSE(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(Stylesheet(QStringLiteral("<xsl:template match=\"/\"/>"))), result, message));
+    EXPECT_FALSE(Verdict(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(Stylesheet(QStringLiteral("<xsl:template match=\"/\"/>"))), result), message));
     EXPECT_TRUE(message.isEmpty());
     EXPECT_TRUE(result.isEmpty());
 }
@@ -66,13 +67,13 @@ TEST(TransformXml, DocumentThatIsNoStylesheetGivesAClearMessage)
     QString message;
     for (const char *noStylesheet : {"<html><body/></html>", "<xsl:template xmlns:xsl='http://www.w3.org/1999/XSL/Transform'/>",
                                      "<stylesheet version='1.0'/>"}) {
-        EXPECT_FALSE(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(QString::fromLatin1(noStylesheet)), result, message));
+        EXPECT_FALSE(Verdict(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(QString::fromLatin1(noStylesheet)), result), message));
         EXPECT_EQ(message, QStringLiteral("Das XSL ist kein XSLT-Stylesheet.")) << noStylesheet;
     }
     // A literal result element with xsl:version is a stylesheet of its own.
-    EXPECT_TRUE(TransformXml(AsSaved(QStringLiteral("<a>x</a>")),
+    EXPECT_TRUE(Verdict(TransformXml(AsSaved(QStringLiteral("<a>x</a>")),
                              AsSaved(QStringLiteral("<p xsl:version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'><xsl:value-of select='a'/></p>")),
-                             result, message)) << Std(message);
+                             result), message)) << Std(message);
     EXPECT_THAT(Std(result), HasSubstr("<p>x</p>"));
 }
 
@@ -122,7 +123,7 @@ TEST_P(EndlessRecursionTest, IsToldInOneReason)
                              + QString::fromLatin1(c.templates) + QStringLiteral("\n</xsl:stylesheet>");
     QString result;
     QString message;
-    EXPECT_FALSE(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(stylesheet), result, message, location));
+    EXPECT_FALSE(Verdict(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(stylesheet), result, location), message));
     const QString expected = QStringLiteral("runtime error: file %1 %2\n%3")
                                  .arg(QUrl::fromLocalFile(location).toString(QUrl::FullyEncoded), QString::fromLatin1(c.place),
                                       QString::fromLatin1(c.reason));
@@ -139,7 +140,7 @@ TEST(TransformXml, TooDeeplyNestedTemplateIsNoRecursion)
     const QString stylesheet = Stylesheet(QStringLiteral("<xsl:template match=\"/\">%1</xsl:template>").arg(nested));
     QString result;
     QString message;
-    EXPECT_FALSE(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(stylesheet), result, message));
+    EXPECT_FALSE(Verdict(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(stylesheet), result), message));
     EXPECT_THAT(Std(message), testing::EndsWith("\nDie Vorlage match=\"/\" ist zu tief verschachtelt: Die Transformation "
                                                 "wurde bei einer Tiefe von 3000 abgebrochen."));
     EXPECT_EQ(message.count(u'\n'), 1) << Std(message);
@@ -154,7 +155,7 @@ TEST(TransformXml, StylesheetsCannotWriteFiles)
         QStringLiteral("xmlns:exsl=\"http://exslt.org/common\" extension-element-prefixes=\"exsl\""));
     QString result;
     QString message;
-    EXPECT_FALSE(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(writer), result, message));
+    EXPECT_FALSE(Verdict(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(writer), result), message));
     EXPECT_FALSE(message.isEmpty());
     EXPECT_FALSE(QFile::exists(target));
 }
@@ -224,8 +225,8 @@ TEST_P(DocumentReadTest, ReadsOnlyWhatItMay)
     ASSERT_FALSE(address.isEmpty());
     QString result;
     QString message;
-    const bool transformed = TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(Reader(address)), result, message,
-                                          folders.stylesheet(), folders.document());
+    const bool transformed = Verdict(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(Reader(address)), result,
+                                          folders.stylesheet(), folders.document()), message);
     if (c.result != nullptr) {
         EXPECT_TRUE(transformed) << Std(message);
         EXPECT_THAT(Std(result), HasSubstr(c.result));
@@ -272,7 +273,7 @@ TEST(TransformXml, NeverReadsFromTheNetwork)
     const QString address = QStringLiteral("http://127.0.0.1:9/x.xml");
     QString result;
     QString message;
-    EXPECT_FALSE(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(Reader(address)), result, message));
+    EXPECT_FALSE(Verdict(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(Reader(address)), result), message));
     EXPECT_THAT(Std(message), HasSubstr(Std(address + QStringLiteral(" refused"))));
 }
 
@@ -288,11 +289,11 @@ TEST(TransformXml, ImportsAndIncludesComeFromTheDocumentsFolders)
         SCOPED_TRACE(instruction);
         const auto transform = [&](const QString &href, QString &message) {
             QString result;
-            TransformXml(AsSaved(QStringLiteral("<a/>")),
+            Verdict(TransformXml(AsSaved(QStringLiteral("<a/>")),
                          AsSaved(Stylesheet(QStringLiteral("<xsl:%1 href=\"%2\"/><xsl:output method=\"text\"/>"
                                                            "<xsl:template match=\"/\"><xsl:call-template name=\"part\"/></xsl:template>")
                                                 .arg(QLatin1String(instruction), href))),
-                         result, message, folders.stylesheet(), folders.document());
+                         result, folders.stylesheet(), folders.document()), message);
             return result;
         };
         QString message;
@@ -313,11 +314,11 @@ TEST(TransformXml, EntitiesOfTheDocumentsReadComeFromTheDocumentsFoldersToo)
     folders.write(QStringLiteral("work/outside.xml"), "<!DOCTYPE d [<!ENTITY e SYSTEM \"../outside/secret.txt\">]><d>&e;</d>");
     QString result;
     QString message;
-    EXPECT_TRUE(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(Reader(QStringLiteral("inside.xml"))), result, message,
-                             folders.stylesheet(), folders.document())) << Std(message);
+    EXPECT_TRUE(Verdict(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(Reader(QStringLiteral("inside.xml"))), result,
+                             folders.stylesheet(), folders.document()), message)) << Std(message);
     EXPECT_THAT(Std(result), HasSubstr("<r>note</r>"));
-    EXPECT_FALSE(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(Reader(QStringLiteral("outside.xml"))), result, message,
-                              folders.stylesheet(), folders.document()));
+    EXPECT_FALSE(Verdict(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(Reader(QStringLiteral("outside.xml"))), result,
+                              folders.stylesheet(), folders.document()), message));
     EXPECT_TRUE(result.isEmpty());
     EXPECT_THAT(Std(message), testing::EndsWith(OutsideRefusal(folders.path(QStringLiteral("outside/secret.txt")))));
 }
@@ -331,20 +332,20 @@ TEST(TransformXml, ADocumentNeverSavedGivesNoFolder)
     const QString beside = folders.path(QStringLiteral("work/data.xml"));
     QString result;
     QString message;
-    EXPECT_TRUE(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(Reader(QStringLiteral("data.xml"))), result, message,
-                             folders.stylesheet(), QStringLiteral("noname.xml"))) << Std(message);
+    EXPECT_TRUE(Verdict(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(Reader(QStringLiteral("data.xml"))), result,
+                             folders.stylesheet(), QStringLiteral("noname.xml")), message)) << Std(message);
     EXPECT_THAT(Std(result), HasSubstr("<r>beside</r>"));
-    EXPECT_TRUE(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(Reader(beside)), result, message, QStringLiteral("noname.xsl"),
-                             folders.document())) << Std(message);
+    EXPECT_TRUE(Verdict(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(Reader(beside)), result, QStringLiteral("noname.xsl"),
+                             folders.document()), message)) << Std(message);
     EXPECT_THAT(Std(result), HasSubstr("<r>beside</r>"));
 
     const std::string neverSaved = " Ein Dokument, das noch nicht gespeichert ist, hat keinen Ordner.";
-    EXPECT_FALSE(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(Reader(beside)), result, message));
+    EXPECT_FALSE(Verdict(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(Reader(beside)), result), message));
     EXPECT_THAT(Std(message), testing::EndsWith(OutsideRefusal(beside) + neverSaved));
     const QString current = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(folders.path(QStringLiteral("work"))));
-    EXPECT_FALSE(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(Reader(QStringLiteral("data.xml"))), result, message,
-                              QStringLiteral("noname.xsl"), QStringLiteral("noname.xml")));
+    EXPECT_FALSE(Verdict(TransformXml(AsSaved(QStringLiteral("<a/>")), AsSaved(Reader(QStringLiteral("data.xml"))), result,
+                              QStringLiteral("noname.xsl"), QStringLiteral("noname.xml")), message));
     QDir::setCurrent(current);
     EXPECT_THAT(Std(message), testing::EndsWith(OutsideRefusal(beside) + neverSaved));
 }
@@ -369,10 +370,10 @@ TEST_P(CatalogReadTest, ReadsWhatTheCatalogServes)
     folders.write(QStringLiteral("work/typed.xml"), GetParam().document);
     QString result;
     QString message;
-    EXPECT_TRUE(TransformXml(AsSaved(QStringLiteral("<a/>")),
+    EXPECT_TRUE(Verdict(TransformXml(AsSaved(QStringLiteral("<a/>")),
                              AsSaved(Stylesheet(QStringLiteral("<xsl:output method=\"text\"/><xsl:template match=\"/\">"
                                                                "<xsl:value-of select=\"document('typed.xml')\"/></xsl:template>"))),
-                             result, message, folders.stylesheet(), folders.document())) << Std(message);
+                             result, folders.stylesheet(), folders.document()), message)) << Std(message);
     EXPECT_EQ(Std(result), GetParam().result);
 }
 
@@ -404,7 +405,7 @@ TEST(CreateSchemaDocumentation, WritesThePageInTheOutputEncoding)
     const QString sheet = Stylesheet(QStringLiteral(
         "<xsl:output method=\"xml\" encoding=\"ISO-8859-1\"/><xsl:template match=\"/\"><p>\u00E4<xsl:value-of select=\"name(*)\"/></p></xsl:template>"));
     QString message;
-    EXPECT_TRUE(CreateSchemaDocumentation(AsSaved(QStringLiteral("<schema/>")), AsSaved(sheet), out, message)) << Std(message);
+    EXPECT_TRUE(Verdict(CreateSchemaDocumentation(AsSaved(QStringLiteral("<schema/>")), AsSaved(sheet), out), message)) << Std(message);
     EXPECT_EQ(TestFolder::read(out), QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<p>\xE4schema</p>\n"));
 }
 
@@ -413,7 +414,7 @@ TEST(CreateSchemaDocumentation, EmptyPageLeavesAnEmptyFile)
     TestFolder folder;
     const QString out = folder.path(QStringLiteral("doc.html"));
     QString message = QStringLiteral("stale");
-    EXPECT_FALSE(CreateSchemaDocumentation(AsSaved(QStringLiteral("<schema/>")), AsSaved(Stylesheet(QStringLiteral("<xsl:template match=\"/\"/>"))), out, message));
+    EXPECT_FALSE(Verdict(CreateSchemaDocumentation(AsSaved(QStringLiteral("<schema/>")), AsSaved(Stylesheet(QStringLiteral("<xsl:template match=\"/\"/>"))), out), message));
     EXPECT_TRUE(message.isEmpty());
     EXPECT_TRUE(QFile::exists(out));
     EXPECT_EQ(QFile(out).size(), 0);
@@ -424,12 +425,12 @@ TEST(CreateSchemaDocumentation, ReportsFailuresWithTheirPrefixes)
     TestFolder folder;
     const QString out = folder.path(QStringLiteral("no/such/folder/doc.html"));
     QString message;
-    EXPECT_FALSE(CreateSchemaDocumentation(AsSaved(QStringLiteral("<schema/>")), AsSaved(kToHtml), out, message));
+    EXPECT_FALSE(Verdict(CreateSchemaDocumentation(AsSaved(QStringLiteral("<schema/>")), AsSaved(kToHtml), out), message));
     EXPECT_THAT(Std(message), HasSubstr("kann nicht erstellt werden"));
     EXPECT_FALSE(QFile::exists(out));
-    EXPECT_FALSE(CreateSchemaDocumentation(AsSaved(QStringLiteral("<schema>")), AsSaved(kToHtml), out, message));
+    EXPECT_FALSE(Verdict(CreateSchemaDocumentation(AsSaved(QStringLiteral("<schema>")), AsSaved(kToHtml), out), message));
     EXPECT_THAT(Std(message), StartsWith("XML - ParserFehler:"));
-    EXPECT_FALSE(CreateSchemaDocumentation(AsSaved(QStringLiteral("<schema/>")), AsSaved(QStringLiteral("<x")), out, message));
+    EXPECT_FALSE(Verdict(CreateSchemaDocumentation(AsSaved(QStringLiteral("<schema/>")), AsSaved(QStringLiteral("<x")), out), message));
     EXPECT_THAT(Std(message), StartsWith("XSD - ParserFehler:"));
 }
 

@@ -1,6 +1,7 @@
+#include "engineverdict.h"
+#include "xmlengine/engine.h"
 #include "savedbytes.h"
 #include "testfiles.h"
-#include "xmlengine/engine.h"
 #include "xmlengine/schemacache.h"
 #include "xmlengine/textpreparation.h"
 #include "xmlengine/validation.h"
@@ -24,7 +25,7 @@ std::string Std(const QString &text) { return text.toStdString(); }
 QString CheckText(const QString &text)
 {
     QString message;
-    CheckXmlText(AsSaved(text), message);
+    Verdict(CheckXmlText(AsSaved(text)), message);
     return message;
 }
 
@@ -33,7 +34,7 @@ QString CheckText(const QString &text)
 TEST(CheckXmlText, MismatchedEndTagGivesTheParseErrorReport)
 {
     QString message;
-    EXPECT_FALSE(CheckXmlText(AsSaved(QStringLiteral("<root>\r\n  <a>x</b>\r\n</root>")), message));
+    EXPECT_FALSE(Verdict(CheckXmlText(AsSaved(QStringLiteral("<root>\r\n  <a>x</b>\r\n</root>"))), message));
     EXPECT_EQ(message, QStringLiteral("ParserFehler:\r\n<a>x</b> Opening and ending tag mismatch: a line 2 and b\r\n"
                                       "Zeile:2, Position:%1, FilePos:%2").arg(11).arg(19));
 }
@@ -41,7 +42,7 @@ TEST(CheckXmlText, MismatchedEndTagGivesTheParseErrorReport)
 TEST(CheckXmlText, EmptyTextLoadsNothingAndPasses)
 {
     QString message = QStringLiteral("stale");
-    EXPECT_TRUE(CheckXmlText(AsSaved(QString()), message));
+    EXPECT_TRUE(Verdict(CheckXmlText(AsSaved(QString())), message));
     EXPECT_TRUE(message.isEmpty());
 }
 
@@ -75,14 +76,12 @@ class BrokenTextTest : public testing::TestWithParam<BrokenTextCase> {};
 TEST_P(BrokenTextTest, IsNotWellFormed)
 {
     QString message;
-    EXPECT_FALSE(CheckXmlText(AsSaved(QString::fromUtf8(GetParam().text)), message));
+    EXPECT_FALSE(Verdict(CheckXmlText(AsSaved(QString::fromUtf8(GetParam().text))), message));
     EXPECT_THAT(Std(message), StartsWith("ParserFehler:\r\n"));
     EXPECT_THAT(Std(message), HasSubstr(GetParam().reasonPart));
     // The check streams the text; the binding's own load must give the very same report.
     TXMLDocument binding;
-    QString loadMessage;
-    EXPECT_FALSE(LoadTextIntoBinding(binding, AsSaved(QString::fromUtf8(GetParam().text)), {}, loadMessage));
-    EXPECT_EQ(message, loadMessage);
+    EXPECT_EQ(LoadTextIntoBinding(binding, AsSaved(QString::fromUtf8(GetParam().text)), DocumentRole::Xml).message, message);
 }
 
 const BrokenTextCase kBrokenTexts[] = {
@@ -107,9 +106,9 @@ INSTANTIATE_TEST_SUITE_P(CheckXmlText, BrokenTextTest, testing::ValuesIn(kBroken
 TEST(CheckXmlText, NulCharactersAfterTheRootAreNotWellFormed)
 {
     QString message;
-    EXPECT_FALSE(CheckXmlText(AsSaved(QString::fromUtf16(u"<a/>\r\n") + QChar(0) + QChar(0)), message));
+    EXPECT_FALSE(Verdict(CheckXmlText(AsSaved(QString::fromUtf16(u"<a/>\r\n") + QChar(0) + QChar(0))), message));
     EXPECT_EQ(message, QStringLiteral("ParserFehler:\r\n Char 0x0 out of allowed range\r\nZeile:2, Position:1, FilePos:7"));
-    EXPECT_FALSE(CheckXmlText(AsSaved(QString::fromUtf16(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>") + QChar(0)), message));
+    EXPECT_FALSE(Verdict(CheckXmlText(AsSaved(QString::fromUtf16(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>") + QChar(0))), message));
 }
 
 // Line, column and character position of an error are counted in characters of the text as
@@ -157,8 +156,7 @@ TEST_P(PositionTest, CountsCharactersInFileChecks)
 {
     TestFolder folder;
     QString message;
-    EXPECT_FALSE(CheckXmlFile(folder.write(QStringLiteral("f.xml"), GetParam().fileBytes(QString::fromUtf16(GetParam().text))),
-                              message));
+    EXPECT_FALSE(Verdict(CheckXmlFile(folder.write(QStringLiteral("f.xml"), GetParam().fileBytes(QString::fromUtf16(GetParam().text)))), message));
     EXPECT_THAT(Std(message), EndsWith(GetParam().place));
 }
 
@@ -174,16 +172,16 @@ TEST(CheckXmlText, ACarriageReturnAloneEndsALineOnEveryRoad)
                                 "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\r<b>\xE4\r</c>\r</a>\r"};
     for (const QByteArray &bytes : forms) {
         QString inMemory;
-        EXPECT_FALSE(ValidateXmlText(bytes, inMemory));
+        EXPECT_FALSE(Verdict(ValidateXmlText(bytes), inMemory));
         EXPECT_THAT(Std(inMemory), HasSubstr("\r\nZeile:3, Position:5, FilePos:"));
         TestFolder folder;
         QString inFile;
-        EXPECT_FALSE(CheckXmlFile(folder.write(QStringLiteral("cr.xml"), bytes), inFile));
+        EXPECT_FALSE(Verdict(CheckXmlFile(folder.write(QStringLiteral("cr.xml"), bytes)), inFile));
         EXPECT_EQ(inFile, inMemory);
     }
     // The grammar's verdict comes from the tree: its place is counted alike.
     QString message;
-    EXPECT_FALSE(ValidateXmlText("<!DOCTYPE a [<!ELEMENT a (b)><!ELEMENT b EMPTY>]>\r<a>\r<c/></a>", message));
+    EXPECT_FALSE(Verdict(ValidateXmlText("<!DOCTYPE a [<!ELEMENT a (b)><!ELEMENT b EMPTY>]>\r<a>\r<c/></a>"), message));
     EXPECT_THAT(Std(message), StartsWith("ParserFehler:\r\n<a> Element a content does not follow the DTD"));
     EXPECT_THAT(Std(message), EndsWith("\r\nZeile:2"));
 }
@@ -192,7 +190,7 @@ TEST(CheckXmlText, LineNumbersStayRightPastTheSixteenBitLimit)
 {
     const QString text = "<a>" + QStringLiteral("\n").repeated(70000) + "<b></c></a>";
     QString message;
-    EXPECT_FALSE(CheckXmlText(AsSaved(text), message));
+    EXPECT_FALSE(Verdict(CheckXmlText(AsSaved(text)), message));
     EXPECT_THAT(Std(message), HasSubstr("Zeile:70001,"));
 }
 
@@ -201,16 +199,16 @@ TEST(CheckXmlText, LineNumbersStayRightPastTheSixteenBitLimit)
 TEST(ValidateXmlText, AppliesTheAdmissionRulesFirst)
 {
     QString message;
-    EXPECT_FALSE(ValidateXmlText(AsSaved(QStringLiteral(" \r\n ")), message));
+    EXPECT_FALSE(Verdict(ValidateXmlText(AsSaved(QStringLiteral(" \r\n "))), message));
     EXPECT_EQ(message, QStringLiteral("Ein leeres XML bedarf keiner Validierung."));
-    EXPECT_FALSE(ValidateXmlText(AsSaved(QStringLiteral(" <a/>")), message));
+    EXPECT_FALSE(Verdict(ValidateXmlText(AsSaved(QStringLiteral(" <a/>"))), message));
     EXPECT_EQ(message, QStringLiteral("Vor der XML-Deklaration sind keine Leerzeichen zulässig."));
 }
 
 TEST(ValidateXmlText, WellFormedTextPasses)
 {
     QString message = QStringLiteral("stale");
-    EXPECT_TRUE(ValidateXmlText(AsSaved(QStringLiteral("<?xml version=\"1.0\"?>\r\n<a><b x=\"1\"/></a>")), message));
+    EXPECT_TRUE(Verdict(ValidateXmlText(AsSaved(QStringLiteral("<?xml version=\"1.0\"?>\r\n<a><b x=\"1\"/></a>"))), message));
     EXPECT_TRUE(message.isEmpty());
 }
 
@@ -218,7 +216,7 @@ TEST(ValidateXmlText, DocumentBreakingItsOwnDtdIsReported)
 {
     QString message;
     const QString text = QStringLiteral("<!DOCTYPE a [<!ELEMENT a (b)><!ELEMENT b EMPTY>]>\r\n<a><c/></a>");
-    EXPECT_FALSE(ValidateXmlText(AsSaved(text), message));
+    EXPECT_FALSE(Verdict(ValidateXmlText(AsSaved(text)), message));
     EXPECT_THAT(Std(message), StartsWith("ParserFehler:\r\n<a><c/></a> "));
     EXPECT_THAT(Std(message), HasSubstr("Zeile:2"));
 }
@@ -226,8 +224,8 @@ TEST(ValidateXmlText, DocumentBreakingItsOwnDtdIsReported)
 TEST(ValidateXmlText, ExternalDtdAloneIsNotReportedInvalid)
 {
     QString message;
-    EXPECT_TRUE(ValidateXmlText(AsSaved(QStringLiteral("<!DOCTYPE a SYSTEM \"no-such.dtd\"><a><c/></a>")), message)) << Std(message);
-    EXPECT_TRUE(ValidateXmlText(AsSaved(QStringLiteral("<!DOCTYPE html><html/>")), message)) << Std(message);
+    EXPECT_TRUE(Verdict(ValidateXmlText(AsSaved(QStringLiteral("<!DOCTYPE a SYSTEM \"no-such.dtd\"><a><c/></a>"))), message)) << Std(message);
+    EXPECT_TRUE(Verdict(ValidateXmlText(AsSaved(QStringLiteral("<!DOCTYPE html><html/>"))), message)) << Std(message);
 }
 
 TEST(ValidateXmlText, ExternalEntitiesAreNeverRead)
@@ -238,7 +236,7 @@ TEST(ValidateXmlText, ExternalEntitiesAreNeverRead)
                                         "<!ENTITY n SYSTEM \"http://127.0.0.1:9/x\">]><a>&e;&n;</a>").arg(secret);
     QString message;
     // Had the file been read, its content would break the document.
-    EXPECT_TRUE(ValidateXmlText(AsSaved(text), message)) << Std(message);
+    EXPECT_TRUE(Verdict(ValidateXmlText(AsSaved(text)), message)) << Std(message);
 }
 
 // --- limits and errors inside entities, the same on the text, file and format roads ----------
@@ -256,9 +254,9 @@ struct RoadMessages
 RoadMessages MessagesOfAllRoads(const QByteArray &document)
 {
     RoadMessages messages;
-    ValidateXmlText(document, messages.text);
+    Verdict(ValidateXmlText(document), messages.text);
     TestFolder folder;
-    CheckXmlFile(folder.write(QStringLiteral("d.xml"), document), messages.file);
+    Verdict(CheckXmlFile(folder.write(QStringLiteral("d.xml"), document)), messages.file);
     if (messages.text.isEmpty())
         return messages;
     try {
@@ -337,7 +335,7 @@ const QString kSchema = QStringLiteral(
 TEST(ValidateXmlAgainstSchema, ValidDocumentPasses)
 {
     QString message = QStringLiteral("stale");
-    EXPECT_TRUE(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<order><item>1</item><item>2</item></order>")), AsSaved(kSchema), message))
+    EXPECT_TRUE(Verdict(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<order><item>1</item><item>2</item></order>")), AsSaved(kSchema)), message))
         << Std(message);
     EXPECT_TRUE(message.isEmpty());
 }
@@ -357,22 +355,22 @@ TEST(ValidateXmlAgainstSchema, StreamingAndTreeAgree)
         "<xs:keyref name='loanRef' refer='bookKey'><xs:selector xpath='loan'/><xs:field xpath='@book'/></xs:keyref>"
         "</xs:element></xs:schema>");
     QString message;
-    EXPECT_TRUE(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<lib>\r\n  <book id='a'> A </book>\r\n  <loan book='a'/>\r\n</lib>")),
-                                         AsSaved(schema), message)) << Std(message);
-    EXPECT_FALSE(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<lib>\r\n<book id='a'>A</book>\r\n<loan book='b'/>\r\n</lib>")),
-                                          AsSaved(schema), message));
+    EXPECT_TRUE(Verdict(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<lib>\r\n  <book id='a'> A </book>\r\n  <loan book='a'/>\r\n</lib>")),
+                                         AsSaved(schema)), message)) << Std(message);
+    EXPECT_FALSE(Verdict(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<lib>\r\n<book id='a'>A</book>\r\n<loan book='b'/>\r\n</lib>")),
+                                          AsSaved(schema)), message));
     EXPECT_THAT(Std(message), StartsWith("Validierungsfehler: Element 'loan': No match found for key-sequence ['b'] of keyref"));
-    EXPECT_FALSE(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<lib><book id='a'>A</book><book id='a'>B</book></lib>")), AsSaved(schema), message));
+    EXPECT_FALSE(Verdict(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<lib><book id='a'>A</book><book id='a'>B</book></lib>")), AsSaved(schema)), message));
     EXPECT_THAT(Std(message), StartsWith("Validierungsfehler: "));
-    EXPECT_FALSE(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<lib><book id='a'>A</book>text</lib>")), AsSaved(schema), message));
+    EXPECT_FALSE(Verdict(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<lib><book id='a'>A</book>text</lib>")), AsSaved(schema)), message));
     EXPECT_THAT(Std(message), StartsWith("Validierungsfehler: Element 'lib': Character content other than whitespace is not allowed"));
 }
 
 TEST(ValidateXmlAgainstSchema, ViolationGivesTheSchemaViolationReport)
 {
     QString message;
-    EXPECT_FALSE(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<order>\r\n<item>1</item>\r\n<item>zwei</item>\r\n</order>")),
-                                          AsSaved(kSchema), message));
+    EXPECT_FALSE(Verdict(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<order>\r\n<item>1</item>\r\n<item>zwei</item>\r\n</order>")),
+                                          AsSaved(kSchema)), message));
     EXPECT_EQ(message, QStringLiteral("Validierungsfehler: Element 'item': 'zwei' is not a valid value of the atomic type 'xs:int'."
                                       "\r\nIn: /order/item[2]\r\n<item>zwei</item>\r\nZeile: 3"));
 }
@@ -395,7 +393,7 @@ TEST_P(SchemaRefusalTest, GivesItsMessage)
 {
     const SchemaRefusalCase &c = GetParam();
     QString message;
-    EXPECT_FALSE(ValidateXmlAgainstSchema(AsSaved(QString::fromUtf8(c.xml)), AsSaved(c.xsd != nullptr ? QString::fromUtf8(c.xsd) : kSchema), message));
+    EXPECT_FALSE(Verdict(ValidateXmlAgainstSchema(AsSaved(QString::fromUtf8(c.xml)), AsSaved(c.xsd != nullptr ? QString::fromUtf8(c.xsd) : kSchema)), message));
     const QString expected = QString::fromUtf8(c.message);
     if (expected.endsWith(u'*'))
         EXPECT_THAT(Std(message), StartsWith(Std(expected.chopped(1))));
@@ -432,8 +430,8 @@ TEST(ValidateXmlAgainstSchema, IncludesResolveAgainstTheSchemaFile)
                                         "<xs:include schemaLocation='part.xsd'/><xs:element name='c' type='code'/></xs:schema>");
     const QString location = folder.path(QStringLiteral("main.xsd"));
     QString message;
-    EXPECT_TRUE(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<c>abc</c>")), AsSaved(main), message, location)) << Std(message);
-    EXPECT_FALSE(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<c>abcd</c>")), AsSaved(main), message, location));
+    EXPECT_TRUE(Verdict(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<c>abc</c>")), AsSaved(main), location), message)) << Std(message);
+    EXPECT_FALSE(Verdict(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<c>abcd</c>")), AsSaved(main), location), message));
     EXPECT_THAT(Std(message), StartsWith("Validierungsfehler: "));
 }
 
@@ -444,7 +442,7 @@ TEST(ValidateXmlAgainstSchema, IncludeNamingAPipeEndsWithAnError)
     const QString main = QStringLiteral("<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
                                         "<xs:include schemaLocation='pipe.xsd'/><xs:element name='c'/></xs:schema>");
     QString message;
-    EXPECT_FALSE(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<c/>")), AsSaved(main), message, folder.path(QStringLiteral("main.xsd"))));
+    EXPECT_FALSE(Verdict(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<c/>")), AsSaved(main), folder.path(QStringLiteral("main.xsd"))), message));
     EXPECT_THAT(Std(message), HasSubstr("pipe.xsd"));
 }
 
@@ -455,7 +453,7 @@ TEST(ValidateXmlAgainstSchema, W3cImportsResolveThroughTheCatalogOffline)
         "<xs:import namespace='http://www.w3.org/XML/1998/namespace' schemaLocation='http://www.w3.org/2001/xml.xsd'/>"
         "<xs:element name='t'><xs:complexType><xs:attribute ref='xml:lang'/></xs:complexType></xs:element></xs:schema>");
     QString message;
-    EXPECT_TRUE(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<t xml:lang='de'/>")), AsSaved(schema), message)) << Std(message);
+    EXPECT_TRUE(Verdict(ValidateXmlAgainstSchema(AsSaved(QStringLiteral("<t xml:lang='de'/>")), AsSaved(schema)), message)) << Std(message);
 }
 
 // --- files -------------------------------------------------------------------------------------
@@ -464,8 +462,8 @@ TEST(CheckXmlFile, ReportsParseErrorsOfFiles)
 {
     TestFolder folder;
     QString message;
-    EXPECT_TRUE(CheckXmlFile(folder.write(QStringLiteral("ok.xml"), "<a><b/></a>"), message)) << Std(message);
-    EXPECT_FALSE(CheckXmlFile(folder.write(QStringLiteral("bad.xml"), "<a>\n<b></c>\n</a>"), message));
+    EXPECT_TRUE(Verdict(CheckXmlFile(folder.write(QStringLiteral("ok.xml"), "<a><b/></a>")), message)) << Std(message);
+    EXPECT_FALSE(Verdict(CheckXmlFile(folder.write(QStringLiteral("bad.xml"), "<a>\n<b></c>\n</a>")), message));
     EXPECT_THAT(Std(message), StartsWith("ParserFehler:\r\n<b></c> Opening and ending tag mismatch"));
     EXPECT_THAT(Std(message), HasSubstr("Zeile:2, Position:"));
 }
@@ -485,7 +483,7 @@ TEST_P(BadFileTest, EndsWithOneClearMessage)
 {
     TestFolder folder;
     QString message;
-    EXPECT_FALSE(CheckXmlFile(folder.write(QStringLiteral("f.xml"), GetParam().bytes), message));
+    EXPECT_FALSE(Verdict(CheckXmlFile(folder.write(QStringLiteral("f.xml"), GetParam().bytes)), message));
     EXPECT_THAT(Std(message), HasSubstr(GetParam().messagePart));
 }
 
@@ -515,25 +513,24 @@ TEST(CheckXmlFile, WellFormedEncodingsPass)
 {
     TestFolder folder;
     QString message;
-    EXPECT_TRUE(CheckXmlFile(folder.write(QStringLiteral("u16.xml"), ToUtf16Image(u"<?xml version='1.0' encoding='UTF-16'?><a>\u0142</a>")), message)) << Std(message);
-    EXPECT_TRUE(CheckXmlFile(folder.write(QStringLiteral("u8.xml"), "\xEF\xBB\xBF<?xml version='1.0' encoding='utf-8'?><a>\xC3\xA4</a>"), message)) << Std(message);
-    EXPECT_TRUE(CheckXmlFile(folder.write(QStringLiteral("l1.xml"), "<?xml version='1.0' encoding='ISO-8859-1'?><a>\xE4</a>"), message)) << Std(message);
-    EXPECT_TRUE(CheckXmlFile(folder.write(QStringLiteral("deep.xml"), NestedDocument(5000)), message)) << Std(message);
+    EXPECT_TRUE(Verdict(CheckXmlFile(folder.write(QStringLiteral("u16.xml"), ToUtf16Image(u"<?xml version='1.0' encoding='UTF-16'?><a>\u0142</a>"))), message)) << Std(message);
+    EXPECT_TRUE(Verdict(CheckXmlFile(folder.write(QStringLiteral("u8.xml"), "\xEF\xBB\xBF<?xml version='1.0' encoding='utf-8'?><a>\xC3\xA4</a>")), message)) << Std(message);
+    EXPECT_TRUE(Verdict(CheckXmlFile(folder.write(QStringLiteral("l1.xml"), "<?xml version='1.0' encoding='ISO-8859-1'?><a>\xE4</a>")), message)) << Std(message);
+    EXPECT_TRUE(Verdict(CheckXmlFile(folder.write(QStringLiteral("deep.xml"), NestedDocument(5000))), message)) << Std(message);
     // External entities are never read: the file named here would break the document.
     const QString secret = folder.write(QStringLiteral("secret.txt"), "<<< not xml");
-    EXPECT_TRUE(CheckXmlFile(folder.write(QStringLiteral("ext.xml"),
+    EXPECT_TRUE(Verdict(CheckXmlFile(folder.write(QStringLiteral("ext.xml"),
                                           "<!DOCTYPE a [<!ENTITY e SYSTEM 'file://" + secret.toUtf8()
-                                              + "'><!ENTITY n SYSTEM 'http://127.0.0.1:9/x'>]><a>&e;&n;</a>"),
-                             message)) << Std(message);
+                                              + "'><!ENTITY n SYSTEM 'http://127.0.0.1:9/x'>]><a>&e;&n;</a>")), message)) << Std(message);
 }
 
 TEST(CheckXmlFile, UnreadableSourcesGiveAMessage)
 {
     TestFolder folder;
     QString message;
-    EXPECT_FALSE(CheckXmlFile(folder.path(QStringLiteral("missing.xml")), message));
+    EXPECT_FALSE(Verdict(CheckXmlFile(folder.path(QStringLiteral("missing.xml"))), message));
     EXPECT_THAT(Std(message), HasSubstr("kann nicht gelesen werden"));
-    EXPECT_FALSE(CheckXmlFile(folder.path(QString()), message));
+    EXPECT_FALSE(Verdict(CheckXmlFile(folder.path(QString())), message));
     EXPECT_THAT(Std(message), HasSubstr("kann nicht gelesen werden"));
 }
 
@@ -543,10 +540,10 @@ TEST(ValidateXmlFiles, BlankSecondNameChecksOnlyTheFirst)
     const QString ok = folder.write(QStringLiteral("ok.xml"), "<a/>");
     const QString bad = folder.write(QStringLiteral("bad.xml"), "<a>");
     QString message;
-    EXPECT_TRUE(ValidateXmlFiles(ok, QStringLiteral("  "), message));
-    EXPECT_FALSE(ValidateXmlFiles(ok, bad, message));
+    EXPECT_TRUE(Verdict(ValidateXmlFiles(ok, QStringLiteral("  ")), message));
+    EXPECT_FALSE(Verdict(ValidateXmlFiles(ok, bad), message));
     EXPECT_THAT(Std(message), StartsWith("ParserFehler:"));
-    EXPECT_FALSE(ValidateXmlFiles(bad, ok, message));
+    EXPECT_FALSE(Verdict(ValidateXmlFiles(bad, ok), message));
 }
 
 TEST(ValidateXmlFileAgainstSchemaFile, ReportsTheFirstViolation)
@@ -554,9 +551,9 @@ TEST(ValidateXmlFileAgainstSchemaFile, ReportsTheFirstViolation)
     TestFolder folder;
     const QString xsd = folder.write(QStringLiteral("order.xsd"), kSchema.toUtf8());
     QString message;
-    EXPECT_TRUE(ValidateXmlFileAgainstSchemaFile(folder.write(QStringLiteral("ok.xml"), "<order><item>1</item></order>"), xsd, message))
+    EXPECT_TRUE(Verdict(ValidateXmlFileAgainstSchemaFile(folder.write(QStringLiteral("ok.xml"), "<order><item>1</item></order>"), xsd), message))
         << Std(message);
-    EXPECT_FALSE(ValidateXmlFileAgainstSchemaFile(folder.write(QStringLiteral("bad.xml"), "<order>\n<item>x</item></order>"), xsd, message));
+    EXPECT_FALSE(Verdict(ValidateXmlFileAgainstSchemaFile(folder.write(QStringLiteral("bad.xml"), "<order>\n<item>x</item></order>"), xsd), message));
     EXPECT_THAT(Std(message), StartsWith("Validierungsfehler: Element 'item': 'x' is not a valid value"));
     EXPECT_THAT(Std(message), HasSubstr("\r\nZeile: 2"));
 }

@@ -1,5 +1,6 @@
 #include "savedbytes.h"
 #include "system/files.h"
+
 #include "testfiles.h"
 #include "xmlengine/documentlayout.h"
 #include "xmlengine/engineerror.h"
@@ -237,63 +238,6 @@ TEST(FormatXmlText, IndentsEveryLevelHoweverDeep)
     EXPECT_EQ(lines[40], QString(76, u' ') + "</e>");
 }
 
-struct LayoutCase
-{
-    const char *name;
-    const char16_t *text;
-    bool laidOutWhileParsing; // false: the tree road must take over
-};
-
-void PrintTo(const LayoutCase &c, std::ostream *os) { *os << c.name; }
-
-class LayoutRoadsTest : public testing::TestWithParam<LayoutCase> {};
-
-// Laying out while parsing must give exactly what the tree road gives.
-TEST_P(LayoutRoadsTest, AgreeWithTheTreeRoad)
-{
-    const QString text = QString::fromUtf16(GetParam().text);
-    QString whileParsing;
-    const bool laidOut = FormatWhileParsing(text, QStringLiteral("  "), whileParsing);
-    EXPECT_EQ(laidOut, GetParam().laidOutWhileParsing);
-    const QString throughTree = FormatXmlTextThroughTree(text);
-    if (laidOut) {
-        EXPECT_EQ(whileParsing, throughTree);
-    }
-    EXPECT_EQ(FormatXmlText(text), throughTree);
-}
-
-const LayoutCase kLayoutCases[] = {
-    {"Nested", u"<?xml version=\"1.0\"?><a><b><c/></b><d>t</d></a>", true},
-    {"MarkAndUtf16Declaration", u"\uFEFF<?xml version=\"1.0\" encoding=\"UTF-16\"?><a><b>\u0142</b></a>", true},
-    {"MixedContent", u"<p>one <b>two</b> three<i/></p>", true},
-    {"IndentedWithCrLf", u"<a>\r\n  <b/>\r\n  <c>x</c>\r\n</a>", true},
-    {"IndentedWithTabs", u"<a>\n\t<b>\n\t\t<c/>\n\t</b>\n</a>", true},
-    {"BlanksOnlyContent", u"<a><b>   </b><c> \r\n </c></a>", true},
-    {"BlanksAfterText", u"<a>x<b/>  <c/> </a>", true},
-    {"BlanksBeforeText", u"<a> <b/> y </a>", true},
-    {"BlankAfterTextAndElement", u"<p><b>x</b> y<p><i/> </p> <i/></p>", false},
-    {"BlankAfterPlainText", u"<p> <i>y</i>a>[<b>r</b> <i>y</i>a</p>", false},
-    {"BlankAfterCopiedText", u"<p><i/>\u00E4<b/> <c/></p>", false},
-    {"BlankAfterReferences", u"<p>&amp;<b/> <c/>&#65;<d/> <e/></p>", true},
-    {"ReferenceThenSemicolonText", u"<p>&amp;\u00E9;<b/> <c/></p>", true},
-    {"CrLfBlanksAfterText", u"<p>x<b/>\r\n  <c/>\r\n</p>", true},
-    {"PreservedSpace", u"<a xml:space=\"preserve\"> <b/> <c xml:space=\"default\"> <d/> </c></a>", true},
-    {"AttributesNeedingEscapes", u"<a x=\"&amp;&lt;&gt;&quot;&#10;&#9;&#13;'\" y='\"' z=\"a\r\nb\"/>", true},
-    {"Namespaces", u"<p:a xmlns:p=\"urn:p\" xmlns=\"urn:d\" p:x=\"1\" y=\"2\"><b xmlns=\"\"/><p:c/></p:a>", true},
-    {"TextNeedingEscapes", u"<a>&lt;&gt;&amp;&#13;&#x20AC;\u00E4\U0001F600</a>", true},
-    {"CommentsAndInstructions", u"<!--top--><?pi data?><a><!--in--><?empty?><b/><![CDATA[x<y]]></a><!--end-->", true},
-    {"Umlauts", u"<\u00E4 \u00FC=\"\u00F6\"><\u00DF/>\u20AC</\u00E4>", true},
-    {"LongBlankRun", u"<a><b/>                                                                                                                                                                                                                                                                                                                <c/></a>", false},
-    {"DocumentType", u"<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;<b/></a>", false},
-    {"AdjacentCDataSections", u"<a><![CDATA[a]]><![CDATA[b]]><b/><![CDATA[]]><![CDATA[c]]></a>", true},
-    {"BlanksWrittenAsReferences", u"<p><b/>&#32;<i/>&#9;<c/>  &#x20;  <d/> &#10; <e/>&#xD;<f/></p>", true},
-    {"Declaration", u"<?xml version=\"1.0\" encoding='ISO-8859-1' standalone=\"yes\" ?>\r\n<a><b/></a>", true},
-    {"LineBreaksInContent", u"<a><!--one\ntwo--><?pi x\ny?><![CDATA[p\r\nq]]><b>r\ns</b></a>", true},
-};
-
-INSTANTIATE_TEST_SUITE_P(FormatXmlText, LayoutRoadsTest, testing::ValuesIn(kLayoutCases),
-                         [](const testing::TestParamInfo<LayoutCase> &info) { return info.param.name; });
-
 TEST(FormatXmlText, SurvivesDeepDocumentsAndReportsBrokenOnes)
 {
     EXPECT_NO_THROW(FormatXmlText(QString::fromLatin1(NestedDocument(3000))));
@@ -304,8 +248,6 @@ TEST(FormatXmlText, SurvivesDeepDocumentsAndReportsBrokenOnes)
         EXPECT_EQ(error.message(), QStringLiteral("ParserFehler:\r\n<b></c></a> Opening and ending tag mismatch: b line 2 and c\r\n"
                                                   "Zeile:2, Position:8, FilePos:13"));
     }
-    QString unused;
-    EXPECT_FALSE(FormatWhileParsing(QStringLiteral("<a><b></a>"), QStringLiteral("  "), unused));
 }
 
 } // namespace

@@ -2,16 +2,21 @@
 // every command sees the bytes the file holds, as /v does on the same file, for every byte form
 // a document file comes in.
 #include "byteforms.h"
+#include "engineverdict.h"
 #include "system/fileaccess.h"
+#include "system/files.h"
 #include "workbench/editor/documenteditor.h"
+#include "workbench/files/workbenchdocuments.h"
 #include "workbench/shell/workbenchactions.h"
 #include "workbench/status/statusmessagestrip.h"
 #include "workbench/tree/xmltreemodel.h"
 #include "workbench/tree/xmltreeview.h"
 #include "workbench/xmlcommands/xmlcommands.h"
-#include "workbenchfixture.h"
+#include "xmlengine/documentlayout.h"
 #include "xmlengine/documentoutline.h"
+#include "xmlengine/textnormalization.h"
 #include "xmlengine/validation.h"
+#include "workbenchfixture.h"
 
 #include <QAction>
 #include <QFile>
@@ -26,7 +31,7 @@ namespace {
 QString FileReport(const QString &path)
 {
     QString message;
-    ValidateXmlFiles(path, QString(), message);
+    Verdict(ValidateXmlFiles(path, QString()), message);
     return message;
 }
 
@@ -166,6 +171,29 @@ private Q_SLOTS:
         QCOMPARE(FileReport(path), QString());
         run("actCtrlLoad");
         QCOMPARE(editor(kind)->text(), formatted);
+    }
+
+    // F6 through the window gives, for every byte form, what the layout's tree road gives for
+    // the normalised text's bytes as saved, whichever road the command took.
+    void formatGivesTheTreeRoadsLayout_data() { addRows(); }
+    void formatGivesTheTreeRoadsLayout()
+    {
+        QFETCH(DocumentKind, kind);
+        QFETCH(QByteArray, bytes);
+        openRow(kind, bytes);
+        const WorkbenchDocuments &documents = window()->documents();
+        QByteArray asSaved;
+        QString throughTree;
+        QString message;
+        const bool laidOut = documents.bytesAsSaved(kind, NormalizeXmlText(editor(kind)->text()), asSaved, message)
+                          && FormatXmlDocumentThroughTree(asSaved, throughTree, message);
+        run("actFormatXML");
+        if (!laidOut) {
+            QCOMPARE(fixture->messages.size(), 1);
+            return;
+        }
+        QCOMPARE(fixture->messages, QStringList());
+        QCOMPARE(editor(kind)->text(), QString::fromUtf8(documents.textAsSavedAndRead(kind, throughTree)));
     }
 
     void treeShowsWhatTheFileHolds_data() { addRows(); }

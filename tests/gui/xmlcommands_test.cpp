@@ -24,6 +24,7 @@
 #include <QToolTip>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -34,6 +35,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 #include <QWindow>
 
 #include <atomic>
@@ -43,6 +45,12 @@ namespace {
 const QString kXslTemplate = QStringLiteral(
     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
     "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\r\n\r\n</xsl:stylesheet>");
+
+// A location as libxslt names it in its messages: a file URL.
+QString LocationUrl(const QString &location)
+{
+    return QUrl::fromLocalFile(QFileInfo(location).absoluteFilePath()).toString(QUrl::FullyEncoded);
+}
 
 const QString kOrder = QStringLiteral("<?xml version=\"1.0\"?>\r\n<order>\r\n  <item>7</item>\r\n</order>");
 
@@ -899,6 +907,11 @@ private Q_SLOTS:
         const QString broken = QStringLiteral("<?xml version=\"1.0\"?>\r\n\r\n<order>\r\n  <item>7</itm>\r\n</order>");
         QTest::newRow("Validate") << QStringLiteral("actValidate") << DocumentKind::Xml << broken << kToPage << 4 << 16
                                   << QStringLiteral("Opening and ending tag mismatch: item line 4 and itm");
+        // The reason stands by itself beside the mark, though the report cuts the long line it quotes.
+        QTest::newRow("Validate, long line") << QStringLiteral("actValidate") << DocumentKind::Xml
+                                             << QStringLiteral("<order>\r\n  <item>%1</itm>\r\n</order>").arg(QString(1200, u'7'))
+                                             << kToPage << 2 << 1215
+                                             << QStringLiteral("Opening and ending tag mismatch: item line 2 and itm");
         QTest::newRow("Format") << QStringLiteral("actFormatXML") << DocumentKind::Xml << broken << kToPage << 4 << 16
                                 << QStringLiteral("Opening and ending tag mismatch: item line 4 and itm");
         QTest::newRow("schema violation") << QStringLiteral("actValidateSchema") << DocumentKind::Xml
@@ -1021,6 +1034,37 @@ private Q_SLOTS:
         QCOMPARE(fixture->messages.size(), 1);
         QVERIFY(fixture->messages.first().contains(QStringLiteral("part.xsl line 2")));
         QCOMPARE(commands().errorMarks().markedLine(editor(DocumentKind::Xsl)), 0);
+    }
+
+    // A file URL writes "(" as it stands or as "%28": the stylesheet's own errors are marked
+    // whatever its folder is called, and an error in a file a schema includes marks no editor.
+    void errorsAreMarkedInTheFileTheEngineNames()
+    {
+        QTemporaryDir project;
+        QVERIFY(QDir(project.path()).mkdir(QStringLiteral("Entwurf (2)")));
+        write(project, QStringLiteral("Entwurf (2)/part.xsd"),
+              "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n\n"
+              "<xs:element name=\"order\" type=\"xs:integr\"/>\n</xs:schema>");
+        const QString xsd = write(project, QStringLiteral("Entwurf (2)/main.xsd"),
+                                  "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"
+                                  "<xs:include schemaLocation=\"part.xsd\"/>\n</xs:schema>");
+        const QString xsl = write(project, QStringLiteral("Entwurf (2)/main.xsl"),
+                                  "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+                                  "<xsl:template match=\"/\">\n<xsl:value-of/>\n</xsl:template>\n</xsl:stylesheet>");
+        openWindow();
+        window()->fileCommands().OpenFileByExtension(xsd);
+        window()->fileCommands().OpenFileByExtension(xsl);
+        put(DocumentKind::Xml, kOrder);
+        const ErrorPlaceMarker &marks = commands().errorMarks();
+        run("actTransform");
+        QCOMPARE(fixture->messages.size(), 1);
+        QCOMPARE(marks.markedLine(editor(DocumentKind::Xsl)), 3);
+        QCOMPARE(marks.markedReason(editor(DocumentKind::Xsl)), QStringLiteral("xsl:value-of : select is missing"));
+        run("actValidateSchema");
+        QCOMPARE(fixture->messages.size(), 1);
+        QVERIFY(fixture->messages.first().contains(QStringLiteral("integr")));
+        QCOMPARE(marks.markedLine(editor(DocumentKind::Xsd)), 0);
+        QCOMPARE(marks.markedLine(editor(DocumentKind::Xml)), 0);
     }
 
     void aPassingCheckTakesTheMarkAway()

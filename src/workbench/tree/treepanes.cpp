@@ -112,9 +112,10 @@ void TreePanes::openPane(DocumentKind kind, QString &error)
     QByteArray bytes;
     if (!m_context.documents.bytesAsSaved(kind, bytes, error))
         return;
-    bool wellFormed = false;
-    RunWhileWindowPaints([&] { wellFormed = ValidateXmlText(bytes, error); });
-    if (!wellFormed)
+    EngineResult check;
+    RunWhileWindowPaints([&] { check = ValidateXmlText(bytes); });
+    error = check.message;
+    if (!check)
         return;
     m_open[size_t(kind)] = true;
     XmlTreeView *view = treeView(kind);

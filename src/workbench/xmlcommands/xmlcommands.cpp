@@ -41,11 +41,21 @@ constexpr int kBrowserTabIndex = 0;
 // What a worker hands back to the window thread.
 struct Outcome
 {
-    bool ok = false;
-    QString message;
-    QString result;
+    EngineResult result;
+    QString text;
     QByteArray page;
 };
+
+// The editor of the document that plays the role in a service.
+DocumentKind KindOfRole(DocumentRole role)
+{
+    switch (role) {
+    case DocumentRole::Xml: return DocumentKind::Xml;
+    case DocumentRole::Stylesheet: return DocumentKind::Xsl;
+    case DocumentRole::Schema: return DocumentKind::Xsd;
+    }
+    return DocumentKind::Xml;
+}
 
 // Replaces the editor's whole text, given as UTF-8, as one step that Ctrl+Z takes back; the
 // document then counts as changed.
@@ -73,18 +83,16 @@ struct WaitCursor
 
 // The documentation page made on the worker: the engine writes it to a file of its own,
 // created with owner-only permissions and removed again on every path.
-bool CreateDocumentationPage(const QByteArray &schema, const QByteArray &stylesheet, const QString &location,
-                             QByteArray &page, QString &message)
+EngineResult CreateDocumentationPage(const QByteArray &schema, const QByteArray &stylesheet, const QString &location,
+                                     QByteArray &page)
 {
     QTemporaryFile file(QDir(GetTempDirectory()).filePath(QStringLiteral("VareRAD-XXXXXX.html")));
-    if (!file.open()) {
-        message = QStringLiteral("Datei \"%1\" kann nicht erstellt werden.").arg(file.fileTemplate());
-        return false;
-    }
-    if (!CreateSchemaDocumentation(schema, stylesheet, file.fileName(), message, location))
-        return false;
-    page = file.readAll();
-    return true;
+    if (!file.open())
+        return EngineResult::failure(QStringLiteral("Datei \"%1\" kann nicht erstellt werden.").arg(file.fileTemplate()));
+    EngineResult result = CreateSchemaDocumentation(schema, stylesheet, file.fileName(), location);
+    if (result)
+        page = file.readAll();
+    return result;
 }
 
 // A text that cannot be saved is named by its kind's label, as the engine names the document
@@ -154,12 +162,25 @@ std::optional<CommandTarget> XmlCommands::targetUnlessTreePaneOpen()
     return std::nullopt;
 }
 
-void XmlCommands::markReportedPlace(DocumentKind kind, const QString &report)
+EngineResult XmlCommands::checkAsSaved(DocumentKind kind) const
 {
-    DocumentEditor *marked = editor(kind);
-    const ReportedPlace place = PlaceInReport(report, marked->text());
-    if (place.isKnown())
-        m_marker->mark(marked, place.line, place.column, place.reason);
+    QByteArray bytes;
+    QString refusal;
+    if (!m_context.documents.bytesAsSaved(kind, bytes, refusal))
+        return EngineResult::failure(refusal);
+    return ValidateXmlText(bytes);
+}
+
+void XmlCommands::markErrorPlace(DocumentKind kind, const EngineResult &result)
+{
+    if (result.hasPlace())
+        m_marker->mark(editor(kind), int(result.place.line), int(result.place.linepos), MarkReason(result.place.reason));
+}
+
+void XmlCommands::markErrorPlace(const EngineResult &result)
+{
+    if (result.hasPlace())
+        markErrorPlace(KindOfRole(*result.document), result);
 }
 
 void XmlCommands::actValidateExecute()
@@ -178,16 +199,16 @@ void XmlCommands::actValidateExecute()
     if (*kind == DocumentKind::Html || checked->length() == 0)
         return;
     const QString label = KindInfo(*kind).validationLabel;
-    QString message;
-    QByteArray bytes;
-    if (m_context.documents.bytesAsSaved(*kind, bytes, message) && ValidateXmlText(bytes, message)) {
+    const EngineResult check = checkAsSaved(*kind);
+    if (check) {
         m_marker->unmark(checked);
         m_context.messages.ShowStatusMessage(
             TrimBlanksAndControls(QStringLiteral("%1 Validierung erfolgreich abgeschlossen.").arg(label)), 1);
         return;
     }
-    markReportedPlace(*kind, message);
-    m_context.messages.ShowErrorMessage(QStringLiteral("%1 %2").arg(label, message));
+    // A document checked as XML is the kind's own, whatever its role in other commands.
+    markErrorPlace(*kind, check);
+    m_context.messages.ShowErrorMessage(QStringLiteral("%1 %2").arg(label, check.message));
 }
 
 void XmlCommands::actValidateSchemaExecute()
@@ -215,17 +236,17 @@ void XmlCommands::actValidateSchemaExecute()
     m_job->start(
         kValidationRunning,
         [xml, xsd, schemaLocation, outcome](const EngineCancellation &) {
-            outcome->ok = ValidateXmlAgainstSchema(xml, xsd, outcome->message, schemaLocation);
+            outcome->result = ValidateXmlAgainstSchema(xml, xsd, schemaLocation);
         },
         [this, outcome] {
-            if (outcome->ok) {
+            if (outcome->result) {
                 m_marker->unmark(editor(DocumentKind::Xml));
                 m_marker->unmark(editor(DocumentKind::Xsd));
                 m_context.messages.ShowStatusMessage(QStringLiteral("XML erfolgreich gegen XSD validiert."), 1);
                 return;
             }
-            markReportedPlace(SchemaValidationErrorDocument(outcome->message), outcome->message);
-            m_context.messages.ShowErrorMessage(outcome->message);
+            markErrorPlace(outcome->result);
+            m_context.messages.ShowErrorMessage(outcome->result.message);
         },
         [this] { m_context.messages.ShowStatusMessage(kValidationStopped, 2); });
 }
@@ -260,10 +281,9 @@ void XmlCommands::formatEditor(DocumentKind kind)
         QByteArray bytes;
         ok = documents.bytesAsSaved(kind, normalized, bytes, message) && FormatXmlDocument(bytes, layout, message);
         // A refusal names the places of the editor's own text when that text has the error.
-        QString ownReport;
-        if (!ok && (!documents.bytesAsSaved(kind, bytes, ownReport) || !ValidateXmlText(bytes, ownReport))) {
-            message = ownReport;
-            markReportedPlace(kind, message);
+        if (const EngineResult own = ok ? EngineResult::success() : checkAsSaved(kind); !own) {
+            message = own.message;
+            markErrorPlace(kind, own);
         }
     } catch (const std::exception &) {
         // The engine failed after the check passed: the editor gets the normalised text.
@@ -309,15 +329,14 @@ void XmlCommands::actTransformExecute()
     m_job->start(
         kTransformationRunning,
         [xml, xsl, xmlLocation, xslLocation, outcome](const EngineCancellation &) {
-            outcome->ok = TransformXml(xml, xsl, outcome->result, outcome->message, xslLocation, xmlLocation);
+            outcome->result = TransformXml(xml, xsl, outcome->text, xslLocation, xmlLocation);
         },
-        [this, outcome, xslLocation] {
-            if (outcome->ok) {
-                showTransformation(outcome->result);
+        [this, outcome] {
+            if (outcome->result) {
+                showTransformation(outcome->text);
             } else {
-                if (const std::optional<DocumentKind> kind = TransformationErrorDocument(outcome->message, xslLocation))
-                    markReportedPlace(*kind, outcome->message);
-                m_context.messages.ShowErrorMessage(QStringLiteral("Transformation nicht möglich.\r\n") + outcome->message);
+                markErrorPlace(outcome->result);
+                m_context.messages.ShowErrorMessage(QStringLiteral("Transformation nicht möglich.\r\n") + outcome->result.message);
             }
             m_context.tabs.GetActiveControl();
         },
@@ -360,15 +379,15 @@ void XmlCommands::actGetDocExecute()
     m_job->start(
         kTransformationRunning,
         [schemaBytes, stylesheet, schemaLocation, outcome](const EngineCancellation &) {
-            outcome->ok = CreateDocumentationPage(schemaBytes, stylesheet, schemaLocation, outcome->page, outcome->message);
+            outcome->result = CreateDocumentationPage(schemaBytes, stylesheet, schemaLocation, outcome->page);
         },
         [this, outcome] {
-            if (outcome->ok)
+            if (outcome->result)
                 showDocumentation(outcome->page);
-            else if (outcome->message.isEmpty())
+            else if (outcome->result.message.isEmpty())
                 m_context.messages.ShowStatusMessage(QStringLiteral("Schema - Dokumentation wurde nicht erstellt."), 2);
             else
-                m_context.messages.ShowErrorMessage(outcome->message);
+                m_context.messages.ShowErrorMessage(outcome->result.message);
         },
         [this] { m_context.messages.ShowStatusMessage(kTransformationStopped, 2); });
 }

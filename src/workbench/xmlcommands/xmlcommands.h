@@ -2,6 +2,7 @@
 
 #include "workbench/files/documentkinds.h"
 #include "workbench/shell/documenttabs.h"
+#include "xmlengine/engineresult.h"
 
 #include <QObject>
 
@@ -68,7 +69,13 @@ private:
     // the reason behind the kind's label, when the text cannot be saved in its encoding.
     bool documentBytes(DocumentKind kind, QByteArray &bytes, QString &message) const;
     bool documentBytes(DocumentKind kind, const QString &text, QByteArray &bytes, QString &message) const;
-    void markReportedPlace(DocumentKind kind, const QString &report);
+    // The kind's document as saved, checked as Validate checks it; a text that cannot be saved
+    // fails with the reason.
+    EngineResult checkAsSaved(DocumentKind kind) const;
+    // Marks the error's place in the kind's editor, or in the editor of the input the place
+    // is in; nothing when the error has no place in an input.
+    void markErrorPlace(DocumentKind kind, const EngineResult &result);
+    void markErrorPlace(const EngineResult &result);
     void formatEditor(DocumentKind kind);
     void showTransformation(const QString &result);
     void showDocumentation(const QByteArray &page);
