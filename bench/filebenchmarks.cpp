@@ -158,7 +158,7 @@ double OpenThroughF2(TVareRADForm &window, const QString &file)
     window.tabs().GehZuRegisteClick(DocumentKind::Xml);
     QElapsedTimer clock;
     clock.start();
-    window.actionList().action(QStringLiteral("actOpen"))->trigger();
+    window.actionList().action(ActionId::actOpen)->trigger();
     DocumentEditor *editor = window.editor(DocumentKind::Xml);
     editor->repaint();
     QCoreApplication::processEvents();

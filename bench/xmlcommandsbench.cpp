@@ -131,22 +131,22 @@ private:
 // function key through the window's shortcut map, so the run starts where the key would.
 struct Command
 {
-    const char *action;
+    ActionId action;
     bool showsPage;
 };
 
 std::optional<Command> CommandNamed(const QString &name)
 {
     if (name == u"validate")
-        return Command{"actValidate", false};
+        return Command{ActionId::actValidate, false};
     if (name == u"validate-schema")
-        return Command{"actValidateSchema", false};
+        return Command{ActionId::actValidateSchema, false};
     if (name == u"format")
-        return Command{"actFormatXML", false};
+        return Command{ActionId::actFormatXML, false};
     if (name == u"transform")
-        return Command{"actTransform", true};
+        return Command{ActionId::actTransform, true};
     if (name == u"documentation")
-        return Command{"actGetDoc", true};
+        return Command{ActionId::actGetDoc, true};
     return std::nullopt;
 }
 
@@ -196,7 +196,7 @@ int TimeCommand(const QString &name, int runs, const QStringList &files)
         pageLoadedAt = -1;
         watch.shownAt = -1;
         clock.start();
-        window.actionList().action(QLatin1String(command->action))->trigger();
+        window.actionList().action(command->action)->trigger();
         for (QElapsedTimer patience; watch.shownAt < 0 || window.xmlCommands().isBusy();) {
             if (!patience.isValid())
                 patience.start();

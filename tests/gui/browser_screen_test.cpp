@@ -61,7 +61,7 @@ private Q_SLOTS:
             "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
             "<xsl:template match=\"/\"><html><body><p><xsl:value-of select=\"liste/eintrag\"/></p></body></html>"
             "</xsl:template>\n</xsl:stylesheet>\n"));
-        window->actionList().action(QStringLiteral("actTransform"))->trigger();
+        window->actionList().action(ActionId::actTransform)->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!window->xmlCommands().isBusy(), 30000);
         TZerkWebBrowser *view = window->browserTab().browser();
         QVERIFY(view);

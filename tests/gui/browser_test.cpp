@@ -543,7 +543,7 @@ private Q_SLOTS:
         window()->addAction(&newWindow);
         int windowShortcuts = 0;
         connect(&newWindow, &QAction::triggered, this, [&] { ++windowShortcuts; });
-        connect(window()->actionList().action(QStringLiteral("actSearch")), &QAction::triggered, &newWindow,
+        connect(window()->actionList().action(ActionId::actSearch), &QAction::triggered, &newWindow,
                 [&] { ++windowShortcuts; });
         QTest::keyClick(surface, Qt::Key_N, Qt::ControlModifier);
         QTest::keyClick(surface, Qt::Key_F, Qt::ControlModifier);
@@ -685,7 +685,7 @@ private Q_SLOTS:
             return true;
         });
         window()->tabs().GehZuRegisteClick(DocumentKind::Xml);
-        window()->actionList().action(QStringLiteral("actOpen"))->trigger();
+        window()->actionList().action(ActionId::actOpen)->trigger();
         QCOMPARE(window()->documents().FileName(DocumentKind::Xml), document);
         window()->editor(DocumentKind::Xsl)->setTextUnchanged(QStringLiteral(
             "<?xml version=\"1.0\"?>\n"
@@ -693,7 +693,7 @@ private Q_SLOTS:
             "<xsl:template match=\"/\"><html><head><link rel=\"stylesheet\" href=\"gestalt.css\"/></head>"
             "<body><p id=\"p\"><xsl:value-of select=\"daten/wert\"/></p><img id=\"bild\" src=\"unten/bild.png\"/>"
             "</body></html></xsl:template>\n</xsl:stylesheet>\n"));
-        window()->actionList().action(QStringLiteral("actTransform"))->trigger();
+        window()->actionList().action(ActionId::actTransform)->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!window()->xmlCommands().isBusy(), 20000);
         QVERIFY(fixture->messages.isEmpty());
         QVERIFY(view->WaitUntilComplete());
@@ -768,7 +768,7 @@ private Q_SLOTS:
             request.fileName = path;
             return true;
         });
-        window()->actionList().action(QStringLiteral("actEWBSave"))->trigger();
+        window()->actionList().action(ActionId::actEWBSave)->trigger();
         const QByteArray saved = ReadAll(path);
         QVERIFY2(saved.contains(bytes), saved.constData());
         QVERIFY(saved.startsWith("<html><head><meta charset="));
@@ -804,7 +804,7 @@ private Q_SLOTS:
         QVERIFY(offered.isEmpty());
         browserTabInFront();
         QVERIFY(!window()->controls().btn_eWBFindText->isHidden());
-        window()->actionList().action(QStringLiteral("actEWBFindText"))->trigger();
+        window()->actionList().action(ActionId::actEWBFindText)->trigger();
         QCOMPARE(commands.lastFoundText(), QStringLiteral("Baum"));
         commands.actEWBFindTextExecute();
         QCOMPARE(offered, QStringList({QString(), QStringLiteral("Baum")}));

@@ -103,7 +103,7 @@ private:
             if (label->pixmap().isNull())
                 label->clear();
         fixture->messages.clear();
-        window()->actionList().action(QLatin1String(action))->trigger();
+        ActionNamed(window()->actionList(), QLatin1String(action))->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!window()->xmlCommands().isBusy(), 20000);
     }
     static void addRows()

@@ -522,7 +522,7 @@ void DesktopTest::mailCommandOpensTheDesktopsMailProgram()
 {
     const QString recorded = m_root->filePath("recorded.txt");
     DesktopCommands commands({m_window.get(), *m_actions, m_sink}, environmentWithPath(standInTools({"xdg-mime", "xdg-open"})));
-    QAction *sendMail = m_actions->action(QStringLiteral("actSendMail"));
+    QAction *sendMail = m_actions->action(ActionId::actSendMail);
     QVERIFY(!sendMail->isVisible());
     m_window->show(); // the desktop is asked once the window has painted
     QTRY_VERIFY(sendMail->isVisible());
@@ -561,7 +561,7 @@ void DesktopTest::withoutXdgEmailTheAddressGoesToXdgOpen()
 void DesktopTest::mailCommandNeedsAMailProgram()
 {
     DesktopCommands commands({m_window.get(), *m_actions, m_sink}, m_environment);
-    QVERIFY(!m_actions->action(QStringLiteral("actSendMail"))->isVisible());
+    QVERIFY(!m_actions->action(ActionId::actSendMail)->isVisible());
     commands.actSendMailExecute();
     QCOMPARE(m_sink.errors, QStringList{"Es kann kein E-Mail Client geöffnet werden."});
 }

@@ -46,7 +46,7 @@ private:
             return true;
         });
         window()->tabs().GehZuRegisteClick(kind);
-        window()->actionList().action(QStringLiteral("actOpen"))->trigger();
+        window()->actionList().action(ActionId::actOpen)->trigger();
         QCOMPARE(window()->documents().FileName(kind), path);
     }
 
@@ -58,7 +58,7 @@ private:
             if (label->pixmap().isNull())
                 label->clear();
         fixture->messages.clear();
-        window()->actionList().action(QLatin1String(action))->trigger();
+        ActionNamed(window()->actionList(), QLatin1String(action))->trigger();
         if (!QTest::qWaitFor([this] { return !window()->xmlCommands().isBusy(); }, 20000))
             return QStringLiteral("(still busy)");
         return strip()->text();

@@ -85,7 +85,7 @@ private Q_SLOTS:
 
         ThrowingObject faulty(reason);
         if (fromCommandKey) {
-            QAction *goTo = window->actionList().action(QStringLiteral("actGeheZu"));
+            QAction *goTo = window->actionList().action(ActionId::actGeheZu);
             // The command's own handler (a modal dialog) makes way for one that fails.
             QObject::disconnect(goTo, &QAction::triggered, nullptr, nullptr);
             QObject::connect(goTo, &QAction::triggered, window, [&faulty] { faulty.fail(); });

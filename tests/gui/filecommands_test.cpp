@@ -310,7 +310,7 @@ private Q_SLOTS:
             return false;
         });
         window()->tabs().GehZuRegisteClick(DocumentKind::Xsd);
-        window()->actionList().action(action)->trigger();
+        ActionNamed(window()->actionList(), action)->trigger();
         const QString expected = startsIn == u"document" ? documentFolder.path()
             : startsIn == u"used"                         ? usedFolder.path()
                                                           : QDir::homePath();
@@ -331,7 +331,7 @@ private Q_SLOTS:
             return false;
         });
         window()->tabs().GehZuRegisteClick(DocumentKind::Xsl);
-        window()->actionList().action(QStringLiteral("actOpen"))->trigger();
+        window()->actionList().action(ActionId::actOpen)->trigger();
         QCOMPARE(QFileInfo(startFolder).canonicalFilePath(), QFileInfo(folder.path()).canonicalFilePath());
     }
 

@@ -86,7 +86,7 @@ private:
             inspect(form);
             QTest::keyClick(form, Qt::Key_Escape);
         });
-        window()->actionList().action(u"actPrintPreview"_s)->trigger();
+        window()->actionList().action(ActionId::actPrintPreview)->trigger();
         QVERIFY(shown);
     }
 
@@ -230,7 +230,7 @@ private Q_SLOTS:
             QTest::keyClick(form->focusWidget(), Qt::Key_F10);
             closed = !form->isVisible();
         });
-        window()->actionList().action(u"actPrintPreview"_s)->trigger();
+        window()->actionList().action(ActionId::actPrintPreview)->trigger();
         QVERIFY(closed);
         QVERIFY(window()->isVisible());
     }
@@ -349,7 +349,7 @@ private Q_SLOTS:
             opened = dialog->objectName();
             dialog->reject();
         }, 40);
-        window()->actionList().action(u"actPrintPreview"_s)->trigger();
+        window()->actionList().action(ActionId::actPrintPreview)->trigger();
         QTest::qWait(300);
         QCOMPARE(opened, QString());
         QVERIFY(!window()->controls().eWB);
@@ -364,7 +364,7 @@ private Q_SLOTS:
         window()->tabs().setRememberedControl(nullptr);
         foreign->setFocus();
         QCOMPARE(window()->focusWidget(), foreign);
-        window()->actionList().action(u"actPrintPreview"_s)->trigger();
+        window()->actionList().action(ActionId::actPrintPreview)->trigger();
         QCOMPARE(window()->controls().pan_info->text(),
                  u"Für die Druckvorschau muss ein entsprechendes Register aktiv sein (F9 Menü->Gehe zu ...)."_s);
     }

@@ -133,7 +133,7 @@ private:
             fill(dialog);
             dialog->findChild<QPushButton *>(u"btnOk"_s)->click();
         });
-        window()->actionList().action(replace ? u"actSearchRepleace"_s : u"actSearch"_s)->trigger();
+        window()->actionList().action(replace ? ActionId::actSearchRepleace : ActionId::actSearch)->trigger();
     }
 
     // The text the search box proposes when the dialog opens (the dialog is then cancelled).
@@ -144,7 +144,7 @@ private:
             proposed = dialog->SearchText();
             dialog->reject();
         });
-        window()->actionList().action(u"actSearch"_s)->trigger();
+        window()->actionList().action(ActionId::actSearch)->trigger();
         return proposed;
     }
 
@@ -156,7 +156,7 @@ private:
             QTest::keyClicks(field, typed);
             dialog->findChild<QPushButton *>(u"btnOk"_s)->click();
         });
-        window()->actionList().action(u"actGeheZu"_s)->trigger();
+        window()->actionList().action(ActionId::actGeheZu)->trigger();
     }
 
 private Q_SLOTS:
@@ -542,7 +542,7 @@ private Q_SLOTS:
                       && dialog->findChild<QComboBox *>(u"cbSearchText"_s)->itemText(0) == u"zzz"_s;
             dialog->reject();
         });
-        window()->actionList().action(u"actSearch"_s)->trigger();
+        window()->actionList().action(ActionId::actSearch)->trigger();
         QVERIFY(checked);
     }
 
@@ -650,7 +650,7 @@ private Q_SLOTS:
         QCOMPARE(xml()->text(), u"yy yy yy yy"_s);
         QCOMPARE(commands().state().replaceText, u"yy"_s);
         QCOMPARE(HistoryEntries(commands().state().replaceHistory), QStringList{u"yy"_s});
-        window()->actionList().action(u"actUndo"_s)->trigger();
+        window()->actionList().action(ActionId::actUndo)->trigger();
         QCOMPARE(xml()->text(), u"x x x x"_s);
 
         // Cancel keeps what was replaced before it.
@@ -712,8 +712,8 @@ private Q_SLOTS:
     void enabledStatesFollowTheFocusedEditor()
     {
         openWindowWith(QString());
-        QAction *search = window()->actionList().action(u"actSearch"_s);
-        QAction *replace = window()->actionList().action(u"actSearchRepleace"_s);
+        QAction *search = window()->actionList().action(ActionId::actSearch);
+        QAction *replace = window()->actionList().action(ActionId::actSearchRepleace);
         commands().actSearchUpdate();
         QVERIFY(!search->isEnabled() && !replace->isEnabled());
         QVERIFY(!window()->controls().btn_searchtext->isEnabled());
@@ -758,7 +758,7 @@ private Q_SLOTS:
             shown = dialog->Nummer();
             dialog->reject();
         });
-        window()->actionList().action(u"actGeheZu"_s)->trigger();
+        window()->actionList().action(ActionId::actGeheZu)->trigger();
         QCOMPARE(shown.trimmed(), u"5"_s);
         goToLine(typed);
         QCOMPARE(xml()->caretLine(), caretLine);

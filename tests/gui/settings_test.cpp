@@ -168,7 +168,7 @@ private Q_SLOTS:
     void gutterToggleTwiceRestoresLookAndHint()
     {
         fixture->createWindow();
-        QAction *gutter = window()->actionList().action(QStringLiteral("actOptGutter"));
+        QAction *gutter = window()->actionList().action(ActionId::actOptGutter);
         QTest::keyClick(window()->editor(DocumentKind::Xml), Qt::Key_G, Qt::AltModifier);
         const QString firstHint = gutter->statusTip();
         QTest::keyClick(window()->editor(DocumentKind::Xml), Qt::Key_G, Qt::AltModifier);
@@ -207,7 +207,7 @@ private Q_SLOTS:
         QFETCH(QString, hintWhenOn);
         QFETCH(QString, hintWhenOff);
         fixture->createWindow();
-        QAction *action = window()->actionList().action(actionName);
+        QAction *action = ActionNamed(window()->actionList(), actionName);
         auto *button = window()->findChild<QToolButton *>(buttonName);
         QVERIFY(button);
         auto editorShows = [&actionName](const DocumentEditor *editor) {
@@ -234,14 +234,14 @@ private Q_SLOTS:
         window()->options().toggle(EditorOption::SpecialChars);
         QVERIFY(window()->options().isOn(EditorOption::SpecialChars));
         QVERIFY(!window()->controls().btn_spezialchars->isChecked());
-        QCOMPARE(window()->actionList().action(QStringLiteral("actOptSpezialChars"))->statusTip(),
+        QCOMPARE(window()->actionList().action(ActionId::actOptSpezialChars)->statusTip(),
                  QStringLiteral("Leer- und Zeilenende-Zeichen nicht anzeigen"));
         window()->options().toggle(EditorOption::ActiveLineColor);
         QVERIFY(window()->editor(DocumentKind::Html)->activeLineColoured());
         QVERIFY(!window()->controls().btn_LineColor->isChecked());
         window()->options().toggle(EditorOption::ActiveLineColor);
         QVERIFY(window()->controls().btn_LineColor->isChecked());
-        QCOMPARE(window()->actionList().action(QStringLiteral("actOptActiveLineColor"))->statusTip(),
+        QCOMPARE(window()->actionList().action(ActionId::actOptActiveLineColor)->statusTip(),
                  QStringLiteral("Aktuelle Zeile farbig darstellen"));
     }
 

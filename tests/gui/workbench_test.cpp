@@ -7,11 +7,14 @@
 #include "workbench/status/functionkeybar.h"
 #include "workbench/status/statusbarpanels.h"
 #include "workbench/status/statusmessagestrip.h"
+#include "workbench/tree/treepanes.h"
 #include "workbenchfixture.h"
 
 #include <QAction>
 #include <QCursor>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -25,6 +28,86 @@ class WorkbenchTest : public WorkbenchTestCase
     Q_OBJECT
 
 private:
+    // Where the user left the window before a command.
+    enum class Situation
+    {
+        XmlEditor,
+        XslEditor,
+        XsdEditor,
+        HtmlEditor,
+        BrowserTabInFront,
+        HiddenRememberedEditor,
+        HiddenRememberedEditorOtherFocused,
+        NothingRememberedEditorFocused,
+        XmlTreePaneOpen,
+        BackToEditorWithOpenPane,
+        OtherControlFocused,
+    };
+    void arrange(Situation situation)
+    {
+        const FormControls &c = window()->controls();
+        DocumentTabs &tabs = window()->tabs();
+        for (DocumentKind kind : {DocumentKind::Xml, DocumentKind::Xsl, DocumentKind::Xsd})
+            window()->editor(kind)->setText(QStringLiteral("<r/>"));
+        switch (situation) {
+        case Situation::XmlEditor:
+            tabs.GehZuRegisteClick(DocumentKind::Xml);
+            break;
+        case Situation::XslEditor:
+            tabs.GehZuRegisteClick(DocumentKind::Xsl);
+            break;
+        case Situation::XsdEditor:
+            tabs.GehZuRegisteClick(DocumentKind::Xsd);
+            break;
+        case Situation::HtmlEditor:
+            tabs.GehZuRegisteClick(DocumentKind::Html);
+            break;
+        case Situation::BrowserTabInFront:
+            tabs.GehZuRegisteClick(DocumentKind::Html);
+            c.PCBottom->setCurrentIndex(0); // as a click on the tab does
+            c.btn_tabbottom->setFocus();
+            break;
+        case Situation::HiddenRememberedEditor:
+            tabs.GehZuRegisteClick(DocumentKind::Html);
+            tabs.setActiveTab(c.PCBottom, 0); // as Transform does, without PCChange
+            c.btn_tabbottom->setFocus();
+            break;
+        case Situation::HiddenRememberedEditorOtherFocused:
+            tabs.GehZuRegisteClick(DocumentKind::Html);
+            tabs.setActiveTab(c.PCBottom, 0);
+            window()->editor(DocumentKind::Xml)->setFocus();
+            break;
+        case Situation::NothingRememberedEditorFocused:
+            tabs.GehZuRegisteClick(DocumentKind::Html);
+            c.PCBottom->setCurrentIndex(0);
+            window()->editor(DocumentKind::Xml)->setFocus();
+            break;
+        case Situation::XmlTreePaneOpen:
+            tabs.GehZuRegisteClick(DocumentKind::Xml);
+            QTest::mouseClick(c.treeButtons[size_t(DocumentKind::Xml)], Qt::LeftButton);
+            break;
+        case Situation::BackToEditorWithOpenPane:
+            tabs.GehZuRegisteClick(DocumentKind::Xml);
+            QTest::mouseClick(c.treeButtons[size_t(DocumentKind::Xml)], Qt::LeftButton);
+            tabs.GehZuRegisteClick(DocumentKind::Xsl);
+            tabs.GehZuRegisteClick(DocumentKind::Xml);
+            break;
+        case Situation::OtherControlFocused:
+            // As after the header menu or a click on a button: the remembered editor counts.
+            tabs.GehZuRegisteClick(DocumentKind::Xsd);
+            c.btn_tabbottom->setFocus();
+            break;
+        }
+    }
+    // The strip keeps its last text; its text label (the one without a picture) is cleared so
+    // that an empty text tells that no notice came since.
+    void forgetStatus()
+    {
+        for (QLabel *label : window()->controls().pan_info->findChildren<QLabel *>())
+            if (label->pixmap().isNull())
+                label->clear();
+    }
+
     QAction *gotoItem(const char *name) const { return window()->actionList().menuItem(QLatin1String(name)); }
     int redTabs() const
     {
@@ -77,15 +160,15 @@ private Q_SLOTS:
         window()->tabs().GehZuRegisteClick(DocumentKind::Xsl);
         QCOMPARE(window()->tabs().RememberedControl(), window()->editor(DocumentKind::Xsl));
         QCOMPARE(window()->completionList()->editor(), window()->editor(DocumentKind::Xsl));
-        QCOMPARE(window()->actionList().action(QStringLiteral("actOpen"))->text(), QStringLiteral("XSL - Datei öffnen"));
-        QCOMPARE(window()->actionList().action(QStringLiteral("actSaveAs"))->text(),
+        QCOMPARE(window()->actionList().action(ActionId::actOpen)->text(), QStringLiteral("XSL - Datei öffnen"));
+        QCOMPARE(window()->actionList().action(ActionId::actSaveAs)->text(),
                  QStringLiteral("XSL - Datei speichern unter..."));
         QVERIFY(gotoItem("RegisterXSL")->isChecked());
         QVERIFY(!gotoItem("RegisterXML")->isChecked());
 
         window()->tabs().GehZuRegisteClick(DocumentKind::Html);
         QCOMPARE(window()->completionList()->editor(), window()->editor(DocumentKind::Xsl));
-        QCOMPARE(window()->actionList().action(QStringLiteral("actOpen"))->text(), QStringLiteral("HTML - Datei öffnen"));
+        QCOMPARE(window()->actionList().action(ActionId::actOpen)->text(), QStringLiteral("HTML - Datei öffnen"));
         QVERIFY(gotoItem("RegisterHTML")->isChecked());
         QVERIFY(!gotoItem("RegisterXSL")->isChecked());
         QCOMPARE(redTabs(), 1);
@@ -104,8 +187,8 @@ private Q_SLOTS:
         c.PCBottom->setCurrentIndex(0); // as a click on the tab does
         QCOMPARE(window()->tabs().RememberedControl(), nullptr);
         QVERIFY(!gotoItem("RegisterHTML")->isChecked());
-        QVERIFY(!window()->actionList().action(QStringLiteral("actOpen"))->isEnabled());
-        QVERIFY(!window()->actionList().action(QStringLiteral("actSaveAs"))->isEnabled());
+        QVERIFY(!window()->actionList().action(ActionId::actOpen)->isEnabled());
+        QVERIFY(!window()->actionList().action(ActionId::actSaveAs)->isEnabled());
         window()->tabs().GetActiveControl(); // nothing remembered: nothing happens, nothing raised
     }
 
@@ -128,7 +211,7 @@ private Q_SLOTS:
     {
         fixture->createWindow();
         window()->tabs().GehZuRegisteClick(DocumentKind::Xsl);
-        QAction *validate = window()->actionList().action(QStringLiteral("actValidate"));
+        QAction *validate = window()->actionList().action(ActionId::actValidate);
         // The command's first step restores the remembered control, as every command does.
         connect(validate, &QAction::triggered, window(), [this] { window()->tabs().GetActiveControl(); });
         QSignalSpy triggered(validate, &QAction::triggered);
@@ -136,6 +219,53 @@ private Q_SLOTS:
         QTest::mouseClick(panel, Qt::LeftButton);
         QCOMPARE(triggered.count(), 1);
         QCOMPARE(window()->focusWidget(), window()->editor(DocumentKind::Xsl));
+    }
+
+    // Which document a command acts on, decided in one place; F7 pressed in the window shows
+    // that decision.
+    void commandTargetFollowsTheRememberedControl_data()
+    {
+        const QString noTab = QStringLiteral("Für die Validierung ist kein Register aktiv! (F9 Menü->Gehe zu oder Klick auf das Register.)");
+        const QString paneOpen = QStringLiteral("Schließen Sie bitte die XML-Baumansicht!");
+        QTest::addColumn<int>("situation");
+        QTest::addColumn<int>("kind"); // the target's kind, -1 for none
+        QTest::addColumn<QString>("refusal"); // the tree pane's refusal
+        QTest::addColumn<QString>("f7");      // the strip's text after F7
+        QTest::newRow("XML editor") << int(Situation::XmlEditor) << int(DocumentKind::Xml) << "" << "XML - Validierung erfolgreich abgeschlossen.";
+        QTest::newRow("XSL editor") << int(Situation::XslEditor) << int(DocumentKind::Xsl) << "" << "XSL - Validierung erfolgreich abgeschlossen.";
+        QTest::newRow("XSD editor") << int(Situation::XsdEditor) << int(DocumentKind::Xsd) << "" << "XSD - Validierung erfolgreich abgeschlossen.";
+        QTest::newRow("HTML editor") << int(Situation::HtmlEditor) << int(DocumentKind::Html) << "" << "";
+        QTest::newRow("browser tab") << int(Situation::BrowserTabInFront) << -1 << "" << noTab;
+        QTest::newRow("hidden remembered editor") << int(Situation::HiddenRememberedEditor) << -1 << "" << noTab;
+        // The hidden remembered editor still decides: the command acts on no document.
+        QTest::newRow("hidden remembered editor, XML focused") << int(Situation::HiddenRememberedEditorOtherFocused) << -1 << "" << noTab;
+        QTest::newRow("nothing remembered, XML focused") << int(Situation::NothingRememberedEditorFocused) << int(DocumentKind::Xml) << "" << "XML - Validierung erfolgreich abgeschlossen.";
+        QTest::newRow("tree pane open") << int(Situation::XmlTreePaneOpen) << -1 << paneOpen << paneOpen;
+        QTest::newRow("editor of an open pane") << int(Situation::BackToEditorWithOpenPane) << int(DocumentKind::Xml) << paneOpen << paneOpen;
+        QTest::newRow("button focused, XSD remembered") << int(Situation::OtherControlFocused) << int(DocumentKind::Xsd) << "" << "XSD - Validierung erfolgreich abgeschlossen.";
+    }
+    void commandTargetFollowsTheRememberedControl()
+    {
+        QFETCH(int, situation);
+        QFETCH(int, kind);
+        QFETCH(QString, refusal);
+        QFETCH(QString, f7);
+        fixture->createWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        window()->controls().pan_info->setPauseForTests(0);
+        window()->controls().pan_info->setBeepForTests([] {});
+        arrange(Situation(situation));
+        window()->tabs().GetActiveControl();
+        const CommandTarget target = window()->tabs().commandTarget();
+        QCOMPARE(target.kind ? int(*target.kind) : -1, kind);
+        QCOMPARE(target.editor, target.kind ? window()->editor(*target.kind) : nullptr);
+        QCOMPARE(target.treePaneRefusal, refusal);
+
+        forgetStatus();
+        QWidget *focused = window()->focusWidget() ? window()->focusWidget() : window();
+        QTest::keyClick(focused, Qt::Key_F7);
+        QCOMPARE(window()->controls().pan_info->text(), f7);
+        QVERIFY(fixture->messages.isEmpty());
     }
 
     void altDigitsGoToTheirTabs_data()
@@ -361,7 +491,7 @@ private Q_SLOTS:
         QFETCH(QString, caption);
         QFETCH(QString, key);
         fixture->createWindow(false);
-        QAction *action = window()->actionList().action(name);
+        QAction *action = ActionNamed(window()->actionList(), name);
         QVERIFY(action);
         QCOMPARE(action->text(), caption);
         QCOMPARE(action->shortcut(), QKeySequence(key));
@@ -387,13 +517,13 @@ private Q_SLOTS:
     {
         fixture->createWindow();
         DocumentEditor *xml = window()->editor(DocumentKind::Xml);
-        window()->actionList().action(QStringLiteral("actSelectAll"))->trigger();
+        window()->actionList().action(ActionId::actSelectAll)->trigger();
         QCOMPARE(xml->selectedText(), xml->text());
         window()->tabs().GehZuRegisteClick(DocumentKind::Html);
         window()->controls().PCBottom->setCurrentIndex(0);
         QVERIFY(!window()->documents().kindOf(window()->focusWidget()));
         const QString before = window()->editor(DocumentKind::Html)->text();
-        window()->actionList().action(QStringLiteral("actPaste"))->trigger();
+        window()->actionList().action(ActionId::actPaste)->trigger();
         QCOMPARE(window()->editor(DocumentKind::Html)->text(), before);
     }
 
@@ -453,7 +583,7 @@ private Q_SLOTS:
         const QRect frame = window()->frameGeometry();
         QCursor::setPos(frame.bottomRight() + pointerFromBottomRight);
         QMenu *menu = window()->actionList().mainMenu();
-        window()->actionList().action(QStringLiteral("actMenue"))->trigger();
+        window()->actionList().action(ActionId::actMenue)->trigger();
         QTRY_VERIFY(menu->isVisible());
         QVERIFY2(frame.contains(menu->geometry()),
                  qPrintable(QStringLiteral("menu %1,%2 %3x%4 in window %5,%6 %7x%8")

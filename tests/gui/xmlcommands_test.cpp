@@ -9,6 +9,7 @@
 #include "workbench/shell/formlayout.h"
 #include "workbench/shell/workbenchactions.h"
 #include "workbench/status/statusmessagestrip.h"
+#include "workbench/tree/treepanes.h"
 #include "workbench/xmlcommands/enginejob.h"
 #include "workbench/xmlcommands/xmlcommandrules.h"
 #include "workbench/xmlcommands/xmlcommands.h"
@@ -26,6 +27,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -153,7 +155,7 @@ private:
     {
         forgetStatus();
         fixture->messages.clear();
-        window()->actionList().action(QLatin1String(action))->trigger();
+        ActionNamed(window()->actionList(), QLatin1String(action))->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!commands().isBusy(), 20000);
     }
     void put(DocumentKind kind, const QString &text) { editor(kind)->setTextUnchanged(text); }
@@ -373,25 +375,22 @@ private Q_SLOTS:
     void validateAndFormatRefuseWhileTheTreePaneIsOpen()
     {
         openWindow();
-        TVareRADForm *w = window();
-        XmlCommands withOpenPane({w, w->documents(), w->tabs(), w->actionList(), w->statusKeys(), w->messages(),
-                                  w->browserTab(), [w](QWidget *control, QString &message) {
-                                      const bool open = control == w->editor(DocumentKind::Xsd);
-                                      message = open ? QStringLiteral("Schließen Sie bitte die XSD-Baumansicht!") : QString();
-                                      return open;
-                                  }});
         put(DocumentKind::Xsd, kOrderSchema);
         goTo(DocumentKind::Xsd);
-        withOpenPane.actFormatXMLExecute();
+        QTest::mouseClick(window()->controls().treeButtons[size_t(DocumentKind::Xsd)], Qt::LeftButton);
+        QVERIFY(window()->treePanes().isOpen(DocumentKind::Xsd));
+        // Back on the tab, the editor of the open pane is the remembered control.
+        goTo(DocumentKind::Xml);
+        goTo(DocumentKind::Xsd);
+        run("actFormatXML");
         QCOMPARE(status().text, QStringLiteral("Schließen Sie bitte die XSD-Baumansicht!"));
         QCOMPARE(status().kind, 1);
-        forgetStatus();
-        withOpenPane.actValidateExecute();
+        run("actValidate");
         QCOMPARE(status().text, QStringLiteral("Schließen Sie bitte die XSD-Baumansicht!"));
         QCOMPARE(editor(DocumentKind::Xsd)->text(), kOrderSchema);
         goTo(DocumentKind::Xml);
         put(DocumentKind::Xml, kOrder);
-        withOpenPane.actValidateExecute();
+        run("actValidate");
         QCOMPARE(status().text, QStringLiteral("XML - Validierung erfolgreich abgeschlossen."));
     }
 
@@ -410,7 +409,7 @@ private Q_SLOTS:
         QVERIFY(editor(DocumentKind::Xsl)->hasSomethingToUndo());
         QCOMPARE(window()->documents().FileName(DocumentKind::Xsl), QStringLiteral("noname.xsl"));
         QCOMPARE(window()->tabs().RememberedControl(), editor(DocumentKind::Xsl));
-        window()->actionList().action(QStringLiteral("actUndo"))->trigger();
+        window()->actionList().action(ActionId::actUndo)->trigger();
         QCOMPARE(editor(DocumentKind::Xsl)->text(), text);
         QVERIFY(!editor(DocumentKind::Xsl)->hasSomethingToUndo());
     }
@@ -492,8 +491,8 @@ private Q_SLOTS:
                                               "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n"
                                               "<xs:element name=\"order\"/>\r\n</xs:schema>"));
         goTo(DocumentKind::Xml);
-        QAction *htmlView = window()->actionList().action(QStringLiteral("actEWBtoHTML"));
-        QAction *saveView = window()->actionList().action(QStringLiteral("actEWBSave"));
+        QAction *htmlView = window()->actionList().action(ActionId::actEWBtoHTML);
+        QAction *saveView = window()->actionList().action(ActionId::actEWBSave);
         {
             // The command's page file goes into a temporary folder of the test's own, so that
             // nothing other tests or programs put into the shared one is taken for it.
@@ -542,13 +541,13 @@ private Q_SLOTS:
         html->undo();
         QCOMPARE(html->text(), QStringLiteral("<p>vorher</p>"));
         QVERIFY(!html->hasSomethingToUndo());
-        window()->actionList().action(QStringLiteral("actEWBtoHTML"))->trigger();
+        window()->actionList().action(ActionId::actEWBtoHTML)->trigger();
         QCOMPARE(html->text(), page);
         html->undo();
         QCOMPARE(html->text(), QStringLiteral("<p>vorher</p>"));
         // The same page again: nothing to replace, nothing changed.
         html->setTextUnchanged(page);
-        window()->actionList().action(QStringLiteral("actEWBtoHTML"))->trigger();
+        window()->actionList().action(ActionId::actEWBtoHTML)->trigger();
         QVERIFY(!html->hasSomethingToUndo());
     }
 
@@ -710,7 +709,7 @@ private Q_SLOTS:
         connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
         ticker.start(20);
         forgetStatus();
-        window()->actionList().action(QStringLiteral("actTransform"))->trigger();
+        window()->actionList().action(ActionId::actTransform)->trigger();
         QVERIFY(commands().isBusy());
         QLabel *note = commands().job().progressNote();
         QTest::qWait(500);
@@ -730,7 +729,7 @@ private Q_SLOTS:
         QCOMPARE(editor(DocumentKind::Html)->text(), page);
         QVERIFY(fixture->messages.isEmpty());
         // A transformation started while the stopped one still ends runs after it.
-        window()->actionList().action(QStringLiteral("actTransform"))->trigger();
+        window()->actionList().action(ActionId::actTransform)->trigger();
         QVERIFY(commands().isBusy());
         QTest::keyClick(editor(DocumentKind::Xml), Qt::Key_Escape);
         put(DocumentKind::Xsl, kToPage);

@@ -19,9 +19,9 @@ BrowserTab::BrowserTab(BrowserTabContext context)
 {
     WorkbenchActions &actions = m_context.actions;
     m_commands = new BrowserCommands({m_context.window, [this] { return browser(); },
-                                      actions.action(QStringLiteral("actEWBPreview")),
-                                      actions.action(QStringLiteral("actEWBFindText")),
-                                      actions.action(QStringLiteral("actEWBPrint")),
+                                      actions.action(ActionId::actEWBPreview),
+                                      actions.action(ActionId::actEWBFindText),
+                                      actions.action(ActionId::actEWBPrint),
                                       m_context.controls.btn_eWBPreview, m_context.controls.btn_eWBFindText,
                                       [this](const QString &text, int kind) {
                                           m_context.messages.ShowStatusMessage(text, kind);

@@ -80,7 +80,7 @@ DesktopCommands::DesktopCommands(DesktopCommandsContext context, DesktopEnvironm
     , m_programPath(QCoreApplication::applicationFilePath())
 {
     createMenus();
-    QAction *sendMail = m_context.actions.action(QStringLiteral("actSendMail"));
+    QAction *sendMail = m_context.actions.action(ActionId::actSendMail);
     connect(sendMail, &QAction::triggered, this, &DesktopCommands::actSendMailExecute);
     // Offered once the desktop has said that it knows a mail program. Asking runs a script of
     // the desktop, which must not compete with the window's start: it runs a while after the
@@ -94,7 +94,7 @@ bool DesktopCommands::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_context.window && event->type() == QEvent::Paint && !m_mailQueryStarted) {
         m_mailQueryStarted = true;
         QTimer::singleShot(MailQueryDelayMilliseconds, this, [this] {
-            QAction *sendMail = m_context.actions.action(QStringLiteral("actSendMail"));
+            QAction *sendMail = m_context.actions.action(ActionId::actSendMail);
             QueryMailClientAvailable(m_environment, this, [sendMail](bool available) { sendMail->setVisible(available); });
         });
     }
@@ -127,10 +127,9 @@ void DesktopCommands::createMenus()
         removalItem->setProperty(ExtensionsProperty, row.extensions);
         connect(removalItem, &QAction::triggered, this, [this, removalItem] { actDelRegisterFileTypeExecute(removalItem); });
     }
-    if (auto *settingsMenu = window->findChild<QMenu *>(QStringLiteral("mEinstellungen"))) {
-        settingsMenu->addMenu(m_registerMenu);
-        settingsMenu->addMenu(m_removalMenu);
-    }
+    QMenu *settingsMenu = m_context.actions.settingsMenu();
+    settingsMenu->addMenu(m_registerMenu);
+    settingsMenu->addMenu(m_removalMenu);
 }
 
 QStringList DesktopCommands::extensionsOf(const QAction *item) const

@@ -1,19 +1,17 @@
 #include "workbench/editor/clipboardcommands.h"
 
 #include "workbench/editor/documenteditor.h"
-#include "workbench/files/workbenchdocuments.h"
+#include "workbench/shell/documenttabs.h"
 #include "workbench/shell/workbenchactions.h"
-#include "workbench/status/statuskeys.h"
 
 #include <QAction>
 #include <QWidget>
 
 namespace {
 
-DocumentEditor *FocusedEditor(const QWidget *window, const WorkbenchDocuments &documents)
+DocumentEditor *FocusedEditor(const DocumentTabs &tabs)
 {
-    const std::optional<DocumentKind> kind = documents.kindOf(window->focusWidget());
-    return kind ? documents.editor(*kind) : nullptr;
+    return tabs.commandTarget(TargetControl::Focused).editor;
 }
 
 } // namespace
@@ -22,39 +20,39 @@ ClipboardCommands::ClipboardCommands(ClipboardCommandsContext context)
     : QObject(context.window)
     , m_context(context)
 {
-    const std::pair<const char *, void (ClipboardCommands::*)()> commands[] = {
-        {"actSelectAll", &ClipboardCommands::selectAll},
-        {"actCopytoClippBoard", &ClipboardCommands::copy},
-        {"actPaste", &ClipboardCommands::paste},
-        {"actUndo", &ClipboardCommands::undo},
+    const std::pair<ActionId, void (ClipboardCommands::*)()> commands[] = {
+        {ActionId::actSelectAll, &ClipboardCommands::selectAll},
+        {ActionId::actCopytoClippBoard, &ClipboardCommands::copy},
+        {ActionId::actPaste, &ClipboardCommands::paste},
+        {ActionId::actUndo, &ClipboardCommands::undo},
     };
-    for (const auto &[name, command] : commands)
-        connect(m_context.actions.action(QLatin1String(name)), &QAction::triggered, this, command);
+    for (const auto &[id, command] : commands)
+        connect(m_context.actions.action(id), &QAction::triggered, this, command);
 }
 
 void ClipboardCommands::selectAll()
 {
-    m_context.statusKeys.RefreshFunctionKeyBar();
-    if (DocumentEditor *editor = FocusedEditor(m_context.window, m_context.documents))
+    m_context.refreshFunctionKeys();
+    if (DocumentEditor *editor = FocusedEditor(m_context.tabs))
         editor->selectAll();
 }
 
 void ClipboardCommands::copy()
 {
-    m_context.statusKeys.RefreshFunctionKeyBar();
-    if (DocumentEditor *editor = FocusedEditor(m_context.window, m_context.documents))
+    m_context.refreshFunctionKeys();
+    if (DocumentEditor *editor = FocusedEditor(m_context.tabs))
         editor->copy();
 }
 
 void ClipboardCommands::paste()
 {
-    m_context.statusKeys.RefreshFunctionKeyBar();
-    if (DocumentEditor *editor = FocusedEditor(m_context.window, m_context.documents))
+    m_context.refreshFunctionKeys();
+    if (DocumentEditor *editor = FocusedEditor(m_context.tabs))
         editor->paste();
 }
 
 void ClipboardCommands::undo()
 {
-    if (DocumentEditor *editor = FocusedEditor(m_context.window, m_context.documents))
+    if (DocumentEditor *editor = FocusedEditor(m_context.tabs))
         editor->undo();
 }

@@ -2,19 +2,21 @@
 
 #include <QObject>
 
-class StatusKeys;
+#include <functional>
+
+class DocumentTabs;
 class QWidget;
 class WorkbenchActions;
-class WorkbenchDocuments;
 
 // What the clipboard commands may touch: the focused editor, and the function keys they
 // refresh first.
 struct ClipboardCommandsContext
 {
     QWidget *window;
-    WorkbenchDocuments &documents;
+    const DocumentTabs &tabs;
     WorkbenchActions &actions;
-    StatusKeys &statusKeys;
+    // Brings the function-key captions up to date.
+    std::function<void()> refreshFunctionKeys;
 };
 
 // Select all, copy, paste and undo in the focused editor; nothing when no editor has the focus.

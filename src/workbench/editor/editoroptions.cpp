@@ -12,13 +12,13 @@
 const EditorOptionRow &EditorOptionInfo(EditorOption option)
 {
     static const std::array<EditorOptionRow, 3> rows{{
-        {EditorOption::Gutter, "actOptGutter", &FormControls::btn_Gutter, &DocumentEditor::setLineNumbersShown,
+        {EditorOption::Gutter, ActionId::actOptGutter, &FormControls::btn_Gutter, &DocumentEditor::setLineNumbersShown,
          QStringLiteral("Zeilennummerierung ausblenden"), QStringLiteral("Zeilennummerierung einblenden"),
          QStringLiteral("OptGutter"), false},
-        {EditorOption::SpecialChars, "actOptSpezialChars", &FormControls::btn_spezialchars,
+        {EditorOption::SpecialChars, ActionId::actOptSpezialChars, &FormControls::btn_spezialchars,
          &DocumentEditor::setSpecialCharactersShown, QStringLiteral("Leer- und Zeilenende-Zeichen nicht anzeigen"),
          QStringLiteral("Leer- und Zeilenende-Zeichen anzeigen"), QStringLiteral("OptSpecialChars"), false},
-        {EditorOption::ActiveLineColor, "actOptActiveLineColor", &FormControls::btn_LineColor,
+        {EditorOption::ActiveLineColor, ActionId::actOptActiveLineColor, &FormControls::btn_LineColor,
          &DocumentEditor::setActiveLineColoured, QStringLiteral("Aktuelle Zeile nicht farbig darstellen"),
          QStringLiteral("Aktuelle Zeile farbig darstellen"), QStringLiteral("OptActiveLineColor"), false},
     }};
@@ -31,7 +31,7 @@ EditorOptions::EditorOptions(EditorOptionsContext context)
 {
     for (EditorOption option : AllEditorOptions) {
         const EditorOptionRow &row = EditorOptionInfo(option);
-        QAction *action = m_context.actions.action(QLatin1String(row.actionName));
+        QAction *action = m_context.actions.action(row.action);
         connect(action, &QAction::triggered, this, [this, option] { toggle(option); });
         // The buttons show the action's hint and trigger the action.
         QToolButton *button = m_context.controls.*row.button;
@@ -48,7 +48,7 @@ void EditorOptions::apply(EditorOption option, bool on)
     m_on[size_t(option)] = on;
     for (DocumentKind kind : AllDocumentKinds)
         (m_context.documents.editor(kind)->*row.applyToEditor)(on);
-    QAction *action = m_context.actions.action(QLatin1String(row.actionName));
+    QAction *action = m_context.actions.action(row.action);
     action->setChecked(on);
     action->setStatusTip(on ? row.hintWhenOn : row.hintWhenOff);
     (m_context.controls.*row.button)->setChecked(!on);

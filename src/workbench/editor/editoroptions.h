@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workbench/shell/workbenchactions.h"
+
 #include <QObject>
 #include <QString>
 
@@ -24,7 +26,7 @@ inline constexpr std::array<EditorOption, 3> AllEditorOptions{EditorOption::Gutt
 struct EditorOptionRow
 {
     EditorOption option;
-    const char *actionName;
+    ActionId action;
     QToolButton *FormControls::*button;
     void (DocumentEditor::*applyToEditor)(bool on);
     QString hintWhenOn;

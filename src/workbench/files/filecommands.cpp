@@ -81,14 +81,14 @@ FileCommands::FileCommands(FileCommandsContext context)
     , m_context(context)
     , m_fileDialog(ShowDesktopFileDialog)
 {
-    const auto onTrigger = [this](const char *actionName, void (FileCommands::*handler)()) {
-        connect(m_context.actions.action(QLatin1String(actionName)), &QAction::triggered, this, handler);
+    const auto onTrigger = [this](ActionId id, void (FileCommands::*handler)()) {
+        connect(m_context.actions.action(id), &QAction::triggered, this, handler);
     };
-    onTrigger("actOpen", &FileCommands::actOpenExecute);
-    onTrigger("actSaveAs", &FileCommands::actSaveAsExecute);
-    onTrigger("actCtrlSave", &FileCommands::actCtrlSaveExecute);
-    onTrigger("actCtrlLoad", &FileCommands::actCtrlLoadExecute);
-    onTrigger("actEWBSave", &FileCommands::actEWBSaveExecute);
+    onTrigger(ActionId::actOpen, &FileCommands::actOpenExecute);
+    onTrigger(ActionId::actSaveAs, &FileCommands::actSaveAsExecute);
+    onTrigger(ActionId::actCtrlSave, &FileCommands::actCtrlSaveExecute);
+    onTrigger(ActionId::actCtrlLoad, &FileCommands::actCtrlLoadExecute);
+    onTrigger(ActionId::actEWBSave, &FileCommands::actEWBSaveExecute);
     // The program the file was dragged from waits until the drop has ended; the question a
     // changed document asks must not hold it, so the drop is handled once it has ended.
     for (DocumentKind kind : AllDocumentKinds)
@@ -130,10 +130,7 @@ void FileCommands::OpenFileByExtension(const QString &path)
 
 std::optional<DocumentKind> FileCommands::focusedKind() const
 {
-    const QWidget *focused = m_context.dialogParent->focusWidget();
-    if (!focused || !focused->isVisible())
-        return std::nullopt;
-    return m_context.documents.kindOf(focused);
+    return m_context.tabs.commandTarget(TargetControl::VisibleFocused).kind;
 }
 
 bool FileCommands::loadDocument(DocumentKind kind, const QString &path, QString &message)

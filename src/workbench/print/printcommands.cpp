@@ -21,7 +21,7 @@ PrintCommands::PrintCommands(PrintCommandsContext context)
     , m_context(context)
     , m_printer(std::make_unique<EditorPrinter>())
 {
-    connect(m_context.actions.action(QStringLiteral("actPrintPreview")), &QAction::triggered, this,
+    connect(m_context.actions.action(ActionId::actPrintPreview), &QAction::triggered, this,
             &PrintCommands::actPrintPreviewExecute);
     m_context.printerSetupButton->setToolTip(QStringLiteral("Drucker-Setup"));
     m_context.printerSetupButton->setStatusTip(QStringLiteral("Drucker-Setup"));
@@ -33,7 +33,8 @@ PrintCommands::~PrintCommands() = default;
 void PrintCommands::actPrintPreviewExecute()
 {
     m_context.tabs.GetActiveControl();
-    QWidget *focused = m_context.window->focusWidget();
+    const CommandTarget target = m_context.tabs.commandTarget(TargetControl::Focused);
+    QWidget *focused = target.control;
     if (!qobject_cast<QsciScintilla *>(focused)) {
         // The page draws into a child of the view, which holds the focus for it.
         TZerkWebBrowser *browser = m_context.browserTab.browser();
@@ -41,13 +42,13 @@ void PrintCommands::actPrintPreviewExecute()
             browser->ShowPrintPreview(3);
         return;
     }
-    const std::optional<DocumentKind> kind = m_context.documents.kindOf(focused);
+    const std::optional<DocumentKind> kind = target.kind;
     if (!kind) {
         m_context.messages.ShowStatusMessage(
             QStringLiteral("Für die Druckvorschau muss ein entsprechendes Register aktiv sein (F9 Menü->Gehe zu ...)."), 1);
         return;
     }
-    TSynPrintPreviewForm preview(m_context.window, *m_printer, *m_context.documents.editor(*kind),
+    TSynPrintPreviewForm preview(m_context.window, *m_printer, *target.editor,
                                  m_context.documents.FileName(*kind));
     preview.exec();
 }

@@ -9,7 +9,6 @@
 #include "workbench/files/workbenchdocuments.h"
 #include "workbench/shell/documenttabs.h"
 #include "workbench/shell/workbenchactions.h"
-#include "workbench/status/statuskeys.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -77,16 +76,16 @@ SearchCommands::SearchCommands(SearchCommandsContext context)
     , m_searchTimeLimitMs(SearchTimeLimitMs)
 {
     WorkbenchActions &actions = m_context.actions;
-    QAction *search = actions.action(QStringLiteral("actSearch"));
+    QAction *search = actions.action(ActionId::actSearch);
     search->setStatusTip(QStringLiteral("Suche nach ..."));
     search->setToolTip(QStringLiteral("Suche nach ..."));
     m_context.searchButton->setToolTip(search->toolTip());
     m_context.searchButton->setStatusTip(search->statusTip());
     connect(search, &QAction::triggered, this, &SearchCommands::actSearchExecute);
     connect(search, &QAction::changed, this, [this, search] { m_context.searchButton->setEnabled(search->isEnabled()); });
-    connect(actions.action(QStringLiteral("actSearchRepleace")), &QAction::triggered, this,
+    connect(actions.action(ActionId::actSearchRepleace), &QAction::triggered, this,
             &SearchCommands::actSearchReplaceExecute);
-    connect(actions.action(QStringLiteral("actGeheZu")), &QAction::triggered, this, &SearchCommands::actGeheZuExecute);
+    connect(actions.action(ActionId::actGeheZu), &QAction::triggered, this, &SearchCommands::actGeheZuExecute);
     // The enabled states follow the focused editor whenever the window has nothing else to do.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             &SearchCommands::actSearchUpdate);
@@ -96,38 +95,35 @@ SearchCommands::~SearchCommands() = default;
 
 void SearchCommands::actSearchExecute()
 {
-    m_context.statusKeys.RefreshFunctionKeyBar();
+    m_context.refreshFunctionKeys();
     ShowSearchDialog(false, true);
     m_context.tabs.GetActiveControl();
 }
 
 void SearchCommands::actSearchReplaceExecute()
 {
-    m_context.statusKeys.RefreshFunctionKeyBar();
+    m_context.refreshFunctionKeys();
     ShowSearchDialog(true, true);
 }
 
 void SearchCommands::actSearchUpdate()
 {
-    const std::optional<DocumentKind> kind = m_context.documents.kindOf(m_context.window->focusWidget());
-    if (!kind)
+    const DocumentEditor *editor = m_context.tabs.commandTarget(TargetControl::Focused).editor;
+    if (!editor)
         return;
-    const DocumentEditor *editor = m_context.documents.editor(*kind);
     const bool hasText = editor->length() > 0;
-    m_context.actions.action(QStringLiteral("actSearch"))->setEnabled(hasText);
-    m_context.actions.action(QStringLiteral("actSearchRepleace"))->setEnabled(hasText && !editor->isReadOnly());
+    m_context.actions.action(ActionId::actSearch)->setEnabled(hasText);
+    m_context.actions.action(ActionId::actSearchRepleace)->setEnabled(hasText && !editor->isReadOnly());
 }
 
 DocumentEditor *SearchCommands::findEditor()
 {
     DocumentTabs &tabs = m_context.tabs;
-    const WorkbenchDocuments &documents = m_context.documents;
-    if (documents.kindOf(tabs.RememberedControl()))
+    if (tabs.commandTarget(TargetControl::Remembered).editor)
         tabs.GetActiveControl();
-    else if (const std::optional<DocumentKind> focused = documents.kindOf(m_context.window->focusWidget()))
-        tabs.setRememberedControl(documents.editor(*focused));
-    const std::optional<DocumentKind> kind = documents.kindOf(tabs.RememberedControl());
-    return kind ? documents.editor(*kind) : nullptr;
+    else
+        tabs.rememberFocusedEditor();
+    return tabs.commandTarget(TargetControl::Remembered).editor;
 }
 
 void SearchCommands::ShowSearchDialog(bool replace, bool startFromCaret)
@@ -233,10 +229,9 @@ ReplaceAnswer SearchCommands::SynEditorReplaceText(const QString &searchText, co
     m_context.tabs.GetActiveControl();
     if (searchText == replaceText)
         return ReplaceAnswer::Skip;
-    const std::optional<DocumentKind> kind = m_context.documents.kindOf(m_context.window->focusWidget());
-    if (!kind)
+    DocumentEditor *editor = m_context.tabs.commandTarget(TargetControl::Focused).editor;
+    if (!editor)
         return ReplaceAnswer::Cancel;
-    DocumentEditor *editor = m_context.documents.editor(*kind);
     const long position = editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, long(line)) + index;
     const QPoint match(int(editor->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, position)),
                        int(editor->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, position)));

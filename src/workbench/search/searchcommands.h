@@ -13,7 +13,6 @@ class DocumentTabs;
 class MessageSink;
 class QToolButton;
 class QWidget;
-class StatusKeys;
 class TConfirmReplaceDialog;
 class WorkbenchActions;
 class WorkbenchDocuments;
@@ -56,7 +55,8 @@ struct SearchCommandsContext
     DocumentTabs &tabs;
     WorkbenchActions &actions;
     MessageSink &messages;
-    StatusKeys &statusKeys;
+    // Brings the function-key captions up to date.
+    std::function<void()> refreshFunctionKeys;
     QToolButton *searchButton;   // btn_searchtext, which carries actSearch
 };
 

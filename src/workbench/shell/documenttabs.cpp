@@ -3,7 +3,6 @@
 #include "workbench/editor/completionlist.h"
 #include "workbench/editor/documenteditor.h"
 #include "workbench/files/workbenchdocuments.h"
-#include "workbench/shell/formlayout.h"
 #include "workbench/shell/workbenchactions.h"
 
 #include <QAction>
@@ -21,9 +20,9 @@ DocumentTabs::DocumentTabs(DocumentTabsContext context)
     : QObject(context.window)
     , m_context(context)
 {
-    const FormControls &c = m_context.controls;
-    connect(c.PCTop, &QTabWidget::currentChanged, this, [this] { PCChange(m_context.controls.PCTop); });
-    connect(c.PCBottom, &QTabWidget::currentChanged, this, [this] { PCChange(m_context.controls.PCBottom); });
+    const DocumentTabsContext &c = m_context;
+    connect(c.PCTop, &QTabWidget::currentChanged, this, [this] { PCChange(m_context.PCTop); });
+    connect(c.PCBottom, &QTabWidget::currentChanged, this, [this] { PCChange(m_context.PCBottom); });
     // A click on an upper tab runs PCChange once the tab bar has finished with the click.
     connect(c.PCTop->tabBar(), &QTabBar::tabBarClicked, this,
             [this] { QMetaObject::invokeMethod(this, &DocumentTabs::PCTopMouseDown, Qt::QueuedConnection); });
@@ -54,6 +53,44 @@ void DocumentTabs::GetActiveControl()
     m_context.window->activateWindow();
 }
 
+QWidget *DocumentTabs::targetControl(TargetControl where) const
+{
+    QWidget *focused = m_context.window->focusWidget();
+    switch (where) {
+    case TargetControl::RememberedOrFocused:
+        if (QWidget *remembered = m_rememberedControl)
+            return CanTakeFocusNow(remembered) ? remembered : nullptr;
+        return focused != nullptr && CanTakeFocusNow(focused) ? focused : nullptr;
+    case TargetControl::Remembered:
+        return m_rememberedControl;
+    case TargetControl::Focused:
+        return focused;
+    case TargetControl::VisibleFocused:
+        return focused != nullptr && focused->isVisible() ? focused : nullptr;
+    }
+    return nullptr;
+}
+
+CommandTarget DocumentTabs::commandTarget(TargetControl where) const
+{
+    CommandTarget target;
+    target.control = targetControl(where);
+    if (target.control == nullptr)
+        return target;
+    target.kind = m_context.documents.kindOf(target.control);
+    if (target.kind)
+        target.editor = m_context.documents.editor(*target.kind);
+    if (m_context.treePaneOpen)
+        m_context.treePaneOpen(target.control, target.treePaneRefusal);
+    return target;
+}
+
+void DocumentTabs::rememberFocusedEditor()
+{
+    if (const CommandTarget focused = commandTarget(TargetControl::Focused); focused.editor)
+        m_rememberedControl = focused.editor;
+}
+
 void DocumentTabs::setActiveTab(QTabWidget *pageControl, int index)
 {
     const QSignalBlocker blocker(pageControl);
@@ -62,7 +99,7 @@ void DocumentTabs::setActiveTab(QTabWidget *pageControl, int index)
 
 QTabWidget *DocumentTabs::pageControlOf(DocumentKind kind) const
 {
-    return KindInfo(kind).pageControl == PageControlId::Top ? m_context.controls.PCTop : m_context.controls.PCBottom;
+    return KindInfo(kind).pageControl == PageControlId::Top ? m_context.PCTop : m_context.PCBottom;
 }
 
 // Alt and a tab's digit ("&1 XML") work as the "Gehe zu" items do: the tab comes to the
@@ -70,7 +107,7 @@ QTabWidget *DocumentTabs::pageControlOf(DocumentKind kind) const
 bool DocumentTabs::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Shortcut) {
-        for (QTabWidget *pageControl : {m_context.controls.PCTop, m_context.controls.PCBottom}) {
+        for (QTabWidget *pageControl : {m_context.PCTop, m_context.PCBottom}) {
             if (watched == pageControl->tabBar())
                 return goToTabByMnemonic(pageControl, static_cast<QShortcutEvent *>(event)->key());
         }
@@ -92,7 +129,7 @@ bool DocumentTabs::goToTabByMnemonic(QTabWidget *pageControl, const QKeySequence
 
 void DocumentTabs::resetTabMarks()
 {
-    for (QTabWidget *pageControl : {m_context.controls.PCTop, m_context.controls.PCBottom}) {
+    for (QTabWidget *pageControl : {m_context.PCTop, m_context.PCBottom}) {
         for (int i = 0; i < pageControl->count(); ++i)
             pageControl->tabBar()->setTabTextColor(i, QColor());
     }
@@ -105,7 +142,7 @@ void DocumentTabs::PCChange(QTabWidget *pageControl)
     if (index < 0)
         return;
     pageControl->tabBar()->setTabTextColor(index, Qt::red);
-    const PageControlId id = pageControl == m_context.controls.PCTop ? PageControlId::Top : PageControlId::Bottom;
+    const PageControlId id = pageControl == m_context.PCTop ? PageControlId::Top : PageControlId::Bottom;
     WorkbenchActions &actions = m_context.actions;
     bool browserTab = true;
     for (DocumentKind kind : AllDocumentKinds) {
@@ -121,13 +158,13 @@ void DocumentTabs::PCChange(QTabWidget *pageControl)
             m_context.completionList.attachTo(editor);
         if (CanTakeFocusNow(editor))
             editor->setFocus(Qt::TabFocusReason);
-        actions.action(QStringLiteral("actOpen"))->setText(info.openActionCaption);
-        actions.action(QStringLiteral("actSaveAs"))->setText(info.saveAsActionCaption);
+        actions.action(ActionId::actOpen)->setText(info.openActionCaption);
+        actions.action(ActionId::actSaveAs)->setText(info.saveAsActionCaption);
     }
     if (browserTab)
         m_rememberedControl = nullptr;
-    actions.action(QStringLiteral("actOpen"))->setEnabled(!browserTab);
-    actions.action(QStringLiteral("actSaveAs"))->setEnabled(!browserTab);
+    actions.action(ActionId::actOpen)->setEnabled(!browserTab);
+    actions.action(ActionId::actSaveAs)->setEnabled(!browserTab);
     Q_EMIT activeDocumentChanged();
 }
 
@@ -158,5 +195,5 @@ void DocumentTabs::SynEditMouseDown(DocumentEditor *pressed, Qt::MouseButton but
 
 void DocumentTabs::PCTopMouseDown()
 {
-    PCChange(m_context.controls.PCTop);
+    PCChange(m_context.PCTop);
 }

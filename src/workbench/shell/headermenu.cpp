@@ -3,7 +3,6 @@
 #include "dialogs/gradientpanel.h"
 #include "dialogs/lookwidgets.h"
 #include "workbench/shell/documenttabs.h"
-#include "workbench/shell/formlayout.h"
 #include "workbench/shell/workbenchactions.h"
 
 #include <QAction>
@@ -25,8 +24,8 @@ HeaderMenu::HeaderMenu(HeaderMenuContext context)
     : QObject(context.window)
     , m_context(context)
 {
-    connect(m_context.controls.btn_menue, &QToolButton::clicked, this, [this] { openFromButton(); });
-    connect(m_context.actions.action(QStringLiteral("actMenue")), &QAction::triggered, this,
+    connect(m_context.btn_menue, &QToolButton::clicked, this, [this] { openFromButton(); });
+    connect(m_context.actions.action(ActionId::actMenue), &QAction::triggered, this,
             [this] { openMainMenu(QCursor::pos()); });
     connect(m_context.actions.menuItem(QStringLiteral("mOptMenue")), &QAction::triggered, this,
             [this] { mOptMenueClick(); });
@@ -52,7 +51,7 @@ void HeaderMenu::ApplyMenuSide()
 {
     m_context.actions.menuItem(QStringLiteral("mOptMenue"))
         ->setText(m_optMenue ? QStringLiteral("Menü nach links") : QStringLiteral("Menü nach rechts"));
-    auto *header = static_cast<GradientPanel *>(m_context.controls.PanTop);
+    auto *header = static_cast<GradientPanel *>(m_context.PanTop);
     if (m_optMenue)
         header->setColors(LookHeaderDarkBlue(), LookLightBlue());
     else
@@ -64,7 +63,7 @@ void HeaderMenu::ApplyMenuSide()
 
 void HeaderMenu::openFromButton()
 {
-    const QWidget *button = m_context.controls.btn_menue;
+    const QWidget *button = m_context.btn_menue;
     openMainMenu(button->mapToGlobal(QPoint(m_optMenue ? button->width() : 0, button->height())));
 }
 

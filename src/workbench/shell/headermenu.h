@@ -6,14 +6,15 @@ class DocumentTabs;
 class QPoint;
 class QWidget;
 class WorkbenchActions;
-struct FormControls;
+class QToolButton;
 
 // What the main menu may touch: the window it opens inside, the header strip with its button,
 // the menus, and the tabs that get the focus back when the menu closes.
 struct HeaderMenuContext
 {
     QWidget *window;
-    const FormControls &controls;
+    QWidget *PanTop;
+    QToolButton *btn_menue;
     WorkbenchActions &actions;
     DocumentTabs &tabs;
 };

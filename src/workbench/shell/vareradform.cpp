@@ -101,23 +101,24 @@ void TVareRADForm::createFeatures()
     m_messages = std::make_unique<WindowMessageSink>(m_controls.pan_info);
     m_documents = std::make_unique<WorkbenchDocuments>(
         m_controls.editors, AddTrailingBackslash(QDir::homePath()));
-    m_tabs = new DocumentTabs({this, m_controls, *m_documents, *m_actions, *m_scpXML});
+    m_tabs = new DocumentTabs({this, m_controls.PCTop, m_controls.PCBottom, *m_documents, *m_actions, *m_scpXML,
+                               [this](const QWidget *control, QString &refusal) {
+                                   return m_treePanes != nullptr && m_treePanes->CheckTreeViewOpen(control, refusal);
+                               }});
     m_layout = new WindowLayout({this, m_controls, *m_tabs});
     m_statusKeys = new StatusKeys({this, m_controls, *m_documents, *m_actions, *m_tabs, *m_layout});
     m_options = new EditorOptions({this, m_controls, *m_documents, *m_actions, *m_tabs});
-    m_headerMenu = new HeaderMenu({this, m_controls, *m_actions, *m_tabs});
+    m_headerMenu = new HeaderMenu({this, m_controls.PanTop, m_controls.btn_menue, *m_actions, *m_tabs});
     m_settings = std::make_unique<SettingsKeeper>(
         SettingsKeeperContext{this, *m_layout, *m_documents, *m_actions, *m_options, *m_headerMenu, *m_messages});
     m_browserTab = new BrowserTab({this, m_controls, *m_tabs, *m_actions, *m_messages});
     m_fileCommands = new FileCommands({this, *m_documents, *m_tabs, *m_actions, *m_messages, *m_browserTab});
-    m_clipboard = new ClipboardCommands({this, *m_documents, *m_actions, *m_statusKeys});
+    const auto refreshFunctionKeys = [this] { m_statusKeys->RefreshFunctionKeyBar(); };
+    m_clipboard = new ClipboardCommands({this, *m_tabs, *m_actions, refreshFunctionKeys});
     m_treePanes = new TreePanes({this, m_controls, *m_documents, *m_tabs, *m_messages});
-    m_xmlCommands = new XmlCommands({this, *m_documents, *m_tabs, *m_actions, *m_statusKeys, *m_messages, *m_browserTab,
-                                     [this](QWidget *control, QString &message) {
-                                         return m_treePanes->CheckTreeViewOpen(control, message);
-                                     }});
+    m_xmlCommands = new XmlCommands({this, *m_documents, *m_tabs, *m_actions, refreshFunctionKeys, *m_messages, *m_browserTab});
     m_searchCommands = new SearchCommands(
-        {this, *m_documents, *m_tabs, *m_actions, *m_messages, *m_statusKeys, m_controls.btn_searchtext});
+        {this, *m_documents, *m_tabs, *m_actions, *m_messages, refreshFunctionKeys, m_controls.btn_searchtext});
     m_printCommands = new PrintCommands(
         {this, *m_documents, *m_tabs, *m_actions, *m_messages, *m_browserTab, m_controls.btn_PrinterSetup});
     m_desktopCommands = new DesktopCommands({this, *m_actions, *m_messages});
@@ -130,21 +131,21 @@ void TVareRADForm::connectCommands()
 {
     InstallWindowDragHandle(m_controls.PanTop, Qt::LeftButton | Qt::RightButton);
     connect(m_statusKeys, &StatusKeys::closeRequested, this, &QWidget::close);
-    const auto onTrigger = [this](const char *actionName, auto handler) {
-        connect(m_actions->action(QLatin1String(actionName)), &QAction::triggered, this, handler);
+    const auto onTrigger = [this](ActionId id, auto handler) {
+        connect(m_actions->action(id), &QAction::triggered, this, handler);
     };
-    onTrigger("actHilfe", [this] { m_statusKeys->actHilfeExecute(); });
-    onTrigger("actBeenden", [this] { close(); });
+    onTrigger(ActionId::actHilfe, [this] { m_statusKeys->actHilfeExecute(); });
+    onTrigger(ActionId::actBeenden, [this] { close(); });
     // mOptUpdate and mOptSicherheit are checkable items: a click inverts them, and nothing
     // else happens until their state is read (start message, close query, settings).
-    const std::pair<QToolButton *, const char *> buttons[] = {
-        {m_controls.btn_searchtext, "actSearch"},
-        {m_controls.btn_preview, "actPrintPreview"},
-        {m_controls.btn_eWBFindText, "actEWBFindText"},
-        {m_controls.btn_eWBPreview, "actEWBPreview"},
+    const std::pair<QToolButton *, ActionId> buttons[] = {
+        {m_controls.btn_searchtext, ActionId::actSearch},
+        {m_controls.btn_preview, ActionId::actPrintPreview},
+        {m_controls.btn_eWBFindText, ActionId::actEWBFindText},
+        {m_controls.btn_eWBPreview, ActionId::actEWBPreview},
     };
-    for (const auto &[button, actionName] : buttons)
-        connect(button, &QToolButton::clicked, m_actions->action(QLatin1String(actionName)), &QAction::trigger);
+    for (const auto &[button, id] : buttons)
+        connect(button, &QToolButton::clicked, m_actions->action(id), &QAction::trigger);
 }
 
 void TVareRADForm::showEvent(QShowEvent *event)

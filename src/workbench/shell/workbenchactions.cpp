@@ -11,6 +11,7 @@ namespace {
 
 struct ActionRow
 {
+    ActionId id;
     const char *name;
     const char *caption; // UTF-8
     const char *shortcut;
@@ -18,36 +19,36 @@ struct ActionRow
 
 // Captions and keys of every action.
 const ActionRow ActionTable[] = {
-    {"actHilfe", "Hilfe", "F1"},
-    {"actOpen", "XML - Datei öffnen", "F2"},
-    {"actSaveAs", "XML - Datei speichern unter...", "F3"},
-    {"actFormatXML", "Text XML-Formatieren", "F6"},
-    {"actValidate", "Validieren", "F7"},
-    {"actTransform", "XML->XSL Transformation", "F8"},
-    {"actMenue", "", "F9"},
-    {"actBeenden", "Beenden", "F10"},
-    {"actCtrlLoad", "", "Ctrl+F2"},
-    {"actCtrlSave", "", "Ctrl+F3"},
-    {"actValidateSchema", "XML gegen XSD-Schema validieren", "Ctrl+F7"},
-    {"actGetDoc", "XML - Schema-Dokumentation erstellen", "Ctrl+F8"},
-    {"actXMLtoEWB", "Browseransicht", "Alt+F8"},
-    {"actEWBtoHTML", "HTML-Ansicht", ""},
-    {"actEWBSave", "HTML-Datei speichern unter...", ""},
-    {"actEWBPrint", "Druck", ""},
-    {"actEWBPreview", "Druckvorschau", "Shift+Ctrl+P"},
-    {"actEWBFindText", "", "Shift+Ctrl+F"},
-    {"actSelectAll", "Alles markieren", "Ctrl+A"},
-    {"actCopytoClippBoard", "Kopieren", "Ctrl+C"},
-    {"actPaste", "Einfügen", "Ctrl+V"},
-    {"actUndo", "Rückgängig", "Ctrl+Z"},
-    {"actSearch", "Suchen ...", "Ctrl+F"},
-    {"actSearchRepleace", "Suchen und Ersetzen ...", "Ctrl+H"},
-    {"actGeheZu", "Gehe zu", "Ctrl+G"},
-    {"actPrintPreview", "Druckvorschau", "Ctrl+P"},
-    {"actOptGutter", "Anzeige Zeilennummer", "Alt+G"},
-    {"actOptSpezialChars", "Anzeige Spezialzeichen", "Alt+C"},
-    {"actOptActiveLineColor", "Aktive Zeile farbig darstellen", "Alt+A"},
-    {"actSendMail", "Mail an den Autor senden ...", ""},
+    {ActionId::actHilfe, "actHilfe", "Hilfe", "F1"},
+    {ActionId::actOpen, "actOpen", "XML - Datei öffnen", "F2"},
+    {ActionId::actSaveAs, "actSaveAs", "XML - Datei speichern unter...", "F3"},
+    {ActionId::actFormatXML, "actFormatXML", "Text XML-Formatieren", "F6"},
+    {ActionId::actValidate, "actValidate", "Validieren", "F7"},
+    {ActionId::actTransform, "actTransform", "XML->XSL Transformation", "F8"},
+    {ActionId::actMenue, "actMenue", "", "F9"},
+    {ActionId::actBeenden, "actBeenden", "Beenden", "F10"},
+    {ActionId::actCtrlLoad, "actCtrlLoad", "", "Ctrl+F2"},
+    {ActionId::actCtrlSave, "actCtrlSave", "", "Ctrl+F3"},
+    {ActionId::actValidateSchema, "actValidateSchema", "XML gegen XSD-Schema validieren", "Ctrl+F7"},
+    {ActionId::actGetDoc, "actGetDoc", "XML - Schema-Dokumentation erstellen", "Ctrl+F8"},
+    {ActionId::actXMLtoEWB, "actXMLtoEWB", "Browseransicht", "Alt+F8"},
+    {ActionId::actEWBtoHTML, "actEWBtoHTML", "HTML-Ansicht", ""},
+    {ActionId::actEWBSave, "actEWBSave", "HTML-Datei speichern unter...", ""},
+    {ActionId::actEWBPrint, "actEWBPrint", "Druck", ""},
+    {ActionId::actEWBPreview, "actEWBPreview", "Druckvorschau", "Shift+Ctrl+P"},
+    {ActionId::actEWBFindText, "actEWBFindText", "", "Shift+Ctrl+F"},
+    {ActionId::actSelectAll, "actSelectAll", "Alles markieren", "Ctrl+A"},
+    {ActionId::actCopytoClippBoard, "actCopytoClippBoard", "Kopieren", "Ctrl+C"},
+    {ActionId::actPaste, "actPaste", "Einfügen", "Ctrl+V"},
+    {ActionId::actUndo, "actUndo", "Rückgängig", "Ctrl+Z"},
+    {ActionId::actSearch, "actSearch", "Suchen ...", "Ctrl+F"},
+    {ActionId::actSearchRepleace, "actSearchRepleace", "Suchen und Ersetzen ...", "Ctrl+H"},
+    {ActionId::actGeheZu, "actGeheZu", "Gehe zu", "Ctrl+G"},
+    {ActionId::actPrintPreview, "actPrintPreview", "Druckvorschau", "Ctrl+P"},
+    {ActionId::actOptGutter, "actOptGutter", "Anzeige Zeilennummer", "Alt+G"},
+    {ActionId::actOptSpezialChars, "actOptSpezialChars", "Anzeige Spezialzeichen", "Alt+C"},
+    {ActionId::actOptActiveLineColor, "actOptActiveLineColor", "Aktive Zeile farbig darstellen", "Alt+A"},
+    {ActionId::actSendMail, "actSendMail", "Mail an den Autor senden ...", ""},
 };
 
 const char *const EditorCommands[] = {"actSearch", "actSearchRepleace", "actSelectAll",
@@ -72,20 +73,32 @@ WorkbenchActions::WorkbenchActions(QWidget *window)
 
 void WorkbenchActions::createActions(QWidget *window)
 {
-    for (const ActionRow &row : ActionTable) {
+    static_assert(std::size(ActionTable) == ActionCount, "every action has its row");
+    for (std::size_t i = 0; i < ActionCount; ++i) {
+        const ActionRow &row = ActionTable[i];
+        Q_ASSERT(std::size_t(row.id) == i);
         auto *action = new QAction(QString::fromUtf8(row.caption), window);
         action->setObjectName(QLatin1String(row.name));
         action->setShortcut(QKeySequence(QLatin1String(row.shortcut)));
         action->setShortcutContext(Qt::WindowShortcut);
         window->addAction(action);
-        m_actions.insert(action->objectName(), action);
+        m_actions[i] = action;
     }
-    for (const char *name : {"actOptGutter", "actOptSpezialChars", "actOptActiveLineColor"})
-        m_actions.value(QLatin1String(name))->setCheckable(true);
-    m_actions.value(QStringLiteral("actOptGutter"))->setStatusTip(QStringLiteral("Zeilennummern anzeigen"));
-    m_actions.value(QStringLiteral("actOptSpezialChars"))
-        ->setStatusTip(QStringLiteral("Anzeige der Leer- und Zeilenende- Zeichen"));
-    m_actions.value(QStringLiteral("actOptActiveLineColor"))->setStatusTip(QStringLiteral("Aktive Zeile farbig"));
+    for (ActionId id : {ActionId::actOptGutter, ActionId::actOptSpezialChars, ActionId::actOptActiveLineColor})
+        action(id)->setCheckable(true);
+    action(ActionId::actOptGutter)->setStatusTip(QStringLiteral("Zeilennummern anzeigen"));
+    action(ActionId::actOptSpezialChars)->setStatusTip(QStringLiteral("Anzeige der Leer- und Zeilenende- Zeichen"));
+    action(ActionId::actOptActiveLineColor)->setStatusTip(QStringLiteral("Aktive Zeile farbig"));
+}
+
+// An action or a menu item already created, by the name the menus list it under.
+QAction *WorkbenchActions::entryNamed(const QString &name) const
+{
+    for (QAction *action : m_actions) {
+        if (action->objectName() == name)
+            return action;
+    }
+    return m_menuItems.value(name);
 }
 
 // A menu from names: an action name, a menu-item name already created, or "-" for a dash.
@@ -96,7 +109,7 @@ QMenu *WorkbenchActions::newMenu(QWidget *window, const QString &name, const QSt
     for (const QString &entry : entries) {
         if (entry == QLatin1String("-"))
             menu->addSeparator();
-        else if (QAction *action = m_actions.value(entry, m_menuItems.value(entry)))
+        else if (QAction *action = entryNamed(entry))
             menu->addAction(action);
     }
     return menu;
@@ -140,6 +153,7 @@ void WorkbenchActions::createMainMenu(QWidget *window)
                                    QStringLiteral("actOptSpezialChars"), QStringLiteral("actOptActiveLineColor"),
                                    QStringLiteral("mOptUpdate"), QStringLiteral("mOptSicherheit")});
     settingsMenu->setTitle(QStringLiteral("Einstellungen"));
+    m_settingsMenu = settingsMenu;
 
     m_pmHaupt = new QMenu(window);
     m_pmHaupt->setObjectName(QStringLiteral("pmHaupt"));
@@ -151,11 +165,11 @@ void WorkbenchActions::createMainMenu(QWidget *window)
         if (entry == QLatin1String("-"))
             m_pmHaupt->addSeparator();
         else
-            m_pmHaupt->addAction(m_actions.value(entry, m_menuItems.value(entry)));
+            m_pmHaupt->addAction(entryNamed(entry));
     }
     m_pmHaupt->addMenu(settingsMenu);
     m_pmHaupt->addSeparator();
-    m_pmHaupt->addAction(m_actions.value(QStringLiteral("actBeenden")));
+    m_pmHaupt->addAction(action(ActionId::actBeenden));
 }
 
 void WorkbenchActions::createPopupMenus(QWidget *window)
@@ -188,11 +202,6 @@ void WorkbenchActions::createPopupMenus(QWidget *window)
                     newMenu(window, QStringLiteral("pmEWB"),
                             {QStringLiteral("actEWBtoHTML"), QStringLiteral("actEWBSave"),
                              QStringLiteral("actEWBPreview"), QStringLiteral("actEWBPrint")}));
-}
-
-QAction *WorkbenchActions::action(const QString &name) const
-{
-    return m_actions.value(name);
 }
 
 QAction *WorkbenchActions::menuItem(const QString &name) const

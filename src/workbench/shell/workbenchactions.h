@@ -3,9 +3,48 @@
 #include <QHash>
 #include <QString>
 
+#include <array>
+#include <cstddef>
+
 class QAction;
 class QMenu;
 class QWidget;
+
+// Every action of the window; an action's object name is its identifier's name.
+enum class ActionId
+{
+    actHilfe,
+    actOpen,
+    actSaveAs,
+    actFormatXML,
+    actValidate,
+    actTransform,
+    actMenue,
+    actBeenden,
+    actCtrlLoad,
+    actCtrlSave,
+    actValidateSchema,
+    actGetDoc,
+    actXMLtoEWB,
+    actEWBtoHTML,
+    actEWBSave,
+    actEWBPrint,
+    actEWBPreview,
+    actEWBFindText,
+    actSelectAll,
+    actCopytoClippBoard,
+    actPaste,
+    actUndo,
+    actSearch,
+    actSearchRepleace,
+    actGeheZu,
+    actPrintPreview,
+    actOptGutter,
+    actOptSpezialChars,
+    actOptActiveLineColor,
+    actSendMail,
+};
+inline constexpr std::size_t ActionCount = std::size_t(ActionId::actSendMail) + 1;
 
 // The window's action list and its menus. Every command is an action with its caption and
 // shortcut; the menus, the function-key bar and the buttons only trigger actions.
@@ -15,13 +54,14 @@ public:
     // Creates every action as a window-wide shortcut of `window`, and the menus.
     explicit WorkbenchActions(QWidget *window);
 
-    // The action of that name (actOpen, actValidate, ...); null for an unknown name.
-    QAction *action(const QString &name) const;
+    QAction *action(ActionId id) const { return m_actions[std::size_t(id)]; }
+    const std::array<QAction *, ActionCount> &actions() const { return m_actions; }
 
     // Menu items that are not actions: RegisterXML ..., mOptMenue, mOptUpdate, ...
     QAction *menuItem(const QString &name) const;
 
     QMenu *mainMenu() const { return m_pmHaupt; }
+    QMenu *settingsMenu() const { return m_settingsMenu; } // mEinstellungen
     QMenu *popupMenu(const QString &name) const; // pmXML, pmXSL, pmXSD, pmHTML, pmEWB
 
     // The action whose shortcut is exactly this key combination, if any.
@@ -32,9 +72,11 @@ private:
     void createMainMenu(QWidget *window);
     void createPopupMenus(QWidget *window);
     QMenu *newMenu(QWidget *window, const QString &name, const QStringList &entries);
+    QAction *entryNamed(const QString &name) const;
 
-    QHash<QString, QAction *> m_actions;
+    std::array<QAction *, ActionCount> m_actions{};
     QHash<QString, QAction *> m_menuItems;
     QHash<QString, QMenu *> m_popups;
     QMenu *m_pmHaupt = nullptr;
+    QMenu *m_settingsMenu = nullptr;
 };

@@ -62,8 +62,7 @@ void StatusKeys::t_KopfTimerTimer()
     const FormControls &c = m_context.controls;
     QWidget *window = m_context.window;
     c.btn_preview->setEnabled(c.btn_searchtext->isEnabled());
-    if (const std::optional<DocumentKind> kind = m_context.documents.kindOf(window->focusWidget())) {
-        const DocumentEditor *focused = m_context.documents.editor(*kind);
+    if (const DocumentEditor *focused = m_context.tabs.commandTarget(TargetControl::Focused).editor) {
         c.StatusBar->setPanelText(1, ChangeStatePanelText(focused->hasSomethingToUndo()));
         c.StatusBar->setPanelText(2, CaretPanelText(focused->caretLine(), focused->lineCount(), focused->caretColumn()));
     } else {
@@ -86,8 +85,8 @@ void StatusKeys::RefreshKeyStatePanels()
 {
     StatusBarPanels *bar = m_context.controls.StatusBar;
     bar->setPanelText(3, m_keyboardState.isNumLockOn() ? QStringLiteral("Num") : QString());
-    const std::optional<DocumentKind> kind = m_context.documents.kindOf(m_context.window->focusWidget());
-    const bool inserting = kind ? !m_context.documents.editor(*kind)->isInOverwriteMode()
+    const DocumentEditor *focused = m_context.tabs.commandTarget(TargetControl::Focused).editor;
+    const bool inserting = focused ? !focused->isInOverwriteMode()
                                 : m_keyboardState.isInsertToggledOn();
     bar->setPanelText(4, inserting ? QStringLiteral("Einfügen") : QStringLiteral("Überschreiben"));
     bar->setPanelText(5, m_keyboardState.isCapsLockOn() ? QStringLiteral("Cap") : QString());
@@ -97,15 +96,9 @@ FunctionKeyContext StatusKeys::functionKeyContext() const
 {
     const WorkbenchDocuments &documents = m_context.documents;
     FunctionKeyContext context;
-    // Tested in the order XML, XSD, XSL, HTML: the editor that has the window's input focus,
-    // also while another program's window is the active one.
-    const QWidget *focused = m_context.window->focusWidget();
-    for (DocumentKind kind : {DocumentKind::Xml, DocumentKind::Xsd, DocumentKind::Xsl, DocumentKind::Html}) {
-        if (focused == documents.editor(kind)) {
-            context.focusedEditor = kind;
-            break;
-        }
-    }
+    // The editor that has the window's input focus, also while another program's window is
+    // the active one.
+    context.focusedEditor = m_context.tabs.commandTarget(TargetControl::Focused).kind;
     // The panel offers F8 when Transform would take the two documents.
     context.xmlHoldsElement = documents.editor(DocumentKind::Xml)->holdsElement();
     context.xslHoldsElement = documents.editor(DocumentKind::Xsl)->holdsElement();
@@ -146,11 +139,11 @@ bool StatusKeys::FormKeyDown(int key, Qt::KeyboardModifiers modifiers, bool prod
     }
     if (ctrl && !alt) {
         ShowCtrlFunctionKeys();
-        const bool editorFocused = m_context.documents.kindOf(m_context.window->focusWidget()).has_value();
+        const bool editorFocused = m_context.tabs.commandTarget(TargetControl::Focused).editor != nullptr;
         if (editorFocused && key == Qt::Key_F)
-            m_context.actions.action(QStringLiteral("actSearch"))->trigger();
+            m_context.actions.action(ActionId::actSearch)->trigger();
         else if (editorFocused && key == Qt::Key_H)
-            m_context.actions.action(QStringLiteral("actSearchRepleace"))->trigger();
+            m_context.actions.action(ActionId::actSearchRepleace)->trigger();
         return false;
     }
     // Ctrl+Alt key-downs reach no control; characters typed with AltGr still do.

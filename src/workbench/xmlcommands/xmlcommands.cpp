@@ -12,7 +12,6 @@
 #include "workbench/files/workbenchdocuments.h"
 #include "workbench/shell/documenttabs.h"
 #include "workbench/shell/workbenchactions.h"
-#include "workbench/status/statuskeys.h"
 #include "workbench/xmlcommands/enginejob.h"
 #include "workbench/xmlcommands/xmlcommandrules.h"
 #include "xmlengine/documentlayout.h"
@@ -105,17 +104,17 @@ XmlCommands::XmlCommands(XmlCommandsContext context)
     , m_job(new EngineJob(m_context.window))
     , m_marker(new ErrorPlaceMarker(this))
 {
-    const std::pair<const char *, void (XmlCommands::*)()> commands[] = {
-        {"actValidate", &XmlCommands::actValidateExecute},
-        {"actValidateSchema", &XmlCommands::actValidateSchemaExecute},
-        {"actFormatXML", &XmlCommands::actFormatXMLExecute},
-        {"actTransform", &XmlCommands::actTransformExecute},
-        {"actGetDoc", &XmlCommands::actGetDocExecute},
-        {"actXMLtoEWB", &XmlCommands::actXMLtoEWBExecute},
-        {"actEWBtoHTML", &XmlCommands::actEWBtoHTMLExecute},
+    const std::pair<ActionId, void (XmlCommands::*)()> commands[] = {
+        {ActionId::actValidate, &XmlCommands::actValidateExecute},
+        {ActionId::actValidateSchema, &XmlCommands::actValidateSchemaExecute},
+        {ActionId::actFormatXML, &XmlCommands::actFormatXMLExecute},
+        {ActionId::actTransform, &XmlCommands::actTransformExecute},
+        {ActionId::actGetDoc, &XmlCommands::actGetDocExecute},
+        {ActionId::actXMLtoEWB, &XmlCommands::actXMLtoEWBExecute},
+        {ActionId::actEWBtoHTML, &XmlCommands::actEWBtoHTMLExecute},
     };
-    for (const auto &[name, command] : commands)
-        connect(m_context.actions.action(QLatin1String(name)), &QAction::triggered, this, command);
+    for (const auto &[id, command] : commands)
+        connect(m_context.actions.action(id), &QAction::triggered, this, command);
 }
 
 XmlCommands::~XmlCommands() = default;
@@ -123,16 +122,6 @@ XmlCommands::~XmlCommands() = default;
 bool XmlCommands::isBusy() const
 {
     return m_job->isRunning();
-}
-
-// The control a command works on once GetActiveControl has run: the remembered control when
-// it could take the focus; with none remembered, the window's focused control.
-QWidget *XmlCommands::focusedControl() const
-{
-    if (QWidget *remembered = m_context.tabs.RememberedControl())
-        return CanTakeFocusNow(remembered) ? remembered : nullptr;
-    QWidget *focused = m_context.window->focusWidget();
-    return focused != nullptr && CanTakeFocusNow(focused) ? focused : nullptr;
 }
 
 DocumentEditor *XmlCommands::editor(DocumentKind kind) const
@@ -155,13 +144,13 @@ bool XmlCommands::documentBytes(DocumentKind kind, const QString &text, QByteArr
     return LabelledRefusal(kind, m_context.documents.bytesAsSaved(kind, text, bytes, message), message);
 }
 
-bool XmlCommands::refusedForOpenTreeView(QWidget *control)
+std::optional<CommandTarget> XmlCommands::targetUnlessTreePaneOpen()
 {
-    QString refusal;
-    if (control == nullptr || !m_context.checkTreeViewOpen || !m_context.checkTreeViewOpen(control, refusal))
-        return false;
-    m_context.messages.ShowStatusMessage(refusal, 1);
-    return true;
+    CommandTarget target = m_context.tabs.commandTarget();
+    if (!target.refusedForTreePane())
+        return target;
+    m_context.messages.ShowStatusMessage(target.treePaneRefusal, 1);
+    return std::nullopt;
 }
 
 EngineResult XmlCommands::checkAsSaved(DocumentKind kind) const
@@ -188,10 +177,10 @@ void XmlCommands::markErrorPlace(const EngineResult &result)
 void XmlCommands::actValidateExecute()
 {
     m_context.tabs.GetActiveControl();
-    QWidget *focused = focusedControl();
-    if (refusedForOpenTreeView(focused))
+    const std::optional<CommandTarget> target = targetUnlessTreePaneOpen();
+    if (!target)
         return;
-    const std::optional<DocumentKind> kind = m_context.documents.kindOf(focused);
+    const std::optional<DocumentKind> kind = target->kind;
     if (!kind) {
         m_context.messages.ShowStatusMessage(
             QStringLiteral("Für die Validierung ist kein Register aktiv! (F9 Menü->Gehe zu oder Klick auf das Register.)"), 1);
@@ -216,7 +205,7 @@ void XmlCommands::actValidateExecute()
 void XmlCommands::actValidateSchemaExecute()
 {
     m_context.tabs.GetActiveControl();
-    m_context.statusKeys.RefreshFunctionKeyBar();
+    m_context.refreshFunctionKeys();
     if (isBusy())
         return;
     if (!editor(DocumentKind::Xml)->holdsElement()) {
@@ -256,11 +245,10 @@ void XmlCommands::actValidateSchemaExecute()
 void XmlCommands::actFormatXMLExecute()
 {
     m_context.tabs.GetActiveControl();
-    QWidget *focused = focusedControl();
-    if (!refusedForOpenTreeView(focused)) {
-        const std::optional<DocumentKind> kind = m_context.documents.kindOf(focused);
+    if (const std::optional<CommandTarget> target = targetUnlessTreePaneOpen()) {
+        const std::optional<DocumentKind> kind = target->kind;
         if (kind && *kind != DocumentKind::Html) {
-            m_context.tabs.setRememberedControl(editor(*kind));
+            m_context.tabs.setRememberedControl(target->editor);
             formatEditor(*kind);
         } else {
             m_context.messages.ShowStatusMessage(
@@ -306,9 +294,7 @@ void XmlCommands::formatEditor(DocumentKind kind)
 
 void XmlCommands::actTransformExecute()
 {
-    QWidget *focused = m_context.window->focusWidget();
-    if (m_context.documents.kindOf(focused))
-        m_context.tabs.setRememberedControl(focused);
+    m_context.tabs.rememberFocusedEditor();
     if (isBusy())
         return;
     if (!editor(DocumentKind::Xml)->holdsElement()) {
@@ -364,7 +350,7 @@ void XmlCommands::showTransformation(const QString &result)
 void XmlCommands::actGetDocExecute()
 {
     m_context.tabs.GetActiveControl();
-    m_context.statusKeys.RefreshFunctionKeyBar();
+    m_context.refreshFunctionKeys();
     if (isBusy())
         return;
     const std::optional<QString> schema = SchemaDocumentationSource(editor(DocumentKind::Xsd)->text());
@@ -412,9 +398,9 @@ void XmlCommands::showDocumentation(const QByteArray &page)
 
 void XmlCommands::actXMLtoEWBExecute()
 {
-    m_context.statusKeys.RefreshFunctionKeyBar();
+    m_context.refreshFunctionKeys();
     m_context.tabs.GetActiveControl();
-    const std::optional<DocumentKind> kind = m_context.documents.kindOf(focusedControl());
+    const std::optional<DocumentKind> kind = m_context.tabs.commandTarget().kind;
     if (!kind) {
         m_context.messages.ShowStatusMessage(
             QStringLiteral("Für die Transformation muss ein entsprechendes Register aktiv sein (F9 Menü->Gehe zu ...)"), 1);
@@ -473,8 +459,8 @@ bool XmlCommands::copyPageIntoHtmlEditor()
 
 void XmlCommands::setBrowserItemsVisible(bool visible)
 {
-    for (const char *name : {"actEWBtoHTML", "actEWBSave"})
-        m_context.actions.action(QLatin1String(name))->setVisible(visible);
+    for (ActionId id : {ActionId::actEWBtoHTML, ActionId::actEWBSave})
+        m_context.actions.action(id)->setVisible(visible);
 }
 
 void XmlCommands::showBrowserTab()

@@ -1,22 +1,23 @@
 #pragma once
 
 #include "workbench/files/documentkinds.h"
+#include "workbench/shell/documenttabs.h"
 #include "xmlengine/engineresult.h"
 
 #include <QObject>
-#include <QString>
 
 #include <functional>
+#include <QString>
+
 #include <memory>
+#include <optional>
 
 class BrowserPage;
 class BrowserTab;
 class DocumentEditor;
-class DocumentTabs;
 class EngineJob;
 class ErrorPlaceMarker;
 class MessageSink;
-class StatusKeys;
 class QWidget;
 class WorkbenchActions;
 class WorkbenchDocuments;
@@ -28,12 +29,10 @@ struct XmlCommandsContext
     WorkbenchDocuments &documents;
     DocumentTabs &tabs;
     WorkbenchActions &actions;
-    StatusKeys &statusKeys;
+    // Brings the function-key captions up to date.
+    std::function<void()> refreshFunctionKeys;
     MessageSink &messages;
     BrowserTab &browserTab;
-    // True, with the refusal, when the control is a tree view or an editor whose tree pane
-    // is open.
-    std::function<bool(QWidget *control, QString &message)> checkTreeViewOpen;
 };
 
 // The commands that put the engine to work on the documents: Validate (F7), validation
@@ -62,10 +61,10 @@ public:
     const ErrorPlaceMarker &errorMarks() const { return *m_marker; }
 
 private:
-    QWidget *focusedControl() const;
     DocumentEditor *editor(DocumentKind kind) const;
     QString location(DocumentKind kind) const;
-    bool refusedForOpenTreeView(QWidget *control);
+    // The document the command works on; shows the refusal while its tree pane is open.
+    std::optional<CommandTarget> targetUnlessTreePaneOpen();
     // The kind's document (or a text made from it) as the bytes saving it writes; false, with
     // the reason behind the kind's label, when the text cannot be saved in its encoding.
     bool documentBytes(DocumentKind kind, QByteArray &bytes, QString &message) const;

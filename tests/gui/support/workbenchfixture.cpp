@@ -5,6 +5,7 @@
 #include "system/programinfo.h"
 #include "workbench/shell/windowsettings.h"
 
+#include <QAction>
 #include <QFile>
 #include <QSettings>
 #include <QTest>
@@ -62,6 +63,15 @@ void WorkbenchFixture::destroyWindow()
 QString WorkbenchFixture::settingsFile() const
 {
     return QSettings(QStringLiteral("zerk"), SettingsApplicationName(ProgramName())).fileName();
+}
+
+QAction *ActionNamed(const WorkbenchActions &actions, const QString &name)
+{
+    for (QAction *action : actions.actions()) {
+        if (action->objectName() == name)
+            return action;
+    }
+    qFatal("no action is named %s", qPrintable(name));
 }
 
 void ClearStoredSettings()

@@ -8,6 +8,7 @@
 #include "workbench/shell/documenttabs.h"
 #include "workbench/shell/headermenu.h"
 #include "workbench/shell/vareradform.h"
+#include "workbench/shell/workbenchactions.h"
 #include "workbench/shell/windowlayout.h"
 #include "workbench/status/statuskeys.h"
 
@@ -42,6 +43,10 @@ public:
 private:
     std::unique_ptr<TVareRADForm> m_window;
 };
+
+// The action whose object name a test table lists; a name no action has ends the test run,
+// so that a misspelt row cannot pass by triggering nothing.
+QAction *ActionNamed(const WorkbenchActions &actions, const QString &name);
 
 // Removes any stored settings of the program.
 void ClearStoredSettings();
