@@ -165,27 +165,20 @@ void BM_FormatXmlDocument(benchmark::State &state)
 }
 
 // The layout alone, on both of its roads.
-void BM_FormatWhileParsing(benchmark::State &state)
+void LayOutCatalogue(benchmark::State &state, bool (*layOut)(const QByteArray &, QByteArray &, QString &))
 {
     const QByteArray &bytes = CatalogueAsSavedOf(state.range(0));
     QByteArray layout;
     QString message;
     for (auto _ : state)
-        if (!FormatXmlDocument(bytes, layout, message))
+        if (!layOut(bytes, layout, message))
             state.SkipWithError("the generated catalogue was refused");
     SetBytesProcessed(state, state.range(0));
 }
 
-void BM_FormatThroughTree(benchmark::State &state)
-{
-    const QByteArray &bytes = CatalogueAsSavedOf(state.range(0));
-    QByteArray layout;
-    QString message;
-    for (auto _ : state)
-        if (!FormatXmlDocumentThroughTree(bytes, layout, message))
-            state.SkipWithError("the generated catalogue was refused");
-    SetBytesProcessed(state, state.range(0));
-}
+void BM_FormatWhileParsing(benchmark::State &state) { LayOutCatalogue(state, FormatXmlDocument); }
+
+void BM_FormatThroughTree(benchmark::State &state) { LayOutCatalogue(state, FormatXmlDocumentThroughTree); }
 
 void BM_NormalizeXmlText(benchmark::State &state)
 {
