@@ -2,8 +2,10 @@
 
 #include "xmlengine/inputchecks.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QFile>
+#include <QString>
 
 #include <cstring>
 
@@ -39,6 +41,34 @@ struct InputFeed
         feed.gaps.feed(QByteArrayView(buffer, count));
         return int(count);
     }
+};
+
+// A regular file handed to the parser through a feed: its head first (enough for the encoding
+// declaration and the gap check's start), the rest as the parser asks for it.
+class FileFeed
+{
+public:
+    // Opens the file and reads its head. Throws FileError "Die Datei "…" kann nicht gelesen
+    // werden." when the file is missing, is no regular file (never waits on a FIFO) or cannot
+    // be read.
+    explicit FileFeed(const QString &fileName);
+    FileFeed(const FileFeed &) = delete;
+    FileFeed &operator=(const FileFeed &) = delete;
+
+    InputFeed &feed() { return m_feed; }
+    QByteArrayView head() const { return m_head; }
+    qint64 size() const { return m_file.size(); }
+    // Throws the same FileError when a read failed while the parser took the file.
+    void requireWholeRead() const;
+    // The 1-based character position of line and column in the file (CharacterPositionCounter);
+    // 0 when its encoding is one whose characters are not counted.
+    long characterPosition(long line, long column);
+
+private:
+    QString m_fileName;
+    QFile m_file;
+    QByteArray m_head;
+    InputFeed m_feed;
 };
 
 // Hands bytes already prepared for the parser (lone CRs turned, gaps checked) to it as it asks
