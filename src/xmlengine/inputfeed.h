@@ -23,17 +23,21 @@ struct InputFeed
     static int read(void *self, char *buffer, int length)
     {
         auto &feed = *static_cast<InputFeed *>(self);
-        qint64 count = 0;
-        if (!feed.pending.isEmpty()) {
-            count = qMin<qint64>(length, feed.pending.size());
+        // Every piece is as long as the parser asks, across the head's end too: the parser keeps
+        // and drops its buffer by the pieces' lengths, and so quotes an error's line from where
+        // the same bytes held whole would have it.
+        qint64 count = qMin<qint64>(length, feed.pending.size());
+        if (count > 0) {
             std::memcpy(buffer, feed.pending.data(), size_t(count));
             feed.pending = feed.pending.sliced(count);
-        } else if (feed.file != nullptr) {
-            count = feed.file->read(buffer, length);
         }
-        if (count < 0) {
-            feed.failed = true;
-            return -1;
+        if (count < length && feed.file != nullptr) {
+            const qint64 fromFile = feed.file->read(buffer + count, length - count);
+            if (fromFile < 0) {
+                feed.failed = true;
+                return -1;
+            }
+            count += fromFile;
         }
         const QByteArray fileAfter = feed.pending.isEmpty() && feed.file != nullptr ? feed.file->peek(2) : QByteArray();
         TurnLoneCarriageReturnsIntoLineFeeds(buffer, count, feed.gaps.layout(),
