@@ -206,7 +206,7 @@ private Q_SLOTS:
     }
 
     // With the XML tree pane open, every command key, with the tree focused and with the XML
-    // editor focused again after a change of tab: Validate and Format refuse with the
+    // editor focused again after a change of tab: Open, Validate and Format refuse with the
     // pane's refusal; the commands that take their documents by kind act; the file commands
     // need an editor to be focused.
     void commandsWithTheTreePaneOpen_data()
@@ -236,6 +236,7 @@ private Q_SLOTS:
                 << editorFocused << int(key) << int(modifiers) << notice << asksForAFile << showsThePage;
         };
         for (const bool editorFocused : {false, true}) {
+            add("F2", editorFocused, Qt::Key_F2, Qt::NoModifier, paneRefusal, false, false);
             add("F7", editorFocused, Qt::Key_F7, Qt::NoModifier, paneRefusal, false, false);
             add("F6", editorFocused, Qt::Key_F6, Qt::NoModifier, paneRefusal, false, false);
             add("Ctrl+F7", editorFocused, Qt::Key_F7, Qt::ControlModifier, validated, false, false);
