@@ -10,15 +10,21 @@
 #include "workbench/xmlcommands/xmlcommands.h"
 #include "workbenchfixture.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextItem>
@@ -289,6 +295,92 @@ private Q_SLOTS:
         QCOMPARE(editor(DocumentKind::Xml)->text(), kOrder);
         QVERIFY(!editor(DocumentKind::Xml)->hasSomethingToUndo());
         QCOMPARE(control<QPushButton>("btn_XML")->text(), QStringLiteral(">"));
+    }
+
+    // The buttons beside the tabs start the commands of their keys: the search dialog (Ctrl+F)
+    // and the print preview (Ctrl+P) of the XML document.
+    void theButtonsStartTheirKeysCommands()
+    {
+        openWindow();
+        goTo(DocumentKind::Xml);
+        QString shown;
+        WhenModalShows<QDialog>([&](QDialog *dialog) {
+            shown = QString::fromLatin1(dialog->metaObject()->className());
+            dialog->reject();
+        });
+        control<QToolButton>("btn_searchtext")->click();
+        QTRY_COMPARE(shown, QStringLiteral("TTextSearchDialog"));
+        shown.clear();
+        WhenModalShows<QDialog>([&](QDialog *dialog) {
+            shown = QString::fromLatin1(dialog->metaObject()->className());
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        control<QToolButton>("btn_preview")->click();
+        QTRY_COMPARE(shown, QStringLiteral("TSynPrintPreviewForm"));
+    }
+
+    // A click on the upper tab that is in front already makes its editor the one the commands
+    // act on, as a change of tab does.
+    void aClickOnTheUpperTabInFrontTakesItsEditorBack()
+    {
+        openWindow();
+        editor(DocumentKind::Xml)->setTextUnchanged(kOrder);
+        goTo(DocumentKind::Xml);
+        goTo(DocumentKind::Html);
+        QCOMPARE(window()->focusWidget(), editor(DocumentKind::Html));
+        QTabBar *upper = control<QTabWidget>("PCTop")->tabBar();
+        QCOMPARE(upper->currentIndex(), 0);
+        QTest::mouseClick(upper, Qt::LeftButton, {}, upper->tabRect(0).center());
+        QTRY_COMPARE(window()->focusWidget(), editor(DocumentKind::Xml));
+        forgetStatus();
+        press(Qt::Key_F7);
+        QCOMPARE(strip()->text(), QStringLiteral("XML - Validierung erfolgreich abgeschlossen."));
+    }
+
+    // The printer set-up button shows the system's printer dialog as a set-up: its own title
+    // and German buttons that choose the printer without printing.
+    void thePrinterSetUpButtonShowsThePrinterDialog()
+    {
+        openWindow();
+        goTo(DocumentKind::Xml);
+        QString title;
+        QStringList buttons;
+        WhenModalShows<QPrintDialog>([&](QPrintDialog *dialog) {
+            title = dialog->windowTitle();
+            if (auto *box = dialog->findChild<QDialogButtonBox *>())
+                for (QDialogButtonBox::StandardButton which : {QDialogButtonBox::Ok, QDialogButtonBox::Cancel})
+                    buttons << (box->button(which) ? box->button(which)->text() : QString());
+            dialog->reject();
+        });
+        control<QToolButton>("btn_PrinterSetup")->click();
+        QCOMPARE(title, QStringLiteral("Drucker-Setup"));
+        QCOMPARE(buttons, QStringList({QStringLiteral("OK"), QStringLiteral("Abbruch")}));
+        QCOMPARE(window()->focusWidget(), editor(DocumentKind::Xml));
+    }
+
+    // F9 opens the main menu with its entries in their order: the tabs, the file commands,
+    // the XML commands, the update and the mail, the settings, the end.
+    void f9ShowsTheMainMenuInItsOrder()
+    {
+        openWindow();
+        goTo(DocumentKind::Xml);
+        press(Qt::Key_F9);
+        QMenu *menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) != nullptr);
+        QStringList entries;
+        for (const QAction *entry : menu->actions())
+            entries << (entry->isSeparator() ? QStringLiteral("-")
+                        : entry->menu()      ? entry->menu()->title()
+                                             : entry->objectName());
+        menu->hide();
+        QCOMPARE(entries, QStringList({QStringLiteral("Gehe zu ..."), QStringLiteral("-"), QStringLiteral("actOpen"),
+                                       QStringLiteral("actSaveAs"), QStringLiteral("-"), QStringLiteral("actFormatXML"),
+                                       QStringLiteral("actValidate"), QStringLiteral("actTransform"),
+                                       QStringLiteral("actValidateSchema"), QStringLiteral("actGetDoc"),
+                                       QStringLiteral("-"), QStringLiteral("mInternetUpdate"),
+                                       QStringLiteral("actSendMail"), QStringLiteral("-"),
+                                       QStringLiteral("Einstellungen"), QStringLiteral("-"),
+                                       QStringLiteral("actBeenden")}));
     }
 
     // F8 on an XML document and a stylesheet kept in another folder: the page's relative
