@@ -150,6 +150,33 @@ private Q_SLOTS:
         }
     }
 
+    // Edited in the window, a document gets the verdict from F7 that /v gives the file Ctrl+F3
+    // writes of it: both count lines, columns and file positions in the bytes as saved.
+    void anEditedDocumentGetsTheVerdictOfItsSavedFile_data() { addRows(); }
+    void anEditedDocumentGetsTheVerdictOfItsSavedFile()
+    {
+        QFETCH(DocumentKind, kind);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        const QString path = openRow(kind, bytes);
+        const QString label = KindInfo(kind).validationLabel;
+        for (const QString &edit : {QStringLiteral("\r\n<!-- \u00E4 -->"), QStringLiteral("\r\n<mehr>\u00E4</mehr>")}) {
+            editor(kind)->setText(text + edit);
+            run("actValidate");
+            const QStringList errors = fixture->messages;
+            const QString notice = strip()->text();
+            run("actCtrlSave");
+            QCOMPARE(fixture->messages, QStringList());
+            const QString report = FileReport(path);
+            if (report.isEmpty()) {
+                QCOMPARE(errors, QStringList());
+                QCOMPARE(notice, label + QStringLiteral(" Validierung erfolgreich abgeschlossen."));
+            } else {
+                QCOMPARE(errors, QStringList({label + u' ' + report}));
+            }
+        }
+    }
+
     // Format's text is what its save writes: saved and read again it stays as it is, and the
     // file stays well-formed.
     void formatGivesTheTextItsSaveWrites_data() { addRows(); }

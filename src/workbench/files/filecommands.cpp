@@ -178,7 +178,13 @@ bool FileCommands::mayReplaceDocument(DocumentKind kind)
 void FileCommands::actOpenExecute()
 {
     m_context.tabs.GetActiveControl();
-    const std::optional<DocumentKind> kind = focusedKind();
+    // Open would replace the text the open tree pane shows: the pane's refusal says why not.
+    const CommandTarget target = m_context.tabs.commandTarget(TargetControl::VisibleFocused);
+    if (target.refusedForTreePane()) {
+        m_context.messages.ShowStatusMessage(target.treePaneRefusal, 1);
+        return;
+    }
+    const std::optional<DocumentKind> kind = target.kind;
     if (!kind) {
         m_context.messages.ShowStatusMessage(kOpenNeedsTab, 1);
         return;

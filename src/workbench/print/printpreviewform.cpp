@@ -123,8 +123,14 @@ const QImage &SynEditPrintPreview::pageImage()
     painter.setRenderHint(QPainter::TextAntialiasing);
     const qreal scale = qreal(size.width()) / m_pages->paper().width();
     painter.scale(scale, scale);
-    m_pages->drawPage(painter, m_page);
+    drawShownPage(painter);
     return m_pageImage;
+}
+
+void SynEditPrintPreview::drawShownPage(QPainter &painter) const
+{
+    if (m_pages && m_pages->isPaginated())
+        m_pages->drawPage(painter, m_page);
 }
 
 void SynEditPrintPreview::paintEvent(QPaintEvent *)

@@ -9,6 +9,7 @@
 class EditorPrinter;
 class GradientPanel;
 class PrintedEditor;
+class QPainter;
 class QsciScintilla;
 class QToolButton;
 
@@ -31,6 +32,8 @@ public:
     void refresh();
     // The page's size on the screen at the current zoom.
     QSize pageSizeOnScreen() const;
+    // Draws the shown page at the paper's own size; the view shows it scaled to the zoom.
+    void drawShownPage(QPainter &painter) const;
 
 Q_SIGNALS:
     void mouseDown(Qt::MouseButton button);
