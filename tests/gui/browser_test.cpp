@@ -518,7 +518,7 @@ private Q_SLOTS:
     void rightClickShowsTheViewsMenu()
     {
         show(QStringLiteral("<p style=\"height: 500px\">Seite</p>"));
-        QMenu *menu = window()->actionList().popupMenu(QStringLiteral("pmEWB"));
+        QMenu *menu = window()->actionList().popupMenu(PopupId::Ewb);
         QWidget *surface = view->focusProxy();
         QTest::mousePress(surface, Qt::RightButton, {}, QPoint(30, 30));
         QTest::mouseRelease(surface, Qt::RightButton, {}, QPoint(30, 30));

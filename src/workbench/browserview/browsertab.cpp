@@ -38,7 +38,7 @@ TZerkWebBrowser *BrowserTab::browser() const
 void BrowserTab::showPlaceholder()
 {
     QWidget *tab = m_context.controls.tabEWB;
-    QMenu *menu = m_context.actions.popupMenu(QStringLiteral("pmEWB"));
+    QMenu *menu = m_context.actions.popupMenu(PopupId::Ewb);
     if (BrowserEngineCanStart()) {
         m_placeholder = new QWidget(tab);
         m_placeholder->setAutoFillBackground(true);
@@ -69,7 +69,7 @@ TZerkWebBrowser *BrowserTab::ensureBrowser()
     if (!BrowserEngineCanStart())
         return nullptr;
     c.eWB = new TZerkWebBrowser(c.tabEWB);
-    c.eWB->setPopupMenu(m_context.actions.popupMenu(QStringLiteral("pmEWB")));
+    c.eWB->setPopupMenu(m_context.actions.popupMenu(PopupId::Ewb));
     coverView();
     connect(c.eWB, &TZerkWebBrowser::firstPageDrawn, this, &BrowserTab::removePlaceholder);
     connect(c.eWB, &TZerkWebBrowser::pagePressed, this, &BrowserTab::bringToFront);

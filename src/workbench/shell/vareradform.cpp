@@ -83,7 +83,7 @@ void TVareRADForm::FormCreate(const QString &commandLineFile)
     editor(DocumentKind::Xml)->setSpecialCharactersShown(true);
     editor(DocumentKind::Xsd)->setGutterWidth(25);
     for (DocumentKind kind : AllDocumentKinds)
-        editor(kind)->setPopupMenu(m_actions->popupMenu(QLatin1String(KindInfo(kind).popupMenuName)));
+        editor(kind)->setPopupMenu(m_actions->popupMenu(EditorPopup(kind)));
     m_settings->LoadSettings();
     m_startPhase = 1;
     m_tabs->setActiveTab(m_controls.PCTop, 0);
