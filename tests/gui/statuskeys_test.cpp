@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <xcb/xcb.h>
 #define explicit dont_use_cxx_explicit
@@ -247,6 +248,22 @@ private Q_SLOTS:
         QTRY_COMPARE(window()->minimumSize(), QSize(0, 0));
         window()->showNormal();
         QTRY_COMPARE(window()->minimumSize(), QSize(800, 600));
+    }
+
+    // The buttons over the pages: the option buttons with their signs at the top right, the
+    // fold button and the browser's find and preview buttons left of it at the splitter.
+    void floatingButtonsKeepTheirPlaces()
+    {
+        fixture->createWindow();
+        const FormControls &c = window()->controls();
+        QCOMPARE(c.btn_spezialchars->text(), QString(QChar(0x00B6)));
+        QCOMPARE(c.btn_LineColor->text(), QString(QChar(0x2591)));
+        QCOMPARE(c.btn_Gutter->text(), QStringLiteral("1"));
+        QCOMPARE(c.Pan_Schalter->geometry().right(), c.PanHaupt->width() - 30 - 1);
+        QCOMPARE(c.btn_tabbottom->x(), c.PanHaupt->width() - 60);
+        QCOMPARE(c.btn_tabbottom->y(), c.Splitter->geometry().top() + c.PCTop->height() + 7);
+        QCOMPARE(c.btn_eWBFindText->pos(), c.btn_tabbottom->pos() - QPoint(80, 0));
+        QCOMPARE(c.btn_eWBPreview->pos(), c.btn_tabbottom->pos() - QPoint(105, 0));
     }
 
     void lowWindowFoldsTheUpperPagesToTheirTabs()

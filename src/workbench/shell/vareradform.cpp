@@ -105,7 +105,10 @@ void TVareRADForm::createFeatures()
                                [this](const QWidget *control, QString &refusal) {
                                    return m_treePanes != nullptr && m_treePanes->CheckTreeViewOpen(control, refusal);
                                }});
-    m_layout = new WindowLayout({this, m_controls, *m_tabs});
+    const FormControls &c = m_controls;
+    m_layout = new WindowLayout({this, c.PanTop, c.PanHaupt, c.Splitter, c.PCTop, c.PCBottom, c.Pan_Schalter,
+                                 c.btn_spezialchars, c.btn_LineColor, c.btn_Gutter, c.btn_tabbottom, c.btn_eWBFindText,
+                                 c.btn_eWBPreview, c.PanBottom, *m_tabs});
     m_statusKeys = new StatusKeys({this, m_controls, *m_documents, *m_actions, *m_tabs, *m_layout});
     m_options = new EditorOptions({this, m_controls, *m_documents, *m_actions, *m_tabs});
     m_headerMenu = new HeaderMenu({this, m_controls.PanTop, m_controls.btn_menue, *m_actions, *m_tabs});
