@@ -110,7 +110,8 @@ void TVareRADForm::createFeatures()
                                  c.btn_spezialchars, c.btn_LineColor, c.btn_Gutter, c.btn_tabbottom, c.btn_eWBFindText,
                                  c.btn_eWBPreview, c.PanBottom, *m_tabs});
     m_statusKeys = new StatusKeys({this, m_controls, *m_documents, *m_actions, *m_tabs, *m_layout});
-    m_options = new EditorOptions({this, m_controls, *m_documents, *m_actions, *m_tabs});
+    m_options = new EditorOptions(
+        {this, {c.btn_Gutter, c.btn_spezialchars, c.btn_LineColor}, *m_documents, *m_actions, *m_tabs});
     m_headerMenu = new HeaderMenu({this, m_controls.PanTop, m_controls.btn_menue, *m_actions, *m_tabs});
     m_settings = std::make_unique<SettingsKeeper>(
         SettingsKeeperContext{this, *m_layout, *m_documents, *m_actions, *m_options, *m_headerMenu, *m_messages});
