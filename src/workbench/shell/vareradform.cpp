@@ -119,7 +119,12 @@ void TVareRADForm::createFeatures()
     m_fileCommands = new FileCommands({this, *m_documents, *m_tabs, *m_actions, *m_messages, *m_browserTab});
     const auto refreshFunctionKeys = [this] { m_statusKeys->RefreshFunctionKeyBar(); };
     m_clipboard = new ClipboardCommands({this, *m_tabs, *m_actions, refreshFunctionKeys});
-    m_treePanes = new TreePanes({this, m_controls, *m_documents, *m_tabs, *m_messages});
+    const auto treePane = [&c](DocumentKind kind) {
+        return TreePaneControls{c.tab(kind), c.treeButtons[size_t(kind)], c.treeViews[size_t(kind)]};
+    };
+    m_treePanes = new TreePanes({this, c.PCTop,
+                                 {treePane(DocumentKind::Xml), treePane(DocumentKind::Xsl), treePane(DocumentKind::Xsd)},
+                                 *m_documents, *m_tabs, *m_messages});
     m_xmlCommands = new XmlCommands({this, *m_documents, *m_tabs, *m_actions, refreshFunctionKeys, *m_messages, *m_browserTab});
     m_searchCommands = new SearchCommands(
         {this, *m_documents, *m_tabs, *m_actions, *m_messages, refreshFunctionKeys, m_controls.btn_searchtext});
