@@ -209,7 +209,7 @@ private Q_SLOTS:
     void theEngineStartsWhenThePageIsFirstNeeded()
     {
         QTest::qWait(300); // the start message and whatever follows it have run
-        QVERIFY(!window()->controls().eWB);
+        QVERIFY(!window()->browserTab().browser());
         QVERIFY(window()->controls().tabEWB->findChild<QWidget *>(QStringLiteral("eWBPlaceholder")));
         QCOMPARE(EngineProcesses(), 0);
         view = window()->browserTab().ensureBrowser();
@@ -560,7 +560,7 @@ private Q_SLOTS:
         js(QStringLiteral("window.close()"));
         QTest::qWait(200);
         QVERIFY(view->isVisible());
-        QCOMPARE(window()->controls().eWB, view);
+        QCOMPARE(window()->browserTab().browser(), view);
         QCOMPARE(view->GetPageText(), QStringLiteral("bleibt\r\n"));
     }
 

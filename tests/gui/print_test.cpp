@@ -1,5 +1,6 @@
 // The print preview, its zoom and paging, the printer set-up and printing into a PDF file.
 #include "modalanswer.h"
+#include "workbench/browserview/browsertab.h"
 #include "workbench/editor/documenteditor.h"
 #include "workbench/print/editorprint.h"
 #include "workbench/print/previewpaging.h"
@@ -352,7 +353,7 @@ private Q_SLOTS:
         window()->actionList().action(ActionId::actPrintPreview)->trigger();
         QTest::qWait(300);
         QCOMPARE(opened, QString());
-        QVERIFY(!window()->controls().eWB);
+        QVERIFY(!window()->browserTab().browser());
     }
 
     void foreignEditorIsRefused()

@@ -109,13 +109,15 @@ void TVareRADForm::createFeatures()
     m_layout = new WindowLayout({this, c.PanTop, c.PanHaupt, c.Splitter, c.PCTop, c.PCBottom, c.Pan_Schalter,
                                  c.btn_spezialchars, c.btn_LineColor, c.btn_Gutter, c.btn_tabbottom, c.btn_eWBFindText,
                                  c.btn_eWBPreview, c.PanBottom, *m_tabs});
-    m_statusKeys = new StatusKeys({this, m_controls, *m_documents, *m_actions, *m_tabs, *m_layout});
+    m_statusKeys = new StatusKeys({this, m_controls, *m_documents, *m_actions, *m_tabs, *m_layout,
+                                   [this] { return m_browserTab->showsPage(); }});
     m_options = new EditorOptions(
         {this, {c.btn_Gutter, c.btn_spezialchars, c.btn_LineColor}, *m_documents, *m_actions, *m_tabs});
     m_headerMenu = new HeaderMenu({this, m_controls.PanTop, m_controls.btn_menue, *m_actions, *m_tabs});
     m_settings = std::make_unique<SettingsKeeper>(
         SettingsKeeperContext{this, *m_layout, *m_documents, *m_actions, *m_options, *m_headerMenu, *m_messages});
-    m_browserTab = new BrowserTab({this, m_controls, *m_tabs, *m_actions, *m_messages});
+    m_browserTab = new BrowserTab({this, c.tabEWB, c.PCBottom, c.btn_eWBPreview, c.btn_eWBFindText, *m_tabs, *m_actions,
+                                   *m_messages});
     m_fileCommands = new FileCommands({this, *m_documents, *m_tabs, *m_actions, *m_messages, *m_browserTab});
     const auto refreshFunctionKeys = [this] { m_statusKeys->RefreshFunctionKeyBar(); };
     m_clipboard = new ClipboardCommands({this, *m_tabs, *m_actions, refreshFunctionKeys});

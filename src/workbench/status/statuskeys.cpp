@@ -1,6 +1,5 @@
 #include "workbench/status/statuskeys.h"
 
-#include "browser/zerkwebbrowser.h"
 #include "dialogs/informationwindow.h"
 #include "system/programinfo.h"
 #include "system/windowutils.h"
@@ -76,7 +75,7 @@ void StatusKeys::t_KopfTimerTimer()
     window->setWindowTitle(m_captionText);
     m_scrollingTitle = RotatedTitle(m_scrollingTitle);
     c.btn_tabbottom->setToolTip(TabBottomHint(m_context.layout.upperHeight(), window->frameGeometry().height()));
-    const bool browserShown = c.PCBottom->currentWidget() == c.tabEWB && c.eWB && c.eWB->hasDocument();
+    const bool browserShown = m_context.browserShowsPage();
     c.btn_eWBPreview->setVisible(browserShown);
     c.btn_eWBFindText->setVisible(browserShown);
 }

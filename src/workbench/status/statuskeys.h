@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class DocumentTabs;
 class KeyboardPreview;
 class QTimer;
@@ -24,6 +26,8 @@ struct StatusKeysContext
     WorkbenchActions &actions;
     DocumentTabs &tabs;
     const WindowLayout &layout;
+    // True while the browser's tab is in front with a page: its two buttons show.
+    std::function<bool()> browserShowsPage;
 };
 
 // The status bar, the header timer, the function-key bar and the keyboard: the window sees
