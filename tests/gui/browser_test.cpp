@@ -10,6 +10,7 @@
 #include "workbench/editor/documenteditor.h"
 #include "workbench/shell/formlayout.h"
 #include "workbench/shell/workbenchactions.h"
+#include "workbench/status/headerticker.h"
 #include "workbench/status/statusmessagestrip.h"
 #include "workbench/xmlcommands/xmlcommands.h"
 #include "workbenchfixture.h"
@@ -160,7 +161,7 @@ class BrowserTest : public QObject
     {
         window()->tabs().setActiveTab(window()->controls().PCBottom, 0);
         window()->tabs().PCChange(window()->controls().PCBottom);
-        window()->statusKeys().t_KopfTimerTimer();
+        window()->headerTicker().t_KopfTimerTimer();
     }
 
 private Q_SLOTS:
@@ -798,7 +799,7 @@ private Q_SLOTS:
             return true;
         });
         window()->tabs().GehZuRegisteClick(DocumentKind::Html);
-        window()->statusKeys().t_KopfTimerTimer();
+        window()->headerTicker().t_KopfTimerTimer();
         QVERIFY(window()->controls().btn_eWBFindText->isHidden());
         commands.actEWBFindTextExecute();
         QVERIFY(offered.isEmpty());

@@ -9,7 +9,7 @@
 #include "workbench/shell/documenttabs.h"
 #include "workbench/shell/formlayout.h"
 #include "workbench/shell/workbenchactions.h"
-#include "workbench/status/statuskeys.h"
+#include "workbench/status/applicationhint.h"
 #include "workbench/status/statusmessagestrip.h"
 #include "workbenchfixture.h"
 
@@ -308,7 +308,7 @@ private Q_SLOTS:
             QCOMPARE(print->toolTip(), u"Druck (seiten.pdf)"_s);
             QStatusTipEvent tip(print->statusTip());
             QCoreApplication::sendEvent(print, &tip);
-            statusHint = window()->statusKeys().applicationHint();
+            statusHint = window()->applicationHint().applicationHint();
             pageCount = form->pageCount();
             print->click();
             QCOMPARE(form->pageCount(), pageCount);
