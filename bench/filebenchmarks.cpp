@@ -21,7 +21,7 @@
 #include "workbench/shell/documenttabs.h"
 #include "workbench/shell/vareradform.h"
 #include "workbench/shell/workbenchactions.h"
-#include "workbench/status/statuskeys.h"
+#include "workbench/status/headerticker.h"
 
 #include <QAction>
 #include <QApplication>
@@ -174,7 +174,7 @@ double TypingMs(TVareRADForm &window, int position)
     editor->setFocus();
     const auto key = [&] {
         QTest::keyClick(editor, Qt::Key_A);
-        window.statusKeys().t_KopfTimerTimer();
+        window.headerTicker().t_KopfTimerTimer();
     };
     for (int i = 0; i < 5; ++i)
         key();

@@ -7,7 +7,9 @@
 #include "workbench/editor/documenteditor.h"
 #include "workbench/editor/qsciheaders.h"
 #include "workbench/shell/vareradform.h"
-#include "workbench/status/statuskeys.h"
+#include "workbench/status/functionkeydisplay.h"
+#include "workbench/status/headerticker.h"
+#include "workbench/status/keystatepanels.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -66,7 +68,7 @@ void BM_HeaderTimerTick(benchmark::State &state)
 {
     TVareRADForm &window = WindowWithDocument(int(state.range(0)));
     for (auto _ : state)
-        window.statusKeys().t_KopfTimerTimer();
+        window.headerTicker().t_KopfTimerTimer();
     state.SetLabel(std::to_string(state.range(0)) + " MiB");
 }
 
@@ -74,7 +76,7 @@ void BM_IdleRefresh(benchmark::State &state)
 {
     TVareRADForm &window = WindowWithDocument(int(state.range(0)));
     for (auto _ : state)
-        window.statusKeys().RefreshKeyStatePanels();
+        window.keyStatePanels().RefreshKeyStatePanels();
     state.SetLabel(std::to_string(state.range(0)) + " MiB");
 }
 
@@ -82,7 +84,7 @@ void BM_RefreshFunctionKeyBar(benchmark::State &state)
 {
     TVareRADForm &window = WindowWithDocument(int(state.range(0)));
     for (auto _ : state)
-        window.statusKeys().RefreshFunctionKeyBar();
+        window.functionKeys().RefreshFunctionKeyBar();
     state.SetLabel(std::to_string(state.range(0)) + " MiB");
 }
 
@@ -90,8 +92,8 @@ void BM_RefreshFunctionKeyBar(benchmark::State &state)
 void TypeOneCharacter(TVareRADForm &window, DocumentEditor *xml)
 {
     QTest::keyClick(xml, Qt::Key_A);
-    window.statusKeys().t_KopfTimerTimer();
-    window.statusKeys().RefreshKeyStatePanels();
+    window.headerTicker().t_KopfTimerTimer();
+    window.keyStatePanels().RefreshKeyStatePanels();
     QCoreApplication::processEvents();
 }
 

@@ -10,6 +10,7 @@
 #include "workbench/editor/documenteditor.h"
 #include "workbench/shell/formlayout.h"
 #include "workbench/shell/workbenchactions.h"
+#include "workbench/status/headerticker.h"
 #include "workbench/status/statusmessagestrip.h"
 #include "workbench/xmlcommands/xmlcommands.h"
 #include "workbenchfixture.h"
@@ -160,7 +161,7 @@ class BrowserTest : public QObject
     {
         window()->tabs().setActiveTab(window()->controls().PCBottom, 0);
         window()->tabs().PCChange(window()->controls().PCBottom);
-        window()->statusKeys().t_KopfTimerTimer();
+        window()->headerTicker().t_KopfTimerTimer();
     }
 
 private Q_SLOTS:
@@ -209,7 +210,7 @@ private Q_SLOTS:
     void theEngineStartsWhenThePageIsFirstNeeded()
     {
         QTest::qWait(300); // the start message and whatever follows it have run
-        QVERIFY(!window()->controls().eWB);
+        QVERIFY(!window()->browserTab().browser());
         QVERIFY(window()->controls().tabEWB->findChild<QWidget *>(QStringLiteral("eWBPlaceholder")));
         QCOMPARE(EngineProcesses(), 0);
         view = window()->browserTab().ensureBrowser();
@@ -518,7 +519,7 @@ private Q_SLOTS:
     void rightClickShowsTheViewsMenu()
     {
         show(QStringLiteral("<p style=\"height: 500px\">Seite</p>"));
-        QMenu *menu = window()->actionList().popupMenu(QStringLiteral("pmEWB"));
+        QMenu *menu = window()->actionList().popupMenu(PopupId::Ewb);
         QWidget *surface = view->focusProxy();
         QTest::mousePress(surface, Qt::RightButton, {}, QPoint(30, 30));
         QTest::mouseRelease(surface, Qt::RightButton, {}, QPoint(30, 30));
@@ -560,7 +561,7 @@ private Q_SLOTS:
         js(QStringLiteral("window.close()"));
         QTest::qWait(200);
         QVERIFY(view->isVisible());
-        QCOMPARE(window()->controls().eWB, view);
+        QCOMPARE(window()->browserTab().browser(), view);
         QCOMPARE(view->GetPageText(), QStringLiteral("bleibt\r\n"));
     }
 
@@ -798,7 +799,7 @@ private Q_SLOTS:
             return true;
         });
         window()->tabs().GehZuRegisteClick(DocumentKind::Html);
-        window()->statusKeys().t_KopfTimerTimer();
+        window()->headerTicker().t_KopfTimerTimer();
         QVERIFY(window()->controls().btn_eWBFindText->isHidden());
         commands.actEWBFindTextExecute();
         QVERIFY(offered.isEmpty());

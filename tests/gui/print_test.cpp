@@ -1,5 +1,6 @@
 // The print preview, its zoom and paging, the printer set-up and printing into a PDF file.
 #include "modalanswer.h"
+#include "workbench/browserview/browsertab.h"
 #include "workbench/editor/documenteditor.h"
 #include "workbench/print/editorprint.h"
 #include "workbench/print/previewpaging.h"
@@ -8,7 +9,7 @@
 #include "workbench/shell/documenttabs.h"
 #include "workbench/shell/formlayout.h"
 #include "workbench/shell/workbenchactions.h"
-#include "workbench/status/statuskeys.h"
+#include "workbench/status/applicationhint.h"
 #include "workbench/status/statusmessagestrip.h"
 #include "workbenchfixture.h"
 
@@ -307,7 +308,7 @@ private Q_SLOTS:
             QCOMPARE(print->toolTip(), u"Druck (seiten.pdf)"_s);
             QStatusTipEvent tip(print->statusTip());
             QCoreApplication::sendEvent(print, &tip);
-            statusHint = window()->statusKeys().applicationHint();
+            statusHint = window()->applicationHint().applicationHint();
             pageCount = form->pageCount();
             print->click();
             QCOMPARE(form->pageCount(), pageCount);
@@ -352,7 +353,7 @@ private Q_SLOTS:
         window()->actionList().action(ActionId::actPrintPreview)->trigger();
         QTest::qWait(300);
         QCOMPARE(opened, QString());
-        QVERIFY(!window()->controls().eWB);
+        QVERIFY(!window()->browserTab().browser());
     }
 
     void foreignEditorIsRefused()

@@ -1,19 +1,29 @@
 // Status bar, header timer, function-key captions and the keyboard handling of the window.
+#include "dialogs/textsearchdialog.h"
+#include "modalanswer.h"
 #include "workbench/editor/documenteditor.h"
+#include "workbench/shell/windowlayout.h"
 #include "workbench/shell/workbenchactions.h"
+#include "workbench/status/applicationhint.h"
 #include "workbench/status/functionkeybar.h"
+#include "workbench/status/headerticker.h"
 #include "workbench/status/headertimer.h"
 #include "workbench/status/helptext.h"
+#include "workbench/status/keyboardstate.h"
+#include "workbench/status/keystatepanels.h"
 #include "workbench/status/statusbarpanels.h"
 #include "workbenchfixture.h"
 #include "xvfbserver.h"
 
 #include <QAction>
+#include <QEventLoop>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
+#include <QToolButton>
 
 #include <xcb/xcb.h>
 #define explicit dont_use_cxx_explicit
@@ -123,7 +133,7 @@ private Q_SLOTS:
     {
         fixture->createWindow();
         DocumentEditor *xml = window()->editor(DocumentKind::Xml);
-        window()->statusKeys().t_KopfTimerTimer();
+        window()->headerTicker().t_KopfTimerTimer();
         QCOMPARE(statusBar()->panelText(1), QStringLiteral("Gesichert"));
         QVERIFY(!statusBar()->panelFont(1).italic());
         QCOMPARE(statusBar()->panelText(2), QStringLiteral("Zeile: 1 [1]  - Spalte: 1"));
@@ -132,17 +142,34 @@ private Q_SLOTS:
         QTest::keyClick(xml, Qt::Key_End);
         QTest::keyClick(xml, Qt::Key_Return);
         QTest::keyClicks(xml, QStringLiteral("<a/>"));
-        window()->statusKeys().t_KopfTimerTimer();
+        window()->headerTicker().t_KopfTimerTimer();
         QCOMPARE(statusBar()->panelText(1), QStringLiteral("Geändert"));
         QVERIFY(statusBar()->panelFont(1).italic());
         QCOMPARE(statusBar()->panelText(2), QStringLiteral("Zeile: 2 [2]  - Spalte: 5"));
 
         window()->tabs().GehZuRegisteClick(DocumentKind::Html);
         window()->controls().PCBottom->setCurrentIndex(0);
-        window()->statusKeys().t_KopfTimerTimer();
+        window()->headerTicker().t_KopfTimerTimer();
         QCOMPARE(statusBar()->panelText(1), QString());
         QCOMPARE(statusBar()->panelText(2), QString());
         QCOMPARE(shownCaptions().mid(1, 4), (QStringList{QString(), QString(), QString(), QString()}));
+    }
+
+    // The window's own timer fills the panels and scrolls the taskbar title, without a call
+    // from outside.
+    void headerTimerRunsWithTheWindow()
+    {
+        fixture->createWindow();
+        QTRY_COMPARE(statusBar()->panelText(6).size(), DateTimePanelText(QDateTime::currentDateTime()).size());
+        QCOMPARE(statusBar()->panelText(2), QStringLiteral("Zeile: 1 [1]  - Spalte: 1"));
+        const QString title = window()->windowIconText();
+        QTRY_COMPARE(window()->windowIconText(), RotatedTitle(title));
+        // The fold button's hint names the page control that a click enlarges.
+        const FormControls &c = window()->controls();
+        c.Splitter->setSizes({c.PanTop->height() + 2, c.Splitter->height()});
+        QTRY_COMPARE(c.btn_tabbottom->toolTip(), QStringLiteral("Oberes Sichtfeld vergößern."));
+        c.Splitter->setSizes({c.Splitter->height() - 100, 100});
+        QTRY_COMPARE(c.btn_tabbottom->toolTip(), QStringLiteral("Unteres Sichtfeld vergößern."));
     }
 
     // The caret panel shows line, line count and column whole, up to "Zeile: 9999999
@@ -163,7 +190,7 @@ private Q_SLOTS:
         DocumentEditor *xml = window()->editor(DocumentKind::Xml);
         xml->setText(QStringLiteral("\n").repeated(lines - 1) + lastLine);
         xml->setCursorPosition(lines - 1, lastLine.size());
-        window()->statusKeys().t_KopfTimerTimer();
+        window()->headerTicker().t_KopfTimerTimer();
         const QString shown = statusBar()->panelText(StatusBarPanels::CaretPanel);
         QCOMPARE(shown, CaretPanelText(lines, lines, lastLine.size() + 1));
         const QFontMetrics metrics(statusBar()->panelFont(StatusBarPanels::CaretPanel));
@@ -177,21 +204,74 @@ private Q_SLOTS:
     void taskbarTitleScrollsWhileTheCaptionStays()
     {
         fixture->createWindow();
-        window()->statusKeys().t_KopfTimerTimer();
-        const QString first = window()->statusKeys().ApplicationTitle();
-        window()->statusKeys().t_KopfTimerTimer();
-        QCOMPARE(window()->statusKeys().ApplicationTitle(), RotatedTitle(first));
+        window()->headerTicker().t_KopfTimerTimer();
+        const QString first = window()->headerTicker().ApplicationTitle();
+        window()->headerTicker().t_KopfTimerTimer();
+        QCOMPARE(window()->headerTicker().ApplicationTitle(), RotatedTitle(first));
         QCOMPARE(window()->windowTitle(), first);
     }
 
     void keyStatePanelsFollowTheEditorsMode()
     {
         fixture->createWindow();
-        window()->statusKeys().RefreshKeyStatePanels();
+        window()->keyStatePanels().RefreshKeyStatePanels();
         QCOMPARE(statusBar()->panelText(4), QStringLiteral("Einfügen"));
         window()->editor(DocumentKind::Xml)->setOverwriteMode(true);
-        window()->statusKeys().RefreshKeyStatePanels();
+        window()->keyStatePanels().RefreshKeyStatePanels();
         QCOMPARE(statusBar()->panelText(4), QStringLiteral("Überschreiben"));
+    }
+
+    // Without an editor in the focus, the insert panel shows the Insert toggle as the window
+    // has counted it, refreshed when the window goes idle.
+    void insertKeyTogglesThePanelOutsideTheEditors()
+    {
+        fixture->createWindow();
+        QToolButton *button = window()->controls().btn_tabbottom;
+        button->setFocus();
+        QCOMPARE(window()->focusWidget(), button);
+        // The test's own waits never block; a real event loop does.
+        const auto goIdle = [] {
+            QEventLoop loop;
+            QTimer::singleShot(20, &loop, &QEventLoop::quit);
+            loop.exec();
+        };
+        goIdle();
+        QCOMPARE(statusBar()->panelText(4), QStringLiteral("Überschreiben"));
+        QTest::keyClick(button, Qt::Key_Insert);
+        goIdle();
+        QCOMPARE(statusBar()->panelText(4), QStringLiteral("Einfügen"));
+        QTest::keyClick(button, Qt::Key_Insert);
+        goIdle();
+        QCOMPARE(statusBar()->panelText(4), QStringLiteral("Überschreiben"));
+    }
+
+    // Ctrl+F and Ctrl+H typed into an editor open the search and the replace dialog, once.
+    void searchKeysOpenTheirDialogFromAnEditor_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("Ctrl+F") << int(Qt::Key_F) << false;
+        QTest::newRow("Ctrl+H") << int(Qt::Key_H) << true;
+    }
+    void searchKeysOpenTheirDialogFromAnEditor()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, replace);
+        fixture->createWindow();
+        DocumentEditor *xml = window()->editor(DocumentKind::Xml);
+        xml->setFocus();
+        QList<bool> opened;
+        const auto answer = [&opened](TTextSearchDialog *dialog) {
+            opened << (qobject_cast<TTextReplaceDialog *>(dialog) != nullptr);
+            dialog->reject();
+        };
+        WhenModalShows<TTextSearchDialog>(answer);
+        QTest::keyClick(xml, Qt::Key(key), Qt::ControlModifier);
+        QTRY_COMPARE(opened, QList<bool>{replace});
+        // A second dialog would have opened by now.
+        WhenModalShows<TTextSearchDialog>(answer, 20);
+        QTest::qWait(200);
+        QCOMPARE(opened, QList<bool>{replace});
     }
 
     void keyboardLocksAreReadFromTheLeds()
@@ -249,6 +329,22 @@ private Q_SLOTS:
         QTRY_COMPARE(window()->minimumSize(), QSize(800, 600));
     }
 
+    // The buttons over the pages: the option buttons with their signs at the top right, the
+    // fold button and the browser's find and preview buttons left of it at the splitter.
+    void floatingButtonsKeepTheirPlaces()
+    {
+        fixture->createWindow();
+        const FormControls &c = window()->controls();
+        QCOMPARE(c.btn_spezialchars->text(), QString(QChar(0x00B6)));
+        QCOMPARE(c.btn_LineColor->text(), QString(QChar(0x2591)));
+        QCOMPARE(c.btn_Gutter->text(), QStringLiteral("1"));
+        QCOMPARE(c.Pan_Schalter->geometry().right(), c.PanHaupt->width() - 30 - 1);
+        QCOMPARE(c.btn_tabbottom->x(), c.PanHaupt->width() - 60);
+        QCOMPARE(c.btn_tabbottom->y(), c.Splitter->geometry().top() + c.PCTop->height() + 7);
+        QCOMPARE(c.btn_eWBFindText->pos(), c.btn_tabbottom->pos() - QPoint(80, 0));
+        QCOMPARE(c.btn_eWBPreview->pos(), c.btn_tabbottom->pos() - QPoint(105, 0));
+    }
+
     void lowWindowFoldsTheUpperPagesToTheirTabs()
     {
         fixture->createWindow();
@@ -270,7 +366,7 @@ private Q_SLOTS:
     void hintsReachTheFirstPanel()
     {
         fixture->createWindow();
-        window()->statusKeys().setApplicationHint(QStringLiteral("zwei\r\nZeilen"));
+        window()->applicationHint().setApplicationHint(QStringLiteral("zwei\r\nZeilen"));
         QCOMPARE(statusBar()->panelText(0), QStringLiteral(" zwei Zeilen"));
         QWidget *f2 = window()->controls().PanBottom->panel(FunctionKey::F2);
         QEvent enter(QEvent::Enter);

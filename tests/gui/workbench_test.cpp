@@ -425,7 +425,8 @@ private Q_SLOTS:
 
     void menusHoldTheirItemsInOrder_data()
     {
-        QTest::addColumn<QString>("menu");
+        QTest::addColumn<PopupId>("menu");
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("items");
         const QString dash = QStringLiteral("-");
         const QStringList editing{QStringLiteral("actSearch"), QStringLiteral("actSearchRepleace"),
@@ -433,32 +434,48 @@ private Q_SLOTS:
                                   QStringLiteral("actPaste"), QStringLiteral("actUndo")};
         const QStringList files{QStringLiteral("actOpen"), QStringLiteral("actSaveAs"), dash,
                                 QStringLiteral("actFormatXML"), dash, QStringLiteral("actValidate")};
-        QTest::newRow("pmXML") << QStringLiteral("pmXML")
+        QTest::newRow("pmXML") << PopupId::Xml << QStringLiteral("pmXML")
                                << files + QStringList{QStringLiteral("actValidateSchema"), dash} + editing
                                       + QStringList{dash, QStringLiteral("actXMLtoEWB"), QStringLiteral("actPrintPreview")};
-        QTest::newRow("pmXSL") << QStringLiteral("pmXSL")
+        QTest::newRow("pmXSL") << PopupId::Xsl << QStringLiteral("pmXSL")
                                << files + QStringList{dash} + editing
                                       + QStringList{dash, QStringLiteral("actXMLtoEWB"), QStringLiteral("actPrintPreview")};
-        QTest::newRow("pmXSD") << QStringLiteral("pmXSD")
+        QTest::newRow("pmXSD") << PopupId::Xsd << QStringLiteral("pmXSD")
                                << files
                                       + QStringList{QStringLiteral("actValidateSchema"), QStringLiteral("actGetDoc"), dash}
                                       + editing + QStringList{dash, QStringLiteral("actPrintPreview")};
-        QTest::newRow("pmHTML") << QStringLiteral("pmHTML")
+        QTest::newRow("pmHTML") << PopupId::Html << QStringLiteral("pmHTML")
                                 << QStringList{QStringLiteral("actOpen"), QStringLiteral("actSaveAs"), dash} + editing
                                        + QStringList{dash, QStringLiteral("actXMLtoEWB"), QStringLiteral("actPrintPreview")};
-        QTest::newRow("pmEWB") << QStringLiteral("pmEWB")
+        QTest::newRow("pmEWB") << PopupId::Ewb << QStringLiteral("pmEWB")
                                << QStringList{QStringLiteral("actEWBtoHTML"), QStringLiteral("actEWBSave"),
                                               QStringLiteral("actEWBPreview"), QStringLiteral("actEWBPrint")};
     }
     void menusHoldTheirItemsInOrder()
     {
-        QFETCH(QString, menu);
+        QFETCH(PopupId, menu);
+        QFETCH(QString, name);
         QFETCH(QStringList, items);
         fixture->createWindow(false);
+        QMenu *popup = window()->actionList().popupMenu(menu);
+        QCOMPARE(popup->objectName(), name);
         QStringList shown;
-        for (QAction *item : window()->actionList().popupMenu(menu)->actions())
+        for (QAction *item : popup->actions())
             shown << (item->isSeparator() ? QStringLiteral("-") : item->objectName());
         QCOMPARE(shown, items);
+    }
+
+    void eachEditorOpensItsKindsMenu()
+    {
+        fixture->createWindow(false);
+        const std::pair<DocumentKind, QString> menus[] = {
+            {DocumentKind::Xml, QStringLiteral("pmXML")},
+            {DocumentKind::Xsl, QStringLiteral("pmXSL")},
+            {DocumentKind::Xsd, QStringLiteral("pmXSD")},
+            {DocumentKind::Html, QStringLiteral("pmHTML")},
+        };
+        for (const auto &[kind, name] : menus)
+            QCOMPARE(window()->editor(kind)->popupMenu()->objectName(), name);
     }
 
     void actionsCarryTheirCaptionsAndKeys_data()

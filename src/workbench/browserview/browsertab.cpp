@@ -4,7 +4,6 @@
 #include "browser/zerkwebbrowser.h"
 #include "dialogs/messagesink.h"
 #include "workbench/shell/documenttabs.h"
-#include "workbench/shell/formlayout.h"
 #include "workbench/shell/workbenchactions.h"
 
 #include <QEvent>
@@ -22,7 +21,7 @@ BrowserTab::BrowserTab(BrowserTabContext context)
                                       actions.action(ActionId::actEWBPreview),
                                       actions.action(ActionId::actEWBFindText),
                                       actions.action(ActionId::actEWBPrint),
-                                      m_context.controls.btn_eWBPreview, m_context.controls.btn_eWBFindText,
+                                      m_context.previewButton, m_context.findButton,
                                       [this](const QString &text, int kind) {
                                           m_context.messages.ShowStatusMessage(text, kind);
                                       }});
@@ -30,15 +29,15 @@ BrowserTab::BrowserTab(BrowserTabContext context)
     showPlaceholder();
 }
 
-TZerkWebBrowser *BrowserTab::browser() const
+bool BrowserTab::showsPage() const
 {
-    return m_context.controls.eWB;
+    return m_context.lowerPages->currentWidget() == m_context.page && m_view && m_view->hasDocument();
 }
 
 void BrowserTab::showPlaceholder()
 {
-    QWidget *tab = m_context.controls.tabEWB;
-    QMenu *menu = m_context.actions.popupMenu(QStringLiteral("pmEWB"));
+    QWidget *tab = m_context.page;
+    QMenu *menu = m_context.actions.popupMenu(PopupId::Ewb);
     if (BrowserEngineCanStart()) {
         m_placeholder = new QWidget(tab);
         m_placeholder->setAutoFillBackground(true);
@@ -63,23 +62,22 @@ void BrowserTab::showPlaceholder()
 
 TZerkWebBrowser *BrowserTab::ensureBrowser()
 {
-    FormControls &c = m_context.controls;
-    if (c.eWB)
-        return c.eWB;
+    if (m_view)
+        return m_view;
     if (!BrowserEngineCanStart())
         return nullptr;
-    c.eWB = new TZerkWebBrowser(c.tabEWB);
-    c.eWB->setPopupMenu(m_context.actions.popupMenu(QStringLiteral("pmEWB")));
+    m_view = new TZerkWebBrowser(m_context.page);
+    m_view->setPopupMenu(m_context.actions.popupMenu(PopupId::Ewb));
     coverView();
-    connect(c.eWB, &TZerkWebBrowser::firstPageDrawn, this, &BrowserTab::removePlaceholder);
-    connect(c.eWB, &TZerkWebBrowser::pagePressed, this, &BrowserTab::bringToFront);
-    return c.eWB;
+    connect(m_view, &TZerkWebBrowser::firstPageDrawn, this, &BrowserTab::removePlaceholder);
+    connect(m_view, &TZerkWebBrowser::pagePressed, this, &BrowserTab::bringToFront);
+    return m_view;
 }
 
 void BrowserTab::coverView()
 {
-    QWidget *tab = m_context.controls.tabEWB;
-    tab->layout()->replaceWidget(m_placeholder, m_context.controls.eWB);
+    QWidget *tab = m_context.page;
+    tab->layout()->replaceWidget(m_placeholder, m_view);
     m_placeholder->setGeometry(tab->rect());
     m_placeholder->raise();
     // Out of the layout, the placeholder follows the tab's size itself.
@@ -88,14 +86,14 @@ void BrowserTab::coverView()
 
 void BrowserTab::removePlaceholder()
 {
-    m_context.controls.tabEWB->removeEventFilter(this);
+    m_context.page->removeEventFilter(this);
     delete m_placeholder;
     m_placeholder = nullptr;
 }
 
 void BrowserTab::bringToFront()
 {
-    QTabWidget *lower = m_context.controls.PCBottom;
+    QTabWidget *lower = m_context.lowerPages;
     m_context.tabs.setActiveTab(lower, 0);
     m_context.tabs.PCChange(lower);
 }
@@ -104,7 +102,7 @@ bool BrowserTab::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_placeholder && event->type() == QEvent::MouseButtonPress)
         bringToFront();
-    if (m_placeholder && watched == m_context.controls.tabEWB && event->type() == QEvent::Resize)
-        m_placeholder->setGeometry(m_context.controls.tabEWB->rect());
+    if (m_placeholder && watched == m_context.page && event->type() == QEvent::Resize)
+        m_placeholder->setGeometry(m_context.page->rect());
     return QObject::eventFilter(watched, event);
 }

@@ -6,18 +6,22 @@ class BrowserCommands;
 class DocumentTabs;
 class MessageSink;
 class QMenu;
+class QTabWidget;
+class QToolButton;
 class QWidget;
 class TZerkWebBrowser;
 class WorkbenchActions;
-struct FormControls;
 
-// What the browser tab may touch: its tab page, where it puts the view, the tabs that bring
-// the lower page to the front when the page is clicked, the browser's actions and menu, and
-// where the search reports.
+// What the browser tab may touch: its tab page, where it puts the view, the lower page control
+// and the tabs that bring the page to the front when it is clicked, the two buttons over the
+// page, the browser's actions and menu, and where the search reports.
 struct BrowserTabContext
 {
     QWidget *window;
-    FormControls &controls;
+    QWidget *page;                     // tabEWB
+    QTabWidget *lowerPages;            // PCBottom, the browser's tab first
+    QToolButton *previewButton;        // btn_eWBPreview
+    QToolButton *findButton;           // btn_eWBFindText
     DocumentTabs &tabs;
     WorkbenchActions &actions;
     MessageSink &messages;
@@ -38,7 +42,9 @@ public:
     // engine cannot start.
     TZerkWebBrowser *ensureBrowser();
     // The view once it exists, else null.
-    TZerkWebBrowser *browser() const;
+    TZerkWebBrowser *browser() const { return m_view; }
+    // True while the browser's tab is in front and its view holds a page.
+    bool showsPage() const;
 
     BrowserCommands &commands() const { return *m_commands; }
 
@@ -54,6 +60,7 @@ private:
     void bringToFront();
 
     BrowserTabContext m_context;
+    TZerkWebBrowser *m_view = nullptr;
     QWidget *m_placeholder = nullptr;
     BrowserCommands *m_commands = nullptr;
 };

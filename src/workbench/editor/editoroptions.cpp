@@ -3,7 +3,6 @@
 #include "workbench/editor/documenteditor.h"
 #include "workbench/files/workbenchdocuments.h"
 #include "workbench/shell/documenttabs.h"
-#include "workbench/shell/formlayout.h"
 #include "workbench/shell/workbenchactions.h"
 
 #include <QAction>
@@ -12,15 +11,15 @@
 const EditorOptionRow &EditorOptionInfo(EditorOption option)
 {
     static const std::array<EditorOptionRow, 3> rows{{
-        {EditorOption::Gutter, ActionId::actOptGutter, &FormControls::btn_Gutter, &DocumentEditor::setLineNumbersShown,
+        {EditorOption::Gutter, ActionId::actOptGutter, &DocumentEditor::setLineNumbersShown,
          QStringLiteral("Zeilennummerierung ausblenden"), QStringLiteral("Zeilennummerierung einblenden"),
          QStringLiteral("OptGutter"), false},
-        {EditorOption::SpecialChars, ActionId::actOptSpezialChars, &FormControls::btn_spezialchars,
-         &DocumentEditor::setSpecialCharactersShown, QStringLiteral("Leer- und Zeilenende-Zeichen nicht anzeigen"),
-         QStringLiteral("Leer- und Zeilenende-Zeichen anzeigen"), QStringLiteral("OptSpecialChars"), false},
-        {EditorOption::ActiveLineColor, ActionId::actOptActiveLineColor, &FormControls::btn_LineColor,
-         &DocumentEditor::setActiveLineColoured, QStringLiteral("Aktuelle Zeile nicht farbig darstellen"),
-         QStringLiteral("Aktuelle Zeile farbig darstellen"), QStringLiteral("OptActiveLineColor"), false},
+        {EditorOption::SpecialChars, ActionId::actOptSpezialChars, &DocumentEditor::setSpecialCharactersShown,
+         QStringLiteral("Leer- und Zeilenende-Zeichen nicht anzeigen"), QStringLiteral("Leer- und Zeilenende-Zeichen anzeigen"),
+         QStringLiteral("OptSpecialChars"), false},
+        {EditorOption::ActiveLineColor, ActionId::actOptActiveLineColor, &DocumentEditor::setActiveLineColoured,
+         QStringLiteral("Aktuelle Zeile nicht farbig darstellen"), QStringLiteral("Aktuelle Zeile farbig darstellen"),
+         QStringLiteral("OptActiveLineColor"), false},
     }};
     return rows[size_t(option)];
 }
@@ -34,7 +33,7 @@ EditorOptions::EditorOptions(EditorOptionsContext context)
         QAction *action = m_context.actions.action(row.action);
         connect(action, &QAction::triggered, this, [this, option] { toggle(option); });
         // The buttons show the action's hint and trigger the action.
-        QToolButton *button = m_context.controls.*row.button;
+        QToolButton *button = m_context.buttons[size_t(option)];
         button->setCheckable(true);
         button->setToolTip(action->statusTip());
         connect(button, &QToolButton::clicked, action, &QAction::trigger);
@@ -51,7 +50,7 @@ void EditorOptions::apply(EditorOption option, bool on)
     QAction *action = m_context.actions.action(row.action);
     action->setChecked(on);
     action->setStatusTip(on ? row.hintWhenOn : row.hintWhenOff);
-    (m_context.controls.*row.button)->setChecked(!on);
+    m_context.buttons[size_t(option)]->setChecked(!on);
 }
 
 void EditorOptions::toggle(EditorOption option)

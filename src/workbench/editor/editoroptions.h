@@ -12,7 +12,6 @@ class DocumentTabs;
 class QToolButton;
 class WorkbenchActions;
 class WorkbenchDocuments;
-struct FormControls;
 
 // The three options that change how every editor looks.
 enum class EditorOption { Gutter, SpecialChars, ActiveLineColor };
@@ -20,14 +19,13 @@ enum class EditorOption { Gutter, SpecialChars, ActiveLineColor };
 inline constexpr std::array<EditorOption, 3> AllEditorOptions{EditorOption::Gutter, EditorOption::SpecialChars,
                                                               EditorOption::ActiveLineColor};
 
-// One row per option: its action and button, what it changes in an editor, the action's hint
+// One row per option: its action, what it changes in an editor, the action's hint
 // while the option is on and while it is off, and where it is kept between runs with its value
 // before the first store.
 struct EditorOptionRow
 {
     EditorOption option;
     ActionId action;
-    QToolButton *FormControls::*button;
     void (DocumentEditor::*applyToEditor)(bool on);
     QString hintWhenOn;
     QString hintWhenOff;
@@ -42,7 +40,7 @@ const EditorOptionRow &EditorOptionInfo(EditorOption option);
 struct EditorOptionsContext
 {
     QObject *owner;
-    const FormControls &controls;
+    std::array<QToolButton *, 3> buttons; // by EditorOption: btn_Gutter, btn_spezialchars, btn_LineColor
     WorkbenchDocuments &documents;
     WorkbenchActions &actions;
     DocumentTabs &tabs;

@@ -13,7 +13,6 @@ class QToolButton;
 class QWidget;
 class StatusBarPanels;
 class StatusMessageStrip;
-class TZerkWebBrowser;
 class XmlTreeView;
 
 // Every control of the main window, by the name the commands know it by.
@@ -32,7 +31,6 @@ struct FormControls
     std::array<QWidget *, 3> treePanels{};        // PanXML, PanXSL, PanXSD
     std::array<QPushButton *, 3> treeButtons{};   // btn_XML, btn_XSL, btn_xsd
     std::array<XmlTreeView *, 3> treeViews{};     // tvXML, TVXSL, tvXSD
-    TZerkWebBrowser *eWB = nullptr;
     QWidget *Pan_Schalter = nullptr;
     QToolButton *btn_spezialchars = nullptr;
     QToolButton *btn_LineColor = nullptr;

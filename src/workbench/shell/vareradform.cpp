@@ -21,7 +21,13 @@
 #include "workbench/shell/windowmessagesink.h"
 #include "workbench/shell/windowsettings.h"
 #include "workbench/shell/workbenchactions.h"
-#include "workbench/status/statuskeys.h"
+#include "workbench/status/applicationhint.h"
+#include "workbench/status/functionkeybar.h"
+#include "workbench/status/functionkeydisplay.h"
+#include "workbench/status/headerticker.h"
+#include "workbench/status/helpcommand.h"
+#include "workbench/status/keystatepanels.h"
+#include "workbench/status/windowkeys.h"
 #include "workbench/tree/treepanes.h"
 #include "workbench/xmlcommands/xmlcommands.h"
 
@@ -83,7 +89,7 @@ void TVareRADForm::FormCreate(const QString &commandLineFile)
     editor(DocumentKind::Xml)->setSpecialCharactersShown(true);
     editor(DocumentKind::Xsd)->setGutterWidth(25);
     for (DocumentKind kind : AllDocumentKinds)
-        editor(kind)->setPopupMenu(m_actions->popupMenu(QLatin1String(KindInfo(kind).popupMenuName)));
+        editor(kind)->setPopupMenu(m_actions->popupMenu(EditorPopup(kind)));
     m_settings->LoadSettings();
     m_startPhase = 1;
     m_tabs->setActiveTab(m_controls.PCTop, 0);
@@ -92,7 +98,7 @@ void TVareRADForm::FormCreate(const QString &commandLineFile)
     m_tabs->setRememberedControl(editor(DocumentKind::Xml));
     m_scpXML->attachTo(editor(DocumentKind::Xml));
     SetApplicationMainWindow(this);
-    m_statusKeys->startHeaderTimer();
+    m_headerTicker->start();
     m_commandLineKind = m_fileCommands->OpenCommandLineFile(commandLineFile);
 }
 
@@ -105,17 +111,27 @@ void TVareRADForm::createFeatures()
                                [this](const QWidget *control, QString &refusal) {
                                    return m_treePanes != nullptr && m_treePanes->CheckTreeViewOpen(control, refusal);
                                }});
-    m_layout = new WindowLayout({this, m_controls, *m_tabs});
-    m_statusKeys = new StatusKeys({this, m_controls, *m_documents, *m_actions, *m_tabs, *m_layout});
-    m_options = new EditorOptions({this, m_controls, *m_documents, *m_actions, *m_tabs});
+    const FormControls &c = m_controls;
+    m_layout = new WindowLayout({this, c.PanTop, c.PanHaupt, c.Splitter, c.PCTop, c.PCBottom, c.Pan_Schalter,
+                                 c.btn_spezialchars, c.btn_LineColor, c.btn_Gutter, c.btn_tabbottom, c.btn_eWBFindText,
+                                 c.btn_eWBPreview, c.PanBottom, *m_tabs});
+    createStatusFeatures();
+    m_options = new EditorOptions(
+        {this, {c.btn_Gutter, c.btn_spezialchars, c.btn_LineColor}, *m_documents, *m_actions, *m_tabs});
     m_headerMenu = new HeaderMenu({this, m_controls.PanTop, m_controls.btn_menue, *m_actions, *m_tabs});
     m_settings = std::make_unique<SettingsKeeper>(
         SettingsKeeperContext{this, *m_layout, *m_documents, *m_actions, *m_options, *m_headerMenu, *m_messages});
-    m_browserTab = new BrowserTab({this, m_controls, *m_tabs, *m_actions, *m_messages});
+    m_browserTab = new BrowserTab({this, c.tabEWB, c.PCBottom, c.btn_eWBPreview, c.btn_eWBFindText, *m_tabs, *m_actions,
+                                   *m_messages});
     m_fileCommands = new FileCommands({this, *m_documents, *m_tabs, *m_actions, *m_messages, *m_browserTab});
-    const auto refreshFunctionKeys = [this] { m_statusKeys->RefreshFunctionKeyBar(); };
+    const auto refreshFunctionKeys = [this] { m_functionKeys->RefreshFunctionKeyBar(); };
     m_clipboard = new ClipboardCommands({this, *m_tabs, *m_actions, refreshFunctionKeys});
-    m_treePanes = new TreePanes({this, m_controls, *m_documents, *m_tabs, *m_messages});
+    const auto treePane = [&c](DocumentKind kind) {
+        return TreePaneControls{c.tab(kind), c.treeButtons[size_t(kind)], c.treeViews[size_t(kind)]};
+    };
+    m_treePanes = new TreePanes({this, c.PCTop,
+                                 {treePane(DocumentKind::Xml), treePane(DocumentKind::Xsl), treePane(DocumentKind::Xsd)},
+                                 *m_documents, *m_tabs, *m_messages});
     m_xmlCommands = new XmlCommands({this, *m_documents, *m_tabs, *m_actions, refreshFunctionKeys, *m_messages, *m_browserTab});
     m_searchCommands = new SearchCommands(
         {this, *m_documents, *m_tabs, *m_actions, *m_messages, refreshFunctionKeys, m_controls.btn_searchtext});
@@ -127,14 +143,31 @@ void TVareRADForm::createFeatures()
                                            SettingsFilePath});
 }
 
+void TVareRADForm::createStatusFeatures()
+{
+    const FormControls &c = m_controls;
+    m_headerTicker = new HeaderTicker({this, c.StatusBar, c.btn_searchtext, c.btn_preview, c.btn_tabbottom,
+                                       c.btn_eWBPreview, c.btn_eWBFindText, *m_tabs,
+                                       [this] { return m_layout->upperHeight(); },
+                                       [this] { return m_browserTab->showsPage(); }});
+    m_keyStatePanels = new KeyStatePanels({this, c.StatusBar, *m_tabs});
+    m_functionKeys = new FunctionKeyDisplay({this, c.PanBottom, *m_documents, *m_tabs, *m_actions});
+    connect(m_tabs, &DocumentTabs::activeDocumentChanged, m_functionKeys, &FunctionKeyDisplay::RefreshFunctionKeyBar);
+    m_applicationHint = new ApplicationHint(this, c.StatusBar);
+    connect(c.PanBottom, &FunctionKeyBar::panelHovered, m_applicationHint, &ApplicationHint::setApplicationHint);
+    m_windowKeys = new WindowKeys({this, *m_tabs, m_actions->action(ActionId::actSearch),
+                                   m_actions->action(ActionId::actSearchRepleace), *m_functionKeys,
+                                   m_keyStatePanels->keyboardState()});
+    m_help = new HelpCommand(m_actions->action(ActionId::actHilfe), *m_tabs);
+}
+
 void TVareRADForm::connectCommands()
 {
     InstallWindowDragHandle(m_controls.PanTop, Qt::LeftButton | Qt::RightButton);
-    connect(m_statusKeys, &StatusKeys::closeRequested, this, &QWidget::close);
+    connect(m_windowKeys, &WindowKeys::closeRequested, this, &QWidget::close);
     const auto onTrigger = [this](ActionId id, auto handler) {
         connect(m_actions->action(id), &QAction::triggered, this, handler);
     };
-    onTrigger(ActionId::actHilfe, [this] { m_statusKeys->actHilfeExecute(); });
     onTrigger(ActionId::actBeenden, [this] { close(); });
     // mOptUpdate and mOptSicherheit are checkable items: a click inverts them, and nothing
     // else happens until their state is read (start message, close query, settings).
@@ -173,10 +206,10 @@ void TVareRADForm::StartupMessage()
         return;
     m_layout->RefreshLayout();
     if (m_actions->menuItem(QStringLiteral("mOptUpdate"))->isChecked()) {
-        m_statusKeys->setApplicationHint(QStringLiteral("Suche im Internet nach aktuellerer Version..."));
+        m_applicationHint->setApplicationHint(QStringLiteral("Suche im Internet nach aktuellerer Version..."));
         m_updateCommands->AutomaticUpdateCheck();
     }
-    m_statusKeys->setApplicationHint(QStringLiteral("Anwendung bereit"));
+    m_applicationHint->setApplicationHint(QStringLiteral("Anwendung bereit"));
     m_startPhase = 2;
 }
 
@@ -187,12 +220,12 @@ bool TVareRADForm::event(QEvent *event)
         return true;
     }
     if (event->type() == QEvent::StatusTip) {
-        m_statusKeys->setApplicationHint(static_cast<QStatusTipEvent *>(event)->tip());
+        m_applicationHint->setApplicationHint(static_cast<QStatusTipEvent *>(event)->tip());
         return true;
     }
     // The input focus arrives just after the activation; the captions follow it.
     if (event->type() == QEvent::WindowActivate)
-        QTimer::singleShot(0, m_statusKeys, [this] { m_statusKeys->RefreshFunctionKeyBar(); });
+        QTimer::singleShot(0, m_functionKeys, [this] { m_functionKeys->RefreshFunctionKeyBar(); });
     return QWidget::event(event);
 }
 

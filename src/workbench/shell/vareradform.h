@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class ApplicationHint;
 class BrowserTab;
 class ClipboardCommands;
 class CompletionList;
@@ -16,14 +17,18 @@ class DocumentEditor;
 class DocumentTabs;
 class EditorOptions;
 class FileCommands;
+class FunctionKeyDisplay;
 class HeaderMenu;
+class HeaderTicker;
+class HelpCommand;
+class KeyStatePanels;
 class MessageSink;
 class PrintCommands;
 class SearchCommands;
 class SettingsKeeper;
-class StatusKeys;
 class TreePanes;
 class UpdateCommands;
+class WindowKeys;
 class WindowLayout;
 class WindowMessageSink;
 class WorkbenchActions;
@@ -55,7 +60,11 @@ public:
     MessageSink &messages() const;
     DocumentTabs &tabs() const { return *m_tabs; }
     WindowLayout &layout() const { return *m_layout; }
-    StatusKeys &statusKeys() const { return *m_statusKeys; }
+    HeaderTicker &headerTicker() const { return *m_headerTicker; }
+    KeyStatePanels &keyStatePanels() const { return *m_keyStatePanels; }
+    FunctionKeyDisplay &functionKeys() const { return *m_functionKeys; }
+    ApplicationHint &applicationHint() const { return *m_applicationHint; }
+    WindowKeys &windowKeys() const { return *m_windowKeys; }
     EditorOptions &options() const { return *m_options; }
     HeaderMenu &headerMenu() const { return *m_headerMenu; }
     SettingsKeeper &settings() const { return *m_settings; }
@@ -76,6 +85,7 @@ protected:
 private:
     void FormCreate(const QString &commandLineFile);
     void createFeatures();
+    void createStatusFeatures();
     void connectCommands();
     void FormShow();
     void StartupMessage();
@@ -87,7 +97,12 @@ private:
     std::unique_ptr<WorkbenchDocuments> m_documents;
     DocumentTabs *m_tabs = nullptr;
     WindowLayout *m_layout = nullptr;
-    StatusKeys *m_statusKeys = nullptr;
+    HeaderTicker *m_headerTicker = nullptr;
+    KeyStatePanels *m_keyStatePanels = nullptr;
+    FunctionKeyDisplay *m_functionKeys = nullptr;
+    ApplicationHint *m_applicationHint = nullptr;
+    WindowKeys *m_windowKeys = nullptr;
+    HelpCommand *m_help = nullptr;
     EditorOptions *m_options = nullptr;
     HeaderMenu *m_headerMenu = nullptr;
     std::unique_ptr<SettingsKeeper> m_settings;

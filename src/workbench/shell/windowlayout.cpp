@@ -1,7 +1,6 @@
 #include "workbench/shell/windowlayout.h"
 
 #include "workbench/shell/documenttabs.h"
-#include "workbench/shell/formlayout.h"
 #include "workbench/status/functionkeybar.h"
 
 #include <QEvent>
@@ -20,9 +19,8 @@ WindowLayout::WindowLayout(WindowLayoutContext context)
     : QObject(context.window)
     , m_context(context)
 {
-    const FormControls &c = m_context.controls;
-    connect(c.Splitter, &QSplitter::splitterMoved, this, [this] { SplitterMoved(); });
-    connect(c.btn_tabbottom, &QToolButton::clicked, this, [this] { btn_tabbottomClick(); });
+    connect(m_context.splitter, &QSplitter::splitterMoved, this, [this] { SplitterMoved(); });
+    connect(m_context.foldButton, &QToolButton::clicked, this, [this] { btn_tabbottomClick(); });
     m_context.window->installEventFilter(this);
 }
 
@@ -39,12 +37,12 @@ bool WindowLayout::eventFilter(QObject *watched, QEvent *event)
 
 int WindowLayout::upperHeight() const
 {
-    return m_context.controls.PCTop->height();
+    return m_context.upperPages->height();
 }
 
 void WindowLayout::applyUpperHeight(int height)
 {
-    QSplitter *splitter = m_context.controls.Splitter;
+    QSplitter *splitter = m_context.splitter;
     const int total = splitter->height() - splitter->handleWidth();
     splitter->setSizes({height, std::max(0, total - height)});
 }
@@ -59,10 +57,9 @@ void WindowLayout::btn_tabbottomClick()
 {
     // The button's hint names what a click does: "Oberes Sichtfeld vergößern." while the upper
     // page control is the smaller one.
-    const FormControls &c = m_context.controls;
-    const int collapsed = c.PanTop->height() + 2;
-    applyUpperHeight(upperHeight() < m_context.window->height() / 2 ? std::max(100, c.Splitter->height() - 100 - 6)
-                                                                    : collapsed);
+    const int collapsed = m_context.header->height() + 2;
+    const int widened = std::max(100, m_context.splitter->height() - 100 - 6);
+    applyUpperHeight(upperHeight() < m_context.window->height() / 2 ? widened : collapsed);
     m_context.tabs.GetActiveControl();
     RefreshLayout();
 }
@@ -74,10 +71,11 @@ void WindowLayout::SplitterMoved()
 
 void WindowLayout::FormResize()
 {
-    const FormControls &c = m_context.controls;
     // When the lower page control has shrunk to its minimum, the upper one folds to its tabs.
-    if (c.PCBottom->isVisible() && c.PCBottom->height() <= 100 && upperHeight() > c.PanTop->height() + 2)
-        applyUpperHeight(c.PanTop->height() + 2);
+    const QTabWidget *lower = m_context.lowerPages;
+    const int folded = m_context.header->height() + 2;
+    if (lower->isVisible() && lower->height() <= 100 && upperHeight() > folded)
+        applyUpperHeight(folded);
     RefreshLayout();
 }
 
@@ -92,19 +90,19 @@ void WindowLayout::applyWindowConstraints()
 
 void WindowLayout::RefreshLayout()
 {
-    const FormControls &c = m_context.controls;
-    c.PanBottom->spreadPanels();
-    c.btn_spezialchars->setText(QString(QChar(0x00B6)));
-    c.btn_LineColor->setText(QString(QChar(0x2591)));
-    c.btn_Gutter->setText(QStringLiteral("1"));
-    const int rightEdge = c.PanHaupt->width();
-    c.Pan_Schalter->move(rightEdge - 30 - c.Pan_Schalter->width(), 0);
-    c.Pan_Schalter->raise();
-    const int splitterLine = c.Splitter->geometry().top() + c.PCTop->height();
-    c.btn_tabbottom->move(rightEdge - 60, splitterLine + 7);
-    c.btn_eWBFindText->move(c.btn_tabbottom->x() - 80, c.btn_tabbottom->y());
-    c.btn_eWBPreview->move(c.btn_tabbottom->x() - 105, c.btn_tabbottom->y());
-    for (QWidget *button : {static_cast<QWidget *>(c.btn_tabbottom), static_cast<QWidget *>(c.btn_eWBFindText),
-                            static_cast<QWidget *>(c.btn_eWBPreview)})
+    const WindowLayoutContext &c = m_context;
+    c.functionKeys->spreadPanels();
+    c.specialCharsButton->setText(QString(QChar(0x00B6)));
+    c.lineColorButton->setText(QString(QChar(0x2591)));
+    c.gutterButton->setText(QStringLiteral("1"));
+    const int rightEdge = c.mainPanel->width();
+    c.optionPanel->move(rightEdge - 30 - c.optionPanel->width(), 0);
+    c.optionPanel->raise();
+    const int splitterLine = c.splitter->geometry().top() + c.upperPages->height();
+    c.foldButton->move(rightEdge - 60, splitterLine + 7);
+    c.browserFindButton->move(c.foldButton->x() - 80, c.foldButton->y());
+    c.browserPreviewButton->move(c.foldButton->x() - 105, c.foldButton->y());
+    for (QWidget *button : {static_cast<QWidget *>(c.foldButton), static_cast<QWidget *>(c.browserFindButton),
+                            static_cast<QWidget *>(c.browserPreviewButton)})
         button->raise();
 }

@@ -5,14 +5,30 @@
 #include <optional>
 
 class DocumentTabs;
+class FunctionKeyBar;
+class QSplitter;
+class QTabWidget;
+class QToolButton;
 class QWidget;
-struct FormControls;
 
-// What the layout may touch: the window, its controls, and the tabs that get the focus back.
+// What the layout may touch: the window, the controls it sizes and places, and the tabs that
+// get the focus back.
 struct WindowLayoutContext
 {
     QWidget *window;
-    const FormControls &controls;
+    QWidget *header;                    // PanTop: the folded upper pages show just their tabs below it
+    QWidget *mainPanel;                 // PanHaupt: the floating buttons keep to its right edge
+    QSplitter *splitter;
+    QTabWidget *upperPages;             // PCTop
+    QTabWidget *lowerPages;             // PCBottom
+    QWidget *optionPanel;               // Pan_Schalter
+    QToolButton *specialCharsButton;    // btn_spezialchars
+    QToolButton *lineColorButton;       // btn_LineColor
+    QToolButton *gutterButton;          // btn_Gutter
+    QToolButton *foldButton;            // btn_tabbottom
+    QToolButton *browserFindButton;     // btn_eWBFindText
+    QToolButton *browserPreviewButton;  // btn_eWBPreview
+    FunctionKeyBar *functionKeys;       // PanBottom
     DocumentTabs &tabs;
 };
 

@@ -64,6 +64,21 @@ QStringList EditorCommandEntries()
 
 } // namespace
 
+PopupId EditorPopup(DocumentKind kind)
+{
+    switch (kind) {
+    case DocumentKind::Xml:
+        return PopupId::Xml;
+    case DocumentKind::Xsl:
+        return PopupId::Xsl;
+    case DocumentKind::Xsd:
+        return PopupId::Xsd;
+    case DocumentKind::Html:
+        return PopupId::Html;
+    }
+    return PopupId::Xml;
+}
+
 WorkbenchActions::WorkbenchActions(QWidget *window)
 {
     createActions(window);
@@ -182,36 +197,28 @@ void WorkbenchActions::createPopupMenus(QWidget *window)
     const QString validate = QStringLiteral("actValidate");
     const QString validateSchema = QStringLiteral("actValidateSchema");
 
-    m_popups.insert(QStringLiteral("pmXML"),
-                    newMenu(window, QStringLiteral("pmXML"),
-                            fileEntries + format + QStringList{validate, validateSchema, QStringLiteral("-")}
-                                + editing + QStringList{browserView, preview}));
-    m_popups.insert(QStringLiteral("pmXSL"),
-                    newMenu(window, QStringLiteral("pmXSL"),
-                            fileEntries + format + QStringList{validate, QStringLiteral("-")} + editing
-                                + QStringList{browserView, preview}));
-    m_popups.insert(QStringLiteral("pmXSD"),
-                    newMenu(window, QStringLiteral("pmXSD"),
-                            fileEntries + format
-                                + QStringList{validate, validateSchema, QStringLiteral("actGetDoc"),
-                                              QStringLiteral("-")}
-                                + editing + QStringList{preview}));
-    m_popups.insert(QStringLiteral("pmHTML"), newMenu(window, QStringLiteral("pmHTML"),
-                                                      fileEntries + editing + QStringList{browserView, preview}));
-    m_popups.insert(QStringLiteral("pmEWB"),
-                    newMenu(window, QStringLiteral("pmEWB"),
-                            {QStringLiteral("actEWBtoHTML"), QStringLiteral("actEWBSave"),
-                             QStringLiteral("actEWBPreview"), QStringLiteral("actEWBPrint")}));
+    const auto addPopup = [&](PopupId id, const char *name, const QStringList &entries) {
+        m_popups[std::size_t(id)] = newMenu(window, QLatin1String(name), entries);
+    };
+    addPopup(PopupId::Xml, "pmXML",
+             fileEntries + format + QStringList{validate, validateSchema, QStringLiteral("-")} + editing
+                 + QStringList{browserView, preview});
+    addPopup(PopupId::Xsl, "pmXSL",
+             fileEntries + format + QStringList{validate, QStringLiteral("-")} + editing
+                 + QStringList{browserView, preview});
+    addPopup(PopupId::Xsd, "pmXSD",
+             fileEntries + format
+                 + QStringList{validate, validateSchema, QStringLiteral("actGetDoc"), QStringLiteral("-")} + editing
+                 + QStringList{preview});
+    addPopup(PopupId::Html, "pmHTML", fileEntries + editing + QStringList{browserView, preview});
+    addPopup(PopupId::Ewb, "pmEWB",
+             {QStringLiteral("actEWBtoHTML"), QStringLiteral("actEWBSave"), QStringLiteral("actEWBPreview"),
+              QStringLiteral("actEWBPrint")});
 }
 
 QAction *WorkbenchActions::menuItem(const QString &name) const
 {
     return m_menuItems.value(name);
-}
-
-QMenu *WorkbenchActions::popupMenu(const QString &name) const
-{
-    return m_popups.value(name);
 }
 
 QAction *WorkbenchActions::actionForShortcut(int keyCombination) const

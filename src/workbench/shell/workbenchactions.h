@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workbench/files/documentkinds.h"
+
 #include <QHash>
 #include <QString>
 
@@ -46,6 +48,14 @@ enum class ActionId
 };
 inline constexpr std::size_t ActionCount = std::size_t(ActionId::actSendMail) + 1;
 
+// The context menus: one per editor kind (pmXML, pmXSL, pmXSD, pmHTML) and the browser view's
+// (pmEWB); those names are the menus' object names.
+enum class PopupId { Xml, Xsl, Xsd, Html, Ewb };
+inline constexpr std::size_t PopupCount = std::size_t(PopupId::Ewb) + 1;
+
+// The context menu of a kind's editor.
+PopupId EditorPopup(DocumentKind kind);
+
 // The window's action list and its menus. Every command is an action with its caption and
 // shortcut; the menus, the function-key bar and the buttons only trigger actions.
 class WorkbenchActions
@@ -62,7 +72,7 @@ public:
 
     QMenu *mainMenu() const { return m_pmHaupt; }
     QMenu *settingsMenu() const { return m_settingsMenu; } // mEinstellungen
-    QMenu *popupMenu(const QString &name) const; // pmXML, pmXSL, pmXSD, pmHTML, pmEWB
+    QMenu *popupMenu(PopupId id) const { return m_popups[std::size_t(id)]; }
 
     // The action whose shortcut is exactly this key combination, if any.
     QAction *actionForShortcut(int keyCombination) const;
@@ -76,7 +86,7 @@ private:
 
     std::array<QAction *, ActionCount> m_actions{};
     QHash<QString, QAction *> m_menuItems;
-    QHash<QString, QMenu *> m_popups;
+    std::array<QMenu *, PopupCount> m_popups{};
     QMenu *m_pmHaupt = nullptr;
     QMenu *m_settingsMenu = nullptr;
 };

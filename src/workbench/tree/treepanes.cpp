@@ -7,7 +7,6 @@
 #include "workbench/editor/documenteditor.h"
 #include "workbench/files/workbenchdocuments.h"
 #include "workbench/shell/documenttabs.h"
-#include "workbench/shell/formlayout.h"
 #include "workbench/tree/treepanelayout.h"
 #include "workbench/tree/xmltreeview.h"
 #include "xmlengine/validation.h"
@@ -53,7 +52,7 @@ TreePanes::TreePanes(TreePanesContext context)
     , m_outliner(OutlineXmlText)
 {
     for (DocumentKind kind : TreeKinds) {
-        connect(m_context.controls.treeButtons[size_t(kind)], &QPushButton::clicked, this, [this] { btn_XMLClick(); });
+        connect(m_context.panes[size_t(kind)].button, &QPushButton::clicked, this, [this] { btn_XMLClick(); });
         m_context.documents.editor(kind)->installEventFilter(this);
         showPaneState(kind);
     }
@@ -61,12 +60,12 @@ TreePanes::TreePanes(TreePanesContext context)
 
 XmlTreeView *TreePanes::treeView(DocumentKind kind) const
 {
-    return m_context.controls.treeViews[size_t(kind)];
+    return m_context.panes[size_t(kind)].view;
 }
 
 void TreePanes::btn_XMLClick()
 {
-    const int tabIndex = m_context.controls.PCTop->currentIndex();
+    const int tabIndex = m_context.upperPages->currentIndex();
     const auto kind = std::find_if(TreeKinds.begin(), TreeKinds.end(), [tabIndex](DocumentKind candidate) {
         return KindInfo(candidate).pageControl == PageControlId::Top && KindInfo(candidate).tabIndex == tabIndex;
     });
@@ -98,7 +97,7 @@ void TreePanes::openPane(DocumentKind kind, QString &error)
     m_open[size_t(kind)] = true;
     XmlTreeView *view = treeView(kind);
     BuildTreeView(bytes, view);
-    TreePaneLayout *layout = TreePaneLayoutOf(m_context.controls.tab(kind));
+    TreePaneLayout *layout = TreePaneLayoutOf(m_context.panes[size_t(kind)].page);
     layout->setPaneFillsTab(true);
     layout->activate();
     if (CanTakeFocusNow(view))
@@ -113,7 +112,7 @@ void TreePanes::closePane(DocumentKind kind)
     const int line = view->chosenLine();
     m_open[size_t(kind)] = false;
     view->clearTree();
-    TreePaneLayout *layout = TreePaneLayoutOf(m_context.controls.tab(kind));
+    TreePaneLayout *layout = TreePaneLayoutOf(m_context.panes[size_t(kind)].page);
     layout->setPaneWidth(ClosedPaneWidth);
     layout->activate();
     DocumentEditor *editor = m_context.documents.editor(kind);
@@ -125,7 +124,7 @@ void TreePanes::closePane(DocumentKind kind)
 
 void TreePanes::showPaneState(DocumentKind kind)
 {
-    QPushButton *button = m_context.controls.treeButtons[size_t(kind)];
+    QPushButton *button = m_context.panes[size_t(kind)].button;
     const bool open = isOpen(kind);
     button->setText(open ? QStringLiteral(">") : QStringLiteral("<"));
     const QString hint = ButtonHint(kind, open);

@@ -10,17 +10,29 @@
 
 class DocumentTabs;
 class MessageSink;
+class QPushButton;
+class QTabWidget;
 class QWidget;
 class WorkbenchDocuments;
 class XmlTreeView;
-struct FormControls;
 
-// What the tree panes may touch: the window (for the wait cursor), the tree controls, the
-// documents they show, the tabs that remember and restore the focus, and where errors go.
+// The controls of one tree pane: the tab page whose layout widens the pane, the pane's button
+// and its tree view.
+struct TreePaneControls
+{
+    QWidget *page;
+    QPushButton *button;
+    XmlTreeView *view;
+};
+
+// What the tree panes may touch: the window (for the wait cursor), the upper page control whose
+// active tab names the pane a click opens, the panes' controls, the documents they show, the
+// tabs that remember and restore the focus, and where errors go.
 struct TreePanesContext
 {
     QWidget *window;
-    const FormControls &controls;
+    QTabWidget *upperPages;
+    std::array<TreePaneControls, 3> panes; // by DocumentKind: XML, XSL, XSD
     WorkbenchDocuments &documents;
     DocumentTabs &tabs;
     MessageSink &messages;

@@ -10,7 +10,6 @@
 #include "workbench/shell/vareradform.h"
 #include "workbench/shell/workbenchactions.h"
 #include "workbench/shell/windowlayout.h"
-#include "workbench/status/statuskeys.h"
 
 #include <QObject>
 #include <QStringList>
