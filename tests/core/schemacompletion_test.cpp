@@ -1,4 +1,5 @@
 #include "xmlengine/completion/caretcontext.h"
+#include "xmlengine/completion/documentschema.h"
 #include "xmlengine/completion/schemacompletion.h"
 #include "xmlengine/completion/schemamodel.h"
 #include "xmlengine/completion/schemamodelreader.h"
@@ -543,6 +544,73 @@ TEST(BuildSchemaModel, ModelTooLargeToUnfoldProposesItsDeclaredNames)
     ASSERT_TRUE(built.ok()) << Std(built.message);
     EXPECT_FALSE(built.model->typeOf(built.model->documentElements().front()).automaton.isExact());
     EXPECT_EQ(ProposalsAt(*built.model, "<r><y11/><y3/>|").proposals.size(), 13);
+}
+
+// --- the schema a document names -----------------------------------------------------------
+
+struct NamedSchemaCase
+{
+    const char *name;
+    const char *document;
+    const char *expectedFile; // in the test folder; empty when none is found
+};
+
+void PrintTo(const NamedSchemaCase &c, std::ostream *os) { *os << c.name; }
+
+class DocumentSchemaTest : public testing::TestWithParam<NamedSchemaCase> {};
+
+TEST_P(DocumentSchemaTest, FindsTheSchemaBesideTheDocument)
+{
+    TestFolder folder;
+    folder.write(QStringLiteral("order.xsd"), kOrderSchema);
+    folder.write(QStringLiteral("other.xsd"), kOrderSchema);
+    folder.write(QStringLiteral("plain.xsd"), kOrderSchema);
+    const QString document = folder.write(QStringLiteral("doc.xml"), GetParam().document);
+    QString schemaFile;
+    QString message;
+    const bool found = FindDocumentSchema(QByteArray(GetParam().document), document, schemaFile, message);
+    const QString expected = *GetParam().expectedFile != '\0' ? folder.path(QString::fromUtf8(GetParam().expectedFile)) : QString();
+    EXPECT_EQ(found, !expected.isEmpty());
+    EXPECT_EQ(schemaFile, expected);
+    EXPECT_EQ(message.isEmpty(), found);
+}
+
+#define XSI "xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' "
+
+const NamedSchemaCase kNamedSchemaCases[] = {
+    {"NoNamespaceLocation", "<?xml version='1.0'?><!-- c --><r " XSI "xsi:noNamespaceSchemaLocation='plain.xsd'/>", "plain.xsd"},
+    {"PairOfTheElementsNamespaceFirst",
+     "<o:order xmlns:o='urn:o' " XSI "xsi:schemaLocation='urn:x other.xsd\n  urn:o order.xsd'/>", "order.xsd"},
+    {"UnresolvableLocationsAreSkipped", "<order xmlns='urn:o' " XSI "xsi:schemaLocation='urn:o missing.xsd urn:x other.xsd'/>",
+     "other.xsd"},
+    {"EscapedLocation", "<r " XSI "xsi:noNamespaceSchemaLocation='./pl%61in.xsd'/>", "plain.xsd"},
+    {"PrefixNotForTheInstanceNamespace", "<r xmlns:xsi='urn:other' xsi:noNamespaceSchemaLocation='plain.xsd'/>", ""},
+    {"RemoteAddressIsNeverFetched", "<r " XSI "xsi:noNamespaceSchemaLocation='http://example.org/plain.xsd'/>", ""},
+    {"NoSchemaNamed", "<r/>", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(FindDocumentSchema, DocumentSchemaTest, testing::ValuesIn(kNamedSchemaCases),
+                         [](const testing::TestParamInfo<NamedSchemaCase> &info) { return info.param.name; });
+
+TEST(FindDocumentSchema, ThroughTheCatalog)
+{
+    // The test catalog maps the W3C address of the xml: namespace schema to a local copy.
+    QString schemaFile;
+    QString message;
+    ASSERT_TRUE(FindDocumentSchema("<r " XSI "xsi:noNamespaceSchemaLocation='http://www.w3.org/2001/xml.xsd'/>", QString(),
+                                   schemaFile, message)) << Std(message);
+    EXPECT_EQ(schemaFile, FixturePath(QStringLiteral("catalog/xml-namespace.xsd")));
+}
+
+TEST(FindDocumentSchema, MessagesSayWhatIsMissing)
+{
+    QString schemaFile;
+    QString message;
+    EXPECT_FALSE(FindDocumentSchema("<r/>", QString(), schemaFile, message));
+    EXPECT_EQ(message, QStringLiteral("Das Dokument nennt kein Schema (xsi:schemaLocation oder xsi:noNamespaceSchemaLocation)."));
+    // An unsaved document has no folder to look beside.
+    EXPECT_FALSE(FindDocumentSchema("<r " XSI "xsi:noNamespaceSchemaLocation='plain.xsd'/>", QString(), schemaFile, message));
+    EXPECT_EQ(message, QStringLiteral("Das Schema \"plain.xsd\" ist weder neben dem Dokument noch im XML-Katalog zu finden."));
 }
 
 } // namespace
