@@ -71,6 +71,12 @@ const QString kXsdTemplate = QStringLiteral("<?xml version=\"1.0\" encoding=\"IS
 // The caret's place in a row's text.
 constexpr QChar kCaret = u'|';
 
+bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
 QStringList Shown(const QList<int> &indices)
 {
     QStringList texts;
@@ -297,7 +303,8 @@ private Q_SLOTS:
         pressCtrlSpace();
         QCOMPARE(list()->shownItems(), FixedEntriesFor(before));
         QVERIFY(list()->shownItems().size() == XmlCompletionEntries().size());
-        QVERIFY2(strip()->text().startsWith(QStringLiteral("Keine Vorschläge aus dem Schema: ")), qPrintable(strip()->text()));
+        QCOMPARE(strip()->text(), QStringLiteral("Keine Vorschläge aus dem Schema: element decl. 'order', attribute 'type': "
+                                                "The QName value 'missing' does not resolve to a(n) type definition."));
         QVERIFY(fixture->messages.isEmpty());
 
         QTest::keyClick(xml(), Qt::Key_Escape);
@@ -308,6 +315,22 @@ private Q_SLOTS:
         pressCtrlSpace();
         QCOMPARE(list()->shownItems(), FixedEntriesFor(QStringLiteral("<order><")));
         QCOMPARE(strip()->text(), QString()); // noted once per schema text
+    }
+
+    // Without a schema the list keeps to its own rules: "<" opens nothing, and filters an open list.
+    void withoutASchemaATypedBracketOnlyFilters()
+    {
+        openWindow(kXsdTemplate);
+        const QString before = putWithCaret(QStringLiteral("<order>\r\n  |\r\n</order>"));
+        QTest::keyClicks(xml(), QStringLiteral("<"));
+        QVERIFY(!list()->isOpen());
+        QTest::keyClick(xml(), Qt::Key_Backspace);
+
+        pressCtrlSpace();
+        QCOMPARE(list()->shownItems(), FixedEntriesFor(before));
+        QTest::keyClicks(xml(), QStringLiteral("<"));
+        QCOMPARE(list()->shownItems(), FixedEntriesFor(QStringLiteral("<")));
+        QVERIFY(!list()->shownItems().isEmpty());
     }
 
     void theSchemaServesTheXmlEditorOnly()
@@ -324,33 +347,73 @@ private Q_SLOTS:
 
     // Without a schema in the XSD editor, the one the document names beside its file serves;
     // one in the XSD editor goes before it.
+    // A schema's includes resolve from its file's folder: saved elsewhere, the same text is
+    // another schema.
+    void includesResolveBesideTheSchemasFile()
+    {
+        QTemporaryDir first;
+        QTemporaryDir second;
+        const QString main = QStringLiteral(
+            "<?xml version=\"1.0\"?>\r\n<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n"
+            "  <xs:include schemaLocation=\"types.xsd\"/>\r\n"
+            "  <xs:element name=\"order\" type=\"orderType\"/>\r\n</xs:schema>\r\n");
+        const auto types = [](const char *attribute) {
+            return QStringLiteral("<?xml version=\"1.0\"?>\r\n<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n"
+                                  "  <xs:complexType name=\"orderType\"><xs:attribute name=\"%1\"/></xs:complexType>\r\n"
+                                  "</xs:schema>\r\n").arg(QLatin1String(attribute)).toUtf8();
+        };
+        QVERIFY(WriteFile(first.filePath(QStringLiteral("main.xsd")), main.toUtf8()));
+        QVERIFY(WriteFile(first.filePath(QStringLiteral("types.xsd")), types("fromFirst")));
+        QVERIFY(WriteFile(second.filePath(QStringLiteral("types.xsd")), types("fromSecond")));
+        openWindow(kXsdTemplate);
+        window()->fileCommands().OpenFileByExtension(first.filePath(QStringLiteral("main.xsd")));
+        window()->tabs().GehZuRegisteClick(DocumentKind::Xml);
+        putWithCaret(QStringLiteral("<order |/>"));
+        pressCtrlSpace();
+        QCOMPARE(list()->shownItems().first(), QStringLiteral("fromFirst"));
+        QTest::keyClick(xml(), Qt::Key_Escape);
+
+        // What Save as does to the name; the text stays.
+        window()->documents().setFileName(DocumentKind::Xsd, second.filePath(QStringLiteral("main.xsd")));
+        pressCtrlSpace();
+        QCOMPARE(list()->shownItems().first(), QStringLiteral("fromSecond"));
+    }
+
     void theSchemaTheDocumentNamesServesWithoutOneInTheEditor()
     {
         QTemporaryDir folder;
-        QFile schema(folder.filePath(QStringLiteral("order.xsd")));
-        QVERIFY(schema.open(QIODevice::WriteOnly) && schema.write(kOrderSchema.toUtf8()) > 0);
-        schema.close();
+        const QString schema = folder.filePath(QStringLiteral("order.xsd"));
+        QVERIFY(WriteFile(schema, kOrderSchema.toUtf8()));
         const QString document = folder.filePath(QStringLiteral("order.xml"));
-        QFile file(document);
-        QVERIFY(file.open(QIODevice::WriteOnly)
-                && file.write("<?xml version=\"1.0\"?>\r\n<order xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                              "xsi:noNamespaceSchemaLocation=\"order.xsd\" >\r\n</order>\r\n") > 0);
-        file.close();
+        QVERIFY(WriteFile(document, "<?xml version=\"1.0\"?>\r\n<order xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                                    "xsi:noNamespaceSchemaLocation=\"order.xsd\" >\r\n</order>\r\n"));
         openWindow(kXsdTemplate);
         window()->fileCommands().OpenFileByExtension(document);
         QCOMPARE(window()->documents().FileName(DocumentKind::Xml), document);
-        const QString text = xml()->text();
-        xml()->setFocus();
-        xml()->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, long(text.indexOf(QStringLiteral(" >")) + 1));
+        const auto inTheStartTag = [&] {
+            xml()->setFocus();
+            xml()->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, long(xml()->text().indexOf(QStringLiteral(" >")) + 1));
+        };
+        const auto attributesProposed = [&] {
+            QTest::keyClick(xml(), Qt::Key_Escape);
+            inTheStartTag();
+            pressCtrlSpace();
+            return list()->shownItems().mid(0, 3);
+        };
+        const QStringList fromTheFile{"id (erforderlich)", "lang", "state"};
+        QCOMPARE(attributesProposed(), fromTheFile);
+        QCOMPARE(attributesProposed(), fromTheFile); // the model kept
 
-        pressCtrlSpace();
-        QCOMPARE(list()->shownItems().mid(0, 3), QStringList({"id (erforderlich)", "lang", "state"}));
-        QTest::keyClick(xml(), Qt::Key_Escape);
+        // One in the XSD editor goes first.
+        DocumentEditor *xsd = window()->editor(DocumentKind::Xsd);
+        xsd->setTextUnchanged(QString(kOrderSchema).replace(QStringLiteral("name=\"lang\""), QStringLiteral("name=\"language\"")));
+        QCOMPARE(attributesProposed(), QStringList({"id (erforderlich)", "language", "state"}));
 
-        window()->editor(DocumentKind::Xsd)->setTextUnchanged(
-            QString(kOrderSchema).replace(QStringLiteral("name=\"lang\""), QStringLiteral("name=\"language\"")));
-        pressCtrlSpace();
-        QCOMPARE(list()->shownItems().mid(0, 3), QStringList({"id (erforderlich)", "language", "state"}));
+        // Emptied, the file serves again, as it is on the disk at the time.
+        xsd->setTextUnchanged(kXsdTemplate);
+        QCOMPARE(attributesProposed(), fromTheFile);
+        QVERIFY(WriteFile(schema, QString(kOrderSchema).replace(QStringLiteral("name=\"lang\""), QStringLiteral("name=\"xml-lang\"")).toUtf8()));
+        QCOMPARE(attributesProposed(), QStringList({"id (erforderlich)", "xml-lang", "state"}));
     }
 };
 

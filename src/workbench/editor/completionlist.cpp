@@ -129,18 +129,20 @@ void CompletionList::open()
     refill();
 }
 
-// Opens only with the schema's proposals at the caret, if it has any.
+// Opens with the schema's proposals at the caret, if it has any; an open list without them
+// goes on as for any other key.
 void CompletionList::openWhereSchemaProposes()
 {
-    m_triggerTimer.stop();
     if (!m_editor || !m_schemaSource)
         return;
-    m_openLine = m_editor->caretLine() - 1;
     askSchema();
     if (!m_schema || m_schema->entries.isEmpty()) {
-        close();
+        m_schema.reset();
+        handleCaretMoved(m_editor->caretLine() - 1);
         return;
     }
+    m_triggerTimer.stop();
+    m_openLine = m_editor->caretLine() - 1;
     refill();
 }
 
