@@ -66,8 +66,6 @@ const QString kUncompilableSchema = QStringLiteral(
     "  <xs:element name=\"order\" type=\"missing\"/>\r\n"
     "</xs:schema>\r\n");
 
-const QString kXsdTemplate = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
-
 // The caret's place in a row's text.
 constexpr QChar kCaret = u'|';
 
@@ -102,13 +100,15 @@ private:
     CompletionList *list() const { return window()->completionList(); }
     StatusMessageStrip *strip() const { return window()->controls().pan_info; }
 
-    void openWindow(const QString &schema)
+    // A fresh window; without a schema its XSD editor keeps the template, an empty schema.
+    void openWindow(const QString &schema = {})
     {
         fixture->createWindow();
         strip()->setPauseForTests(0);
         strip()->setBeepForTests([] {});
         forgetStatus();
-        window()->editor(DocumentKind::Xsd)->setTextUnchanged(schema);
+        if (!schema.isEmpty())
+            window()->editor(DocumentKind::Xsd)->setTextUnchanged(schema);
     }
     // The strip keeps its last text; an empty one tells that no notice came since.
     void forgetStatus()
@@ -320,7 +320,7 @@ private Q_SLOTS:
     // Without a schema the list keeps to its own rules: "<" opens nothing, and filters an open list.
     void withoutASchemaATypedBracketOnlyFilters()
     {
-        openWindow(kXsdTemplate);
+        openWindow();
         const QString before = putWithCaret(QStringLiteral("<order>\r\n  |\r\n</order>"));
         QTest::keyClicks(xml(), QStringLiteral("<"));
         QVERIFY(!list()->isOpen());
@@ -365,7 +365,7 @@ private Q_SLOTS:
         QVERIFY(WriteFile(first.filePath(QStringLiteral("main.xsd")), main.toUtf8()));
         QVERIFY(WriteFile(first.filePath(QStringLiteral("types.xsd")), types("fromFirst")));
         QVERIFY(WriteFile(second.filePath(QStringLiteral("types.xsd")), types("fromSecond")));
-        openWindow(kXsdTemplate);
+        openWindow();
         window()->fileCommands().OpenFileByExtension(first.filePath(QStringLiteral("main.xsd")));
         window()->tabs().GehZuRegisteClick(DocumentKind::Xml);
         putWithCaret(QStringLiteral("<order |/>"));
@@ -387,7 +387,9 @@ private Q_SLOTS:
         const QString document = folder.filePath(QStringLiteral("order.xml"));
         QVERIFY(WriteFile(document, "<?xml version=\"1.0\"?>\r\n<order xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
                                     "xsi:noNamespaceSchemaLocation=\"order.xsd\" >\r\n</order>\r\n"));
-        openWindow(kXsdTemplate);
+        openWindow();
+        const QString xsdTemplate = window()->editor(DocumentKind::Xsd)->text();
+        QVERIFY(xsdTemplate.contains(QStringLiteral("<xs:schema ")));
         window()->fileCommands().OpenFileByExtension(document);
         QCOMPARE(window()->documents().FileName(DocumentKind::Xml), document);
         const auto inTheStartTag = [&] {
@@ -409,8 +411,8 @@ private Q_SLOTS:
         xsd->setTextUnchanged(QString(kOrderSchema).replace(QStringLiteral("name=\"lang\""), QStringLiteral("name=\"language\"")));
         QCOMPARE(attributesProposed(), QStringList({"id (erforderlich)", "language", "state"}));
 
-        // Emptied, the file serves again, as it is on the disk at the time.
-        xsd->setTextUnchanged(kXsdTemplate);
+        // Back to the template, the file serves again, as it is on the disk at the time.
+        xsd->setTextUnchanged(xsdTemplate);
         QCOMPARE(attributesProposed(), fromTheFile);
         QVERIFY(WriteFile(schema, QString(kOrderSchema).replace(QStringLiteral("name=\"lang\""), QStringLiteral("name=\"xml-lang\"")).toUtf8()));
         QCOMPARE(attributesProposed(), QStringList({"id (erforderlich)", "xml-lang", "state"}));

@@ -9,6 +9,7 @@
 #include "workbench/xmlcommands/xmlcommandrules.h"
 #include "xmlengine/completion/documentschema.h"
 #include "xmlengine/completion/schemacompletion.h"
+#include "xmlengine/completion/schemamodel.h"
 #include "xmlengine/completion/schemamodelreader.h"
 
 #include <QCryptographicHash>
@@ -76,32 +77,33 @@ std::optional<SchemaCompletion> CompletionSchema::proposalsAt(DocumentEditor &ed
                             caret - long(proposals.typed.toUtf8().size())};
 }
 
+// The XSD editor's schema while it declares an element, else the one the document names. An
+// empty schema, such as the editor's template, declares nothing to propose.
 std::shared_ptr<const SchemaModel> CompletionSchema::currentModel()
 {
-    const QString editedLocation = DocumentLocation(DocumentKind::Xsd, m_context.documents.FileName(DocumentKind::Xsd));
-    if (m_editedSchemaKnown && editedLocation == m_editedSchemaLocation)
-        return m_model;
-    if (std::optional<Source> edited = editedSchema()) {
-        std::shared_ptr<const SchemaModel> model = modelOf(*edited);
-        m_editedSchemaKnown = true;
-        m_editedSchemaLocation = edited->location;
-        return model;
+    if (m_context.documents.editor(DocumentKind::Xsd)->holdsElement()) {
+        const std::shared_ptr<const SchemaModel> edited = editedModel();
+        if (!edited || !edited->documentElements().empty())
+            return edited;
     }
-    m_editedSchemaKnown = false;
     const std::optional<Source> named = namedSchema();
-    return named ? modelOf(*named) : nullptr;
+    return named ? modelOf(*named, m_named) : nullptr;
 }
 
-// The XSD editor's text as saved, while it holds an element; a template holds none.
-std::optional<CompletionSchema::Source> CompletionSchema::editedSchema() const
+// The model of the XSD editor's text as saved; its text and location are looked at again only
+// after a change.
+std::shared_ptr<const SchemaModel> CompletionSchema::editedModel()
 {
-    if (!m_context.documents.editor(DocumentKind::Xsd)->holdsElement())
-        return std::nullopt;
-    Source source;
+    const QString location = DocumentLocation(DocumentKind::Xsd, m_context.documents.FileName(DocumentKind::Xsd));
+    if (m_editedSchemaKnown && location == m_editedSchemaLocation)
+        return m_edited.model;
+    Source source{{}, location};
     if (QString refusal; !m_context.documents.bytesAsSaved(DocumentKind::Xsd, source.bytes, refusal))
-        return std::nullopt;
-    source.location = DocumentLocation(DocumentKind::Xsd, m_context.documents.FileName(DocumentKind::Xsd));
-    return source;
+        return nullptr;
+    modelOf(source, m_edited);
+    m_editedSchemaKnown = true;
+    m_editedSchemaLocation = location;
+    return m_edited.model;
 }
 
 // The schema file the XML document names in its first 64 KB, read as it is on the disk. A
@@ -124,11 +126,11 @@ std::optional<CompletionSchema::Source> CompletionSchema::namedSchema() const
 
 // The model of the schema, built when its text or location differs from the last one's. A
 // schema without a model is noted once in the strip; the fixed entries serve meanwhile.
-std::shared_ptr<const SchemaModel> CompletionSchema::modelOf(const Source &source)
+std::shared_ptr<const SchemaModel> CompletionSchema::modelOf(const Source &source, CachedModel &cached)
 {
     const QByteArray key = SchemaKey(source.bytes, source.location);
-    if (key == m_modelKey)
-        return m_model;
+    if (key == cached.key)
+        return cached.model;
     SchemaModelResult built;
     {
         const WaitCursor waiting;
@@ -137,10 +139,9 @@ std::shared_ptr<const SchemaModel> CompletionSchema::modelOf(const Source &sourc
         if (!ran)
             built = BuildSchemaModel(source.bytes, source.location);
     }
-    m_modelKey = key;
-    m_model = built.model;
+    cached = {key, built.model};
     if (!built.ok())
         m_context.messages.ShowStatusMessage(
             QStringLiteral("Keine Vorschläge aus dem Schema: ") + built.message.section(QStringLiteral("\r\n"), 0, 0).trimmed(), 1);
-    return m_model;
+    return cached.model;
 }

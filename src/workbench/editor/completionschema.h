@@ -22,10 +22,10 @@ struct CompletionSchemaContext
     MessageSink &messages;
 };
 
-// The schema the XML editor's completion proposes from: the XSD editor's schema while that
-// editor holds one, else the schema the XML document names beside its file or through the
-// catalog. Its model is built once per schema text and location, off the window thread, and
-// again at the next completion after the text has changed.
+// The schema the XML editor's completion proposes from: the XSD editor's schema while it
+// declares an element, else the schema the XML document names beside its file or through the
+// catalog. A model is built once per schema text and location, off the window thread, and again
+// at the next completion after the text has changed; one of each kind is kept.
 class CompletionSchema : public QObject
 {
     Q_OBJECT
@@ -44,16 +44,22 @@ private:
         QByteArray bytes;
         QString location;
     };
+    // A schema's model (null when it has none) and the key of the text and location it is of.
+    struct CachedModel
+    {
+        QByteArray key;
+        std::shared_ptr<const SchemaModel> model;
+    };
 
     std::shared_ptr<const SchemaModel> currentModel();
-    std::optional<Source> editedSchema() const;
+    std::shared_ptr<const SchemaModel> editedModel();
     std::optional<Source> namedSchema() const;
-    std::shared_ptr<const SchemaModel> modelOf(const Source &source);
+    std::shared_ptr<const SchemaModel> modelOf(const Source &source, CachedModel &cached);
 
     CompletionSchemaContext m_context;
-    QByteArray m_modelKey;
-    std::shared_ptr<const SchemaModel> m_model; // null when the schema of m_modelKey has none
-    // The XSD editor's text has not changed since m_modelKey was taken from it.
+    CachedModel m_edited; // the XSD editor's schema
+    CachedModel m_named;  // the schema the XML document names
+    // The XSD editor's text has not changed since m_edited was taken from it at this location.
     bool m_editedSchemaKnown = false;
     QString m_editedSchemaLocation;
 };
