@@ -221,6 +221,7 @@ const TypedCase kTypedCases[] = {
     {"EndTagIsNoName", CaretPlace::ElementName, u"/", false},
     {"AttributeEndsAtItsEquals", CaretPlace::AttributeName, u"id=", false},
     {"NameEndsAtATab", CaretPlace::Content, u"a\tb", false},
+    {"NameEndsAtALineFeed", CaretPlace::Content, u"a\nb", false},
     {"ValueHoldsBlanks", CaretPlace::AttributeValue, u"two words", true},
     {"ValueEndsAtItsQuote", CaretPlace::AttributeValue, u"open\"", false},
     {"ValueEndsAtTheApostrophe", CaretPlace::AttributeValue, u"open'", false},

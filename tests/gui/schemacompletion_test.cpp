@@ -304,7 +304,7 @@ private Q_SLOTS:
         QCOMPARE(list()->shownItems(), FixedEntriesFor(before));
         QVERIFY(list()->shownItems().size() == XmlCompletionEntries().size());
         QCOMPARE(strip()->text(), QStringLiteral("Keine Vorschläge aus dem Schema: element decl. 'order', attribute 'type': "
-                                                "The QName value 'missing' does not resolve to a(n) type definition."));
+                                                "The QName value 'missing' does not resolve to a(n) type definition. Zeile: 3"));
         QVERIFY(fixture->messages.isEmpty());
 
         QTest::keyClick(xml(), Qt::Key_Escape);
@@ -331,6 +331,18 @@ private Q_SLOTS:
         QTest::keyClicks(xml(), QStringLiteral("<"));
         QCOMPARE(list()->shownItems(), FixedEntriesFor(QStringLiteral("<")));
         QVERIFY(!list()->shownItems().isEmpty());
+    }
+
+    // A schema that is not even well-formed: the parser's reason, its lines joined, in the note.
+    void aBrokenSchemaIsNotedWithItsWholeReason()
+    {
+        openWindow(QStringLiteral("<?xml version=\"1.0\"?>\r\n<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n"
+                                  "  <xs:element name=\"order\">\r\n</xs:schema>\r\n"));
+        const QString before = putWithCaret(QStringLiteral("<order |></order>"));
+        pressCtrlSpace();
+        QCOMPARE(list()->shownItems(), FixedEntriesFor(before));
+        QCOMPARE(strip()->text(), QStringLiteral("Keine Vorschläge aus dem Schema: XSD - ParserFehler: </xs:schema> Opening and ending tag "
+                                                "mismatch: element line 3 and schema Zeile:4, Position:13, FilePos:122"));
     }
 
     void theSchemaServesTheXmlEditorOnly()

@@ -125,7 +125,8 @@ std::optional<CompletionSchema::Source> CompletionSchema::namedSchema() const
 }
 
 // The model of the schema, built when its text or location differs from the last one's. A
-// schema without a model is noted once in the strip; the fixed entries serve meanwhile.
+// schema without a model is noted once in the strip, its reason on the strip's one line; the
+// fixed entries serve meanwhile.
 std::shared_ptr<const SchemaModel> CompletionSchema::modelOf(const Source &source, CachedModel &cached)
 {
     const QByteArray key = SchemaKey(source.bytes, source.location);
@@ -142,6 +143,6 @@ std::shared_ptr<const SchemaModel> CompletionSchema::modelOf(const Source &sourc
     cached = {key, built.model};
     if (!built.ok())
         m_context.messages.ShowStatusMessage(
-            QStringLiteral("Keine Vorschläge aus dem Schema: ") + built.message.section(QStringLiteral("\r\n"), 0, 0).trimmed(), 1);
+            QStringLiteral("Keine Vorschläge aus dem Schema: ") + built.message.simplified(), 1);
     return cached.model;
 }
