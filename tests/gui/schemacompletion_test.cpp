@@ -194,6 +194,20 @@ private Q_SLOTS:
         QVERIFY2(fixture->messages.isEmpty(), qPrintable(fixture->messages.join(u'\n')));
     }
 
+    // Of the typed characters only "<" opens the list, although the schema proposes elements
+    // in content and attributes in a start tag.
+    void onlyABracketOpensTheList()
+    {
+        openWindow(kOrderSchema);
+        putWithCaret(QStringLiteral("<order id=\"1\">\r\n  |\r\n</order>"));
+        for (const QChar character : QStringLiteral("ab x")) {
+            QTest::keyClicks(xml(), QString(character));
+            QVERIFY2(!list()->isOpen(), qPrintable(textWithCaret()));
+        }
+        QTest::keyClicks(xml(), QStringLiteral(" <"));
+        QVERIFY(list()->isOpen());
+    }
+
     void typingFiltersTheSchemasEntries()
     {
         openWindow(kOrderSchema);
