@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <random>
 #include <string>
 
 namespace {
@@ -245,4 +246,41 @@ QByteArray BenchSchema()
   </xs:simpleType>
 </xs:schema>
 )");
+}
+
+// Fixed seed: the same size gives the same bytes.
+QByteArray DocBookBookBytes(qint64 targetBytes)
+{
+    std::mt19937 random(20);
+    const auto pick = [&](int count) { return int(random() % unsigned(count)); };
+    const char *words[] = {"Prüfung", "Schema", "Element", "Straße", "größer", "Attribut", "Wert", "Dokument",
+                           "libxml2", "Über", "Knoten", "Zeichen", "Inhalt", "Fehler", "Regel", "Namensraum"};
+    const auto sentence = [&](int length) {
+        QByteArray text;
+        for (int word = 0; word < length; ++word)
+            text += QByteArray(words[pick(16)]) + ' ';
+        return text;
+    };
+    QByteArray book = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<book xmlns=\"http://docbook.org/ns/docbook\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"5.0\">\n"
+                      "<info><title>Handbuch</title></info>\n";
+    for (int chapter = 1; book.size() < targetBytes; ++chapter) {
+        book += "<chapter xml:id=\"c" + QByteArray::number(chapter) + "\">\n<title>Kapitel " + QByteArray::number(chapter)
+            + "</title>\n<para>" + sentence(20) + "</para>\n";
+        for (int section = 1; section <= 4; ++section) {
+            book += "<section><title>" + sentence(3) + "</title>\n";
+            for (int paragraph = 0; paragraph < 3; ++paragraph)
+                book += "<para>" + sentence(12) + "<emphasis>" + sentence(2) + "</emphasis> " + sentence(8)
+                    + "<link xlink:href=\"http://example.org/" + QByteArray::number(pick(1000)) + "\">" + sentence(2)
+                    + "</link> <code>xmlReadMemory</code> " + sentence(6) + "</para>\n";
+            book += "<itemizedlist>";
+            for (int item = 0; item < 3; ++item)
+                book += "<listitem><para>" + sentence(6) + "</para></listitem>";
+            book += "</itemizedlist>\n<programlisting language=\"cpp\">int main() { return 0; }</programlisting>\n"
+                    "<informaltable><tgroup cols=\"2\"><tbody><row><entry>" + sentence(2) + "</entry><entry>"
+                + sentence(2) + "</entry></row></tbody></tgroup></informaltable>\n</section>\n";
+        }
+        book += "</chapter>\n";
+    }
+    return book + "</book>\n";
 }

@@ -20,3 +20,7 @@ QByteArray CatalogueBytes(qint64 targetBytes);
 
 // The small schema that every generated catalogue satisfies.
 QByteArray BenchSchema();
+
+// A DocBook 5 book of at least targetBytes: chapters of sections with paragraphs holding inline
+// markup, lists, program listings and tables, as a technical manual has them.
+QByteArray DocBookBookBytes(qint64 targetBytes);

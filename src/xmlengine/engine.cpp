@@ -33,20 +33,6 @@ int RunningLibxml2Version()
     return QString::fromLatin1(xmlParserVersion).toInt();
 }
 
-// The path of the local file a location names (a plain path or a "file:" URI, with its
-// escapes undone), or empty bytes for anything else (network addresses).
-QByteArray LocalFilePath(const char *location)
-{
-    xmlURIPtr uri = xmlParseURI(location);
-    if (uri == nullptr) // not a URI at all: a plain file path
-        return QByteArray(location);
-    const bool isFileUri = uri->scheme != nullptr && xmlStrcasecmp(BAD_CAST uri->scheme, BAD_CAST "file") == 0;
-    const bool isLocal = uri->scheme == nullptr || (isFileUri && (uri->server == nullptr || xmlStrcmp(BAD_CAST uri->server, BAD_CAST "localhost") == 0));
-    const QByteArray path = isLocal && uri->path != nullptr ? QByteArray(uri->path) : QByteArray();
-    xmlFreeURI(uri);
-    return path;
-}
-
 // Only regular files: a FIFO or a device (/dev/stdin) would block the program for good.
 bool IsReadableDocumentFile(const QByteArray &path)
 {
@@ -150,6 +136,18 @@ xmlParserInputPtr OfflineEntityLoader(const char *url, const char *id, xmlParser
 void SilentGenericError(void *, const char *, ...) {}
 
 } // namespace
+
+QByteArray LocalFilePath(const char *location)
+{
+    xmlURIPtr uri = xmlParseURI(location);
+    if (uri == nullptr) // not a URI at all: a plain file path
+        return QByteArray(location);
+    const bool isFileUri = uri->scheme != nullptr && xmlStrcasecmp(BAD_CAST uri->scheme, BAD_CAST "file") == 0;
+    const bool isLocal = uri->scheme == nullptr || (isFileUri && (uri->server == nullptr || xmlStrcmp(BAD_CAST uri->server, BAD_CAST "localhost") == 0));
+    const QByteArray path = isLocal && uri->path != nullptr ? QByteArray(uri->path) : QByteArray();
+    xmlFreeURI(uri);
+    return path;
+}
 
 void InitialiseEngine()
 {

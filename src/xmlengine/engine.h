@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Prepares libxml2, libxslt and libexslt for this program, once per process: the offline
@@ -18,3 +19,7 @@ QString EngineRequirementText();
 
 // Deepest element nesting a document may have, on every road (tree, stream, layout).
 constexpr unsigned kMaximumNestingDepth = 10000;
+
+// The path of the local file a location names (a plain path or a "file:" URI, with its
+// escapes undone), or empty bytes for anything else (network addresses).
+QByteArray LocalFilePath(const char *location);

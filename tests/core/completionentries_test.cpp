@@ -133,4 +133,102 @@ const WordCase kWordCases[] = {
 INSTANTIATE_TEST_SUITE_P(Completion, WordBeforeCaretTest, testing::ValuesIn(kWordCases),
                          [](const testing::TestParamInfo<WordCase> &info) { return info.param.name; });
 
+// A schema's proposal as the list shows and takes it.
+struct SchemaEntryCase
+{
+    const char *name;
+    CaretPlace place;
+    SchemaProposal proposal;
+    const char16_t *shown;
+    const char16_t *inserted;
+    qsizetype caretInInserted;
+};
+
+void PrintTo(const SchemaEntryCase &c, std::ostream *os) { *os << c.name; }
+
+class SchemaEntryTest : public testing::TestWithParam<SchemaEntryCase> {};
+
+TEST_P(SchemaEntryTest, ShowsAndInsertsTheProposal)
+{
+    const SchemaEntryCase &c = GetParam();
+    SchemaProposals proposals;
+    proposals.place = c.place;
+    proposals.proposals = {c.proposal};
+    const QList<CompletionEntry> entries = SchemaCompletionEntries(proposals);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.front().shown, QString::fromUtf16(c.shown));
+    EXPECT_EQ(entries.front().inserted, QString::fromUtf16(c.inserted));
+    EXPECT_EQ(entries.front().caretInInserted, c.caretInInserted);
+    EXPECT_EQ(entries.front().hint, c.proposal.hint);
+    EXPECT_EQ(entries.front().matched, c.proposal.text);
+}
+
+using Kind = SchemaProposal::Kind;
+
+const SchemaEntryCase kSchemaEntryCases[] = {
+    {"ElementAfterTheBracket", CaretPlace::ElementName, {Kind::Element, "para", "Ein Absatz."}, u"para", u"para", -1},
+    {"ElementInContentBringsItsBracket", CaretPlace::Content, {Kind::Element, "db:para"}, u"<db:para", u"<db:para", -1},
+    {"ElementWithItsNamespace", CaretPlace::ElementName,
+     {Kind::Element, "book", {}, false, "xmlns=\"http://docbook.org/ns/docbook\""}, u"book",
+     u"book xmlns=\"http://docbook.org/ns/docbook\"", -1},
+    {"Attribute", CaretPlace::AttributeName, {Kind::Attribute, "lang"}, u"lang", u"lang=\"\"", 6},
+    {"RequiredAttributeMarked", CaretPlace::AttributeName, {Kind::Attribute, "id", {}, true}, u"id (erforderlich)",
+     u"id=\"\"", 4},
+    {"AttributeWithItsNamespace", CaretPlace::AttributeName,
+     {Kind::Attribute, "xlink:href", {}, false, "xmlns:xlink=\"http://www.w3.org/1999/xlink\""}, u"xlink:href",
+     u"xlink:href=\"\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"", 12},
+    {"AttributeValue", CaretPlace::AttributeValue, {Kind::Value, "closed"}, u"closed", u"closed", -1},
+    {"ValueInContent", CaretPlace::Content, {Kind::Value, "high"}, u"high", u"high", -1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Completion, SchemaEntryTest, testing::ValuesIn(kSchemaEntryCases),
+                         [](const testing::TestParamInfo<SchemaEntryCase> &info) { return info.param.name; });
+
+TEST(SchemaEntriesTest, MatchTheirNameOrValueIgnoringCase)
+{
+    SchemaProposals proposals;
+    proposals.place = CaretPlace::Content;
+    proposals.proposals = {{Kind::Element, "para"}, {Kind::Element, "Part"}, {Kind::Element, "title"}};
+    const QList<CompletionEntry> entries = SchemaCompletionEntries(proposals);
+    EXPECT_EQ(MatchingSchemaEntries(entries, u""), QList<int>({0, 1, 2}));
+    EXPECT_EQ(MatchingSchemaEntries(entries, u"pa"), QList<int>({0, 1}));
+    EXPECT_EQ(MatchingSchemaEntries(entries, u"<pa"), QList<int>()) << "the bracket of the shown text is no part of the name";
+    EXPECT_EQ(MatchingSchemaEntries(entries, u"parts"), QList<int>());
+}
+
+struct TypedCase
+{
+    const char *name;
+    CaretPlace place;
+    const char16_t *typed;
+    bool continues;
+};
+
+void PrintTo(const TypedCase &c, std::ostream *os) { *os << c.name; }
+
+class SchemaWordTest : public testing::TestWithParam<TypedCase> {};
+
+TEST_P(SchemaWordTest, EndsWhereTheNameOrValueEnds)
+{
+    const TypedCase &c = GetParam();
+    EXPECT_EQ(ContinuesSchemaWord(c.place, QString::fromUtf16(c.typed)), c.continues);
+}
+
+const TypedCase kTypedCases[] = {
+    {"Nothing", CaretPlace::ElementName, u"", true},
+    {"PrefixedName", CaretPlace::ElementName, u"db:sect1.x-y", true},
+    {"NameEndsAtABlank", CaretPlace::ElementName, u"para ", false},
+    {"EndTagIsNoName", CaretPlace::ElementName, u"/", false},
+    {"AttributeEndsAtItsEquals", CaretPlace::AttributeName, u"id=", false},
+    {"NameEndsAtATab", CaretPlace::Content, u"a\tb", false},
+    {"NameEndsAtALineFeed", CaretPlace::Content, u"a\nb", false},
+    {"ValueHoldsBlanks", CaretPlace::AttributeValue, u"two words", true},
+    {"ValueEndsAtItsQuote", CaretPlace::AttributeValue, u"open\"", false},
+    {"ValueEndsAtTheApostrophe", CaretPlace::AttributeValue, u"open'", false},
+    {"ValueEndsAtALineBreak", CaretPlace::AttributeValue, u"a\n", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Completion, SchemaWordTest, testing::ValuesIn(kTypedCases),
+                         [](const testing::TestParamInfo<TypedCase> &info) { return info.param.name; });
+
 } // namespace

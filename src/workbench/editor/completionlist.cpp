@@ -5,17 +5,24 @@
 
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 // No entry is longer than this; a longer run before the caret cannot match any of them.
 constexpr long WordLookBackBytes = 256;
+// A schema's word typed on beyond this is no name or value the schema proposes.
+constexpr long SchemaWordLookBackBytes = 4096;
 constexpr int ItemPadding = 12;
+constexpr int HintGap = 2;
+constexpr int HintMaximumWidth = 480;
 
 bool IsListSteeringKey(int key)
 {
@@ -78,7 +85,12 @@ void CompletionList::attachTo(DocumentEditor *editor)
         // The editor reports caret moves only when it next repaints; after a key the list
         // is refilled at once, so it never shows proposals for a word one key old.
         connect(editor, &DocumentEditor::keyPressHandled, this,
-                [this] { handleCaretMoved(m_editor->caretLine() - 1); }),
+                [this] {
+                    if (std::exchange(m_tagTyped, false))
+                        openWhereSchemaProposes();
+                    else
+                        handleCaretMoved(m_editor->caretLine() - 1);
+                }),
         connect(editor, &QsciScintilla::cursorPositionChanged, this,
                 [this](int line, int) { handleCaretMoved(line); }),
     };
@@ -94,6 +106,7 @@ void CompletionList::detachFromEditor()
     // The popup belongs to its editor's window, so that window systems place it beside
     // that window; the next editor gets a popup of its own.
     delete m_popup.data();
+    delete m_hint.data();
     if (m_editor) {
         m_editor->removeEventFilter(this);
         m_editor->viewport()->removeEventFilter(this);
@@ -112,7 +125,32 @@ void CompletionList::open()
     if (!m_editor)
         return;
     m_openLine = m_editor->caretLine() - 1;
+    askSchema();
     refill();
+}
+
+// Opens with the schema's proposals at the caret, if it has any; an open list without them
+// goes on as for any other key.
+void CompletionList::openWhereSchemaProposes()
+{
+    if (!m_editor || !m_schemaSource)
+        return;
+    askSchema();
+    if (!m_schema || m_schema->entries.isEmpty()) {
+        m_schema.reset();
+        handleCaretMoved(m_editor->caretLine() - 1);
+        return;
+    }
+    m_triggerTimer.stop();
+    m_openLine = m_editor->caretLine() - 1;
+    refill();
+}
+
+void CompletionList::askSchema()
+{
+    m_schema.reset();
+    if (m_schemaSource)
+        m_schema = m_schemaSource(*m_editor);
 }
 
 // By the time the delay is over the user may have gone to another control.
@@ -124,9 +162,12 @@ void CompletionList::openAfterTrigger()
 
 void CompletionList::close()
 {
-    m_matches.clear();
+    m_rows.clear();
+    m_schema.reset();
     if (m_popup)
         m_popup->hide();
+    if (m_hint)
+        m_hint->hide();
 }
 
 bool CompletionList::isOpen() const
@@ -139,10 +180,14 @@ QStringList CompletionList::shownItems() const
     QStringList items;
     if (!isOpen())
         return items;
-    const QList<CompletionEntry> &entries = XmlCompletionEntries();
-    for (int index : m_matches)
-        items.append(entries.at(index).shown);
+    for (const Row &row : m_rows)
+        items.append(row.entry.shown);
     return items;
+}
+
+QString CompletionList::currentHint() const
+{
+    return m_hint && m_hint->isVisible() ? m_hint->text() : QString();
 }
 
 int CompletionList::currentRow() const
@@ -153,6 +198,11 @@ int CompletionList::currentRow() const
 void CompletionList::setTriggerDelayForTests(int ms)
 {
     m_triggerTimer.setInterval(ms);
+}
+
+void CompletionList::setSchemaSource(SchemaCompletionSource source)
+{
+    m_schemaSource = std::move(source);
 }
 
 bool CompletionList::eventFilter(QObject *watched, QEvent *event)
@@ -198,7 +248,7 @@ bool CompletionList::handleKeyPress(const QKeyEvent *event)
         return false;
     if (TypesEndOfWordCharacter(event)) {
         // The entry goes in first; the editor then types the character behind it.
-        takeCurrentEntry();
+        takeCurrentEntry(TakenBy::Character);
         return false;
     }
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
@@ -219,7 +269,7 @@ bool CompletionList::handleKeyPress(const QKeyEvent *event)
     case Qt::Key_Tab:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        takeCurrentEntry();
+        takeCurrentEntry(TakenBy::Key);
         return true;
     case Qt::Key_Escape:
         close();
@@ -235,6 +285,8 @@ void CompletionList::handleCharacterAdded(int character)
         m_triggerTimer.start();
     else
         m_triggerTimer.stop();
+    // The list opens once the editor has finished the key, with "<" in the text.
+    m_tagTyped = character == u'<' && m_schemaSource;
 }
 
 void CompletionList::handleCaretMoved(int line)
@@ -249,42 +301,73 @@ void CompletionList::handleCaretMoved(int line)
 
 void CompletionList::refill()
 {
-    const QString word = wordBeforeCaret();
-    QList<int> matches = MatchingCompletionEntries(word);
-    if (matches.isEmpty()) {
+    QList<Row> rows = matchingRows();
+    if (rows.isEmpty()) {
         close();
         return;
     }
     QListWidget *list = popup();
+    const auto sameRows = [](const QList<Row> &left, const QList<Row> &right) {
+        return std::equal(left.begin(), left.end(), right.begin(), right.end(), [](const Row &a, const Row &b) {
+            return a.wordStart == b.wordStart && a.entry.shown == b.entry.shown;
+        });
+    };
     // The editor's late caret report must not undo a row the user has already moved to.
-    if (!isOpen() || matches != m_matches) {
-        m_matches = std::move(matches);
+    if (!isOpen() || !sameRows(rows, m_rows)) {
+        m_rows = std::move(rows);
+        const QSignalBlocker quiet(list);
         list->clear();
-        const QList<CompletionEntry> &entries = XmlCompletionEntries();
-        for (int index : std::as_const(m_matches))
-            list->addItem(entries.at(index).shown);
+        for (const Row &row : std::as_const(m_rows))
+            list->addItem(row.entry.shown);
         list->setCurrentRow(0);
     }
-    const long caret = m_editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-    placePopup(caret - word.toUtf8().size());
+    placePopup(m_rows.front().wordStart);
     list->show();
+    showHint();
 }
 
-void CompletionList::takeCurrentEntry()
+// The schema's entries for the word typed since it was asked, then the fixed entries for the
+// word before the caret.
+QList<CompletionList::Row> CompletionList::matchingRows() const
+{
+    QList<Row> rows;
+    const long caret = m_editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    if (m_schema && caret >= m_schema->wordStart && caret - m_schema->wordStart <= SchemaWordLookBackBytes) {
+        const QString typed = textBetween(m_schema->wordStart, caret);
+        if (ContinuesSchemaWord(m_schema->place, typed)) {
+            for (int index : MatchingSchemaEntries(m_schema->entries, typed))
+                rows.append({m_schema->entries.at(index), m_schema->wordStart});
+        }
+    }
+    const QString word = wordBeforeCaret();
+    const long wordStart = caret - word.toUtf8().size();
+    const QList<CompletionEntry> &entries = XmlCompletionEntries();
+    for (int index : MatchingCompletionEntries(word))
+        rows.append({entries.at(index), wordStart});
+    return rows;
+}
+
+void CompletionList::takeCurrentEntry(TakenBy takenBy)
 {
     if (!isOpen() || !m_editor)
         return;
-    const int row = m_popup->currentRow();
-    if (row < 0 || row >= m_matches.size())
+    const int current = m_popup->currentRow();
+    if (current < 0 || current >= m_rows.size())
         return;
-    const QString inserted = XmlCompletionEntries().at(m_matches.at(row)).inserted;
+    const Row row = m_rows.at(current);
     const long caret = m_editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-    const long wordStart = caret - wordBeforeCaret().toUtf8().size();
     close();
     m_editor->beginUndoAction();
-    m_editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, wordStart, caret);
-    m_editor->replaceSelectedText(inserted);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, row.wordStart, caret);
+    m_editor->replaceSelectedText(row.entry.inserted);
     m_editor->endUndoAction();
+    // A character that ends the word goes behind the entry, wherever the entry would put the caret.
+    if (row.entry.caretInInserted < 0 || takenBy == TakenBy::Character)
+        return;
+    const long inside = row.wordStart + long(row.entry.inserted.left(row.entry.caretInInserted).toUtf8().size());
+    m_editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, inside);
+    // Between an attribute's quotes the schema may know its values.
+    openWhereSchemaProposes();
 }
 
 void CompletionList::moveCurrentRow(int steps)
@@ -326,11 +409,49 @@ void CompletionList::placePopup(long wordStart)
 QString CompletionList::wordBeforeCaret() const
 {
     const long caret = m_editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-    const long from = std::max(0L, caret - WordLookBackBytes);
-    QByteArray bytes(caret - from + 1, '\0');
-    m_editor->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, from, caret, bytes.data());
+    return CompletionWordBefore(textBetween(std::max(0L, caret - WordLookBackBytes), caret));
+}
+
+QString CompletionList::textBetween(long from, long to) const
+{
+    QByteArray bytes(to - from + 1, '\0');
+    m_editor->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, from, to, bytes.data());
     bytes.chop(1);
-    return CompletionWordBefore(QString::fromUtf8(bytes));
+    return QString::fromUtf8(bytes);
+}
+
+// The documentation line of the current entry, beside the list at the entry's height.
+void CompletionList::showHint()
+{
+    const int current = isOpen() ? m_popup->currentRow() : -1;
+    const QString hint = current >= 0 && current < m_rows.size() ? m_rows.at(current).entry.hint : QString();
+    if (hint.isEmpty()) {
+        if (m_hint)
+            m_hint->hide();
+        return;
+    }
+    if (!m_hint) {
+        auto *label = new QLabel(m_popup);
+        label->setWindowFlags(Qt::ToolTip);
+        label->setAttribute(Qt::WA_ShowWithoutActivating);
+        label->setWordWrap(true);
+        label->setMaximumWidth(HintMaximumWidth);
+        label->setMargin(3);
+        label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        m_hint = label;
+    }
+    m_hint->setText(hint);
+    m_hint->adjustSize();
+    const QRect rowRect = m_popup->visualItemRect(m_popup->item(current));
+    QPoint where(m_popup->geometry().right() + HintGap, m_popup->y() + std::max(0, rowRect.top()));
+    if (const QScreen *screen = m_popup->screen()) {
+        const QRect available = screen->availableGeometry();
+        if (where.x() + m_hint->width() > available.right())
+            where.setX(std::max(available.left(), m_popup->x() - HintGap - m_hint->width()));
+        where.setY(std::clamp(where.y(), available.top(), std::max(available.top(), available.bottom() - m_hint->height())));
+    }
+    m_hint->move(where);
+    m_hint->show();
 }
 
 QListWidget *CompletionList::popup()
@@ -348,8 +469,9 @@ QListWidget *CompletionList::popup()
     list->setFont(DocumentEditor::textFont());
     connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         m_popup->setCurrentItem(item);
-        takeCurrentEntry();
+        takeCurrentEntry(TakenBy::Key);
     });
+    connect(list, &QListWidget::currentRowChanged, this, &CompletionList::showHint);
     m_popup = list;
     return list;
 }

@@ -8,6 +8,7 @@
 #include "workbench/desktop/desktopcommands.h"
 #include "workbench/editor/clipboardcommands.h"
 #include "workbench/editor/completionlist.h"
+#include "workbench/editor/completionschema.h"
 #include "workbench/editor/documenteditor.h"
 #include "workbench/editor/editoroptions.h"
 #include "workbench/files/filecommands.h"
@@ -138,6 +139,8 @@ void TVareRADForm::createFeatures()
     m_printCommands = new PrintCommands(
         {this, *m_documents, *m_tabs, *m_actions, *m_messages, *m_browserTab, m_controls.btn_PrinterSetup});
     m_desktopCommands = new DesktopCommands({this, *m_actions, *m_messages});
+    auto *completionSchema = new CompletionSchema({*m_documents, *m_messages}, this);
+    m_scpXML->setSchemaSource([completionSchema](DocumentEditor &editor) { return completionSchema->proposalsAt(editor); });
     m_updateCommands = new UpdateCommands({this, m_actions->menuItem(QStringLiteral("mInternetUpdate")), *m_messages,
                                            StoredUpdateUrl, [this] { m_tabs->GetActiveControl(); },
                                            SettingsFilePath});
