@@ -109,6 +109,20 @@ private Q_SLOTS:
         QCOMPARE(shownCaptions().at(0), QStringLiteral("F1-Hilfe"));
     }
 
+    // Ctrl held while the user switches to another window: its release goes there, so the
+    // captions are set right again when the window comes back.
+    void captionsRecoverWhenTheWindowIsActivatedAgain()
+    {
+        fixture->createWindow();
+        DocumentEditor *xml = window()->editor(DocumentKind::Xml);
+        xml->setFocus();
+        QTest::keyPress(xml, Qt::Key_Control, Qt::ControlModifier);
+        QCOMPARE(shownCaptions().at(4), QStringLiteral("F7-XML<->XSD"));
+        QEvent activation(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(window(), &activation);
+        QTRY_COMPARE(shownCaptions().at(4), QStringLiteral("F7-Valid XML"));
+    }
+
     void ctrlAltKeysReachNoControlButTypedCharactersDo()
     {
         fixture->createWindow();
