@@ -351,20 +351,26 @@ EngineResult ValidateAgainstDeclaredDtd(const QByteArray &xml, const QString &do
     }
 }
 
+SchemaRoad ChooseSchemaRoad(const QByteArray &xml, const QByteArray &schema)
+{
+    switch (DetectSchemaKind(schema)) {
+    case SchemaKind::RelaxNg: return SchemaRoad::RelaxNg;
+    case SchemaKind::Dtd: return SchemaRoad::Dtd;
+    case SchemaKind::Xsd: return SchemaRoad::XmlSchema;
+    case SchemaKind::None: break;
+    }
+    return IsBlankInput(schema) && !DeclaredDtdLocation(xml).isEmpty() ? SchemaRoad::DeclaredDtd : SchemaRoad::XmlSchema;
+}
+
 EngineResult ValidateAgainstSchemaOfAnyKind(const QByteArray &xml, const QString &xmlLocation, const QByteArray &schema,
                                             const QString &schemaLocation)
 {
-    switch (DetectSchemaKind(schema)) {
-    case SchemaKind::RelaxNg:
-        return ValidateAgainstRelaxNg(xml, schema, schemaLocation);
-    case SchemaKind::Dtd:
-        return ValidateAgainstDtd(xml, schema, schemaLocation);
-    case SchemaKind::Xsd:
-    case SchemaKind::None:
-        break;
+    switch (ChooseSchemaRoad(xml, schema)) {
+    case SchemaRoad::RelaxNg: return ValidateAgainstRelaxNg(xml, schema, schemaLocation);
+    case SchemaRoad::Dtd: return ValidateAgainstDtd(xml, schema, schemaLocation);
+    case SchemaRoad::DeclaredDtd: return ValidateAgainstDeclaredDtd(xml, xmlLocation);
+    case SchemaRoad::XmlSchema: break;
     }
-    if (IsBlankInput(schema) && !DeclaredDtdLocation(xml).isEmpty())
-        return ValidateAgainstDeclaredDtd(xml, xmlLocation);
     return ValidateXmlAgainstSchema(xml, schema, schemaLocation);
 }
 

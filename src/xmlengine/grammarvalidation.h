@@ -25,9 +25,13 @@ EngineResult ValidateAgainstDtd(const QByteArray &xml, const QByteArray &dtd, co
 // not map is not fetched: a German message says so.
 EngineResult ValidateAgainstDeclaredDtd(const QByteArray &xml, const QString &documentLocation = {});
 
-// Validates the document against the schema by the kind DetectSchemaKind finds: RELAX NG, DTD,
-// else XML Schema (whose road gives the messages for texts that are no schema at all). A schema
-// without a character, with a document that names an external DTD, validates against that DTD.
+// The road a validation against a schema takes, by the kind DetectSchemaKind finds: RELAX NG,
+// DTD, else XML Schema (whose road gives the messages for texts that are no schema at all). A
+// blank schema, with a document that names an external DTD, leaves the judging to that DTD.
+enum class SchemaRoad { XmlSchema, RelaxNg, Dtd, DeclaredDtd };
+SchemaRoad ChooseSchemaRoad(const QByteArray &xml, const QByteArray &schema);
+
+// Validates the document against the schema on the road ChooseSchemaRoad chooses.
 EngineResult ValidateAgainstSchemaOfAnyKind(const QByteArray &xml, const QString &xmlLocation, const QByteArray &schema,
                                             const QString &schemaLocation);
 

@@ -1,3 +1,4 @@
+#include "workbench/problems/problemlistmodel.h"
 #include "xmlengine/problemlist.h"
 #include "xmlengine/validation.h"
 
@@ -114,7 +115,7 @@ TEST(SchemaProblems, AValidDocumentLeavesTheListEmpty)
 TEST(SchemaProblems, ABrokenTextListsItsParseErrorOnBothRoads)
 {
     // Without a document type declaration the text streams; with one it takes the tree.
-    for (const QByteArray head : {QByteArray(), QByteArray("<!DOCTYPE a [<!ELEMENT a ANY>]>")}) {
+    for (const QByteArray &head : {QByteArray(), QByteArray("<!DOCTYPE a [<!ELEMENT a ANY>]>")}) {
         const EngineResult result = ValidateXmlText(head + "<a>\r\n<b></c>\r\n</a>");
         ExpectListed(result.problems, {
             {ProblemKind::WellFormedness, DocumentRole::Xml, 2, 8, "ParserFehler: Opening and ending tag mismatch: b line 2 and c"},
@@ -139,6 +140,33 @@ TEST(ProblemList, KeepsTheFirstEntriesAndCountsTheRest)
               QStringLiteral("Weitere 20.000 Meldungen wurden nicht aufgenommen; die Liste zeigt die ersten 100.000."));
     // One text serves the many entries that say the same.
     EXPECT_TRUE(result.problems.at(1).message.isSharedWith(result.problems.at(2).message));
+}
+
+TEST(ProblemListModel, ShowsTheRowsTheNoteAndTheCount)
+{
+    ProblemListModel model;
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(ProblemCountText(model.problems()), QString()); // before the first check
+    auto problems = std::make_shared<ProblemList>();
+    problems->add({ProblemKind::Validation, DocumentRole::Schema, 12, 0, QStringLiteral("Validierungsfehler: eins")});
+    for (qsizetype i = 1; i < ProblemList::kMaximumEntries + 1234; ++i)
+        problems->add({ProblemKind::WellFormedness, DocumentRole::Xml, 1, 5, QStringLiteral("ParserFehler: zwei")});
+    model.setProblems(problems);
+    ASSERT_EQ(model.rowCount(), ProblemList::kMaximumEntries + 1);
+    const auto text = [&model](int row, int column) { return model.index(row, column).data().toString(); };
+    EXPECT_EQ((QStringList{text(0, 0), text(0, 1), text(0, 2), text(0, 3), text(0, 4)}),
+              (QStringList{"Validierung", "XSD", "12", "", "Validierungsfehler: eins"}));
+    EXPECT_EQ(text(1, 3), QStringLiteral("5"));
+    const int note = int(ProblemList::kMaximumEntries);
+    EXPECT_EQ(text(note, ProblemListModel::MessageColumn),
+              QStringLiteral("Weitere 1.234 Meldungen wurden nicht aufgenommen; die Liste zeigt die ersten 100.000."));
+    EXPECT_EQ(text(note, ProblemListModel::LineColumn), QString());
+    EXPECT_FALSE(model.problemAt(note).has_value());
+    EXPECT_EQ(model.problemAt(0)->line, 12);
+    EXPECT_EQ(ProblemCountText(model.problems()), QStringLiteral("101.234 Fehler"));
+    model.setProblems(std::make_shared<ProblemList>());
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(ProblemCountText(model.problems()), QStringLiteral("0 Fehler"));
 }
 
 TEST(ProblemList, ListTextsAreGerman)

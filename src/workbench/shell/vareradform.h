@@ -19,6 +19,7 @@ class FileCommands;
 class HeaderMenu;
 class MessageSink;
 class PrintCommands;
+class ProblemListPanel;
 class SearchCommands;
 class SettingsKeeper;
 class StatusKeys;
@@ -65,6 +66,7 @@ public:
     XmlCommands &xmlCommands() const { return *m_xmlCommands; }
     SearchCommands &searchCommands() const { return *m_searchCommands; }
     PrintCommands &printCommands() const { return *m_printCommands; }
+    ProblemListPanel &problemList() const { return *m_problemList; }
     DesktopCommands &desktopCommands() const { return *m_desktopCommands; }
     UpdateCommands &updateCommands() const { return *m_updateCommands; }
 
@@ -98,6 +100,7 @@ private:
     XmlCommands *m_xmlCommands = nullptr;
     SearchCommands *m_searchCommands = nullptr;
     PrintCommands *m_printCommands = nullptr;
+    ProblemListPanel *m_problemList = nullptr;
     DesktopCommands *m_desktopCommands = nullptr;
     UpdateCommands *m_updateCommands = nullptr;
     int m_startPhase = 0;
