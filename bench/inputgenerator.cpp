@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -245,4 +246,69 @@ QByteArray BenchSchema()
   </xs:simpleType>
 </xs:schema>
 )");
+}
+
+QByteArray CatalogueWithViolations(qint64 targetBytes, int violations)
+{
+    const QByteArray catalogue = CatalogueBytes(targetBytes);
+    const QByteArray figure = "<menge einheit=\"Stk\">";
+    std::vector<qsizetype> places;
+    for (qsizetype at = catalogue.indexOf(figure); at >= 0; at = catalogue.indexOf(figure, at + 1))
+        places.push_back(at + figure.size());
+    if (violations <= 0 || places.size() < size_t(violations))
+        return {};
+    QByteArray spoilt;
+    spoilt.reserve(catalogue.size() + violations);
+    qsizetype copied = 0;
+    for (int i = 0; i < violations; ++i) {
+        const qsizetype place = places[size_t(qint64(i) * qint64(places.size()) / violations)];
+        spoilt.append(catalogue.constData() + copied, place - copied);
+        spoilt.append('x');
+        copied = place;
+    }
+    spoilt.append(catalogue.constData() + copied, catalogue.size() - copied);
+    return spoilt;
+}
+
+QByteArray DocBookBook(qint64 targetBytes)
+{
+    Random random;
+    const auto words = [&random](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            if (i > 0)
+                text += ' ';
+            const char *word = kWords[random.below(int(kWords.size()))];
+            text += std::string(word) == "€" ? "Euro" : word;
+        }
+        return text;
+    };
+    std::string book = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<book xmlns=\"http://docbook.org/ns/docbook\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                       "version=\"5.0\" xml:lang=\"de\">\n"
+                       "  <info><title>Generiertes Handbuch</title><author><personname><firstname>Vera</firstname>"
+                       "<surname>Rad</surname></personname></author></info>\n";
+    for (int chapter = 1; qint64(book.size()) < targetBytes; ++chapter) {
+        const std::string c = std::to_string(chapter);
+        book += "  <chapter xml:id=\"k" + c + "\">\n    <title>Kapitel " + c + ": " + words(3) + "</title>\n";
+        for (int section = 1; section <= 8; ++section) {
+            const std::string s = c + "-" + std::to_string(section);
+            book += "    <section xml:id=\"a" + s + "\">\n      <title>" + words(4) + "</title>\n";
+            book += "      <para>" + words(20) + " <emphasis>" + words(2) + "</emphasis> " + words(15)
+                + " <link linkend=\"k" + c + "\">siehe Kapitel " + c + "</link>.</para>\n";
+            book += "      <itemizedlist>\n";
+            for (int item = 0; item < 3; ++item)
+                book += "        <listitem><para>" + words(6) + " <code>wert_" + std::to_string(item) + "</code></para></listitem>\n";
+            book += "      </itemizedlist>\n";
+            book += "      <informaltable><tgroup cols=\"2\"><tbody>\n";
+            for (int row = 0; row < 2; ++row)
+                book += "        <row><entry>" + words(2) + "</entry><entry>" + words(3) + "</entry></row>\n";
+            book += "      </tbody></tgroup></informaltable>\n";
+            book += "      <programlisting language=\"xml\">&lt;eintrag nr=\"" + s + "\"/&gt;</programlisting>\n";
+            book += "      <para>" + words(30) + "</para>\n    </section>\n";
+        }
+        book += "  </chapter>\n";
+    }
+    book += "</book>\n";
+    return QByteArray(book.data(), qsizetype(book.size()));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "xmlengine/errorcapture.h"
 #include "xmlengine/inputchecks.h"
 
 #include <QByteArrayView>
@@ -17,10 +18,15 @@ struct InputFeed
     QFile *file = nullptr;
     InputGapCheck gaps;
     bool failed = false;
+    // When set, the input ends as soon as this capture holds an error: a caller that only needs
+    // a verdict does not read on past the first error.
+    const ErrorCapture *endOnError = nullptr;
 
     static int read(void *self, char *buffer, int length)
     {
         auto &feed = *static_cast<InputFeed *>(self);
+        if (feed.endOnError != nullptr && feed.endOnError->hasError())
+            return 0;
         qint64 count = 0;
         if (!feed.pending.isEmpty()) {
             count = qMin<qint64>(length, feed.pending.size());

@@ -67,6 +67,12 @@ void ProblemList::clear()
     m_omitted = 0;
 }
 
+void ProblemList::moveTo(DocumentRole document)
+{
+    for (Problem &problem : m_entries)
+        problem.document = document;
+}
+
 QString ProblemMessage(ProblemKind kind, QStringView reason)
 {
     return Label(kind) + OneLine(reason);

@@ -51,6 +51,8 @@ public:
     // A German message that names no place (a refusal, a schema that cannot be read).
     void addMessage(ProblemKind kind, DocumentRole document, const QString &message);
     void clear();
+    // Every entry stands in this document: a check of a text in another role than its own.
+    void moveTo(DocumentRole document);
 
 private:
     std::vector<Problem> m_entries;

@@ -109,6 +109,7 @@ bool SchemaCache::acceptsWhileStreaming(QByteArrayView bytes) const
     if (!validation)
         return false;
     xmlSchemaSetValidStructuredErrors(validation.get(), &ErrorCapture::handle, &capture);
+    feed.endOnError = &capture; // a refusal takes the tree road anyway
     // Read as the parser asks, without a copy. Not a static buffer over the bytes: libxml2 2.9's
     // stream validation ends at once with an internal error on one. The validator frees it.
     xmlParserInputBufferPtr input = xmlParserInputBufferCreateIO(&InputFeed::read, nullptr, &feed, XML_CHAR_ENCODING_NONE);
