@@ -22,6 +22,7 @@
 
 #include <climits>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -345,6 +346,10 @@ EngineResult ValidateAgainstDeclaredDtd(const QByteArray &xml, const QString &do
         }
         if (instance.doc()->extSubset == nullptr)
             return Refusal(MissingDtdMessage(watch, systemId, documentLocation), DocumentRole::Xml);
+        // The location served the DTD's loading. libxml2 walks back over every earlier sibling of
+        // a node it reports in a document that has one, which makes a list of many violations
+        // among siblings quadratic.
+        xmlFree(const_cast<xmlChar *>(std::exchange(instance.doc()->URL, nullptr)));
         return ValidateDocumentAgainstDtd(instance, nullptr, xml);
     } catch (const std::exception &error) {
         return Refusal(ExceptionMessage(error), DocumentRole::Xml);
