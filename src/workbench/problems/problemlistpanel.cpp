@@ -61,6 +61,7 @@ ProblemListPanel::ProblemListPanel(ProblemListContext context)
     m_count->setFont(m_context.statusBar->font());
     m_count->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(LookDarkBlue().name()));
     m_count->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_count->setAttribute(Qt::WA_TransparentForMouseEvents); // the bar's own clicks pass
     m_count->hide();
     m_context.statusBar->installEventFilter(this);
 }
