@@ -1,6 +1,5 @@
 #include "xmlengine/enginedocument.h"
 
-#include "system/fileaccess.h"
 #include "system/files.h"
 #include "system/textcodec.h"
 #include "xmlengine/engine.h"
@@ -335,23 +334,9 @@ int EngineDocument::parseOptions() const
     return options;
 }
 
-bool EngineDocument::parse(QByteArrayView input, const char *forcedEncoding, bool checkMark)
+XmlDocHandle EngineDocument::readDocument(xmlInputReadCallback read, void *input, const char *forcedEncoding)
 {
-    const QByteArray bytes = WithLineFeedsForLoneCarriageReturns(input);
-    InitialiseEngine();
-    m_doc.reset();
-    m_parseError = {};
-    if (bytes.size() > INT_MAX) {
-        m_parseError = FallbackError("Document is too large");
-        return false;
-    }
     ErrorCapture capture;
-    InputGapCheck gaps;
-    if (checkMark) {
-        m_parseError = gaps.begin(bytes);
-        if (m_parseError.failed())
-            return false;
-    }
     ParserContext context(xmlNewParserCtxt(), xmlFreeParserCtxt);
     if (!context)
         throw EngineError(QStringLiteral("Nicht genügend Arbeitsspeicher."));
@@ -359,26 +344,55 @@ bool EngineDocument::parse(QByteArrayView input, const char *forcedEncoding, boo
     context->sax->cdataBlock = AppendCDataSection;
     const QByteArray location = url.toUtf8();
     const int options = parseOptions() | (forcedEncoding != nullptr ? XML_PARSE_IGNORE_ENC : 0);
-    PreparedInput prepared{bytes};
-    XmlDocHandle doc = AdoptXmlDoc(xmlCtxtReadIO(context.get(), &PreparedInput::read, nullptr, &prepared,
+    XmlDocHandle doc = AdoptXmlDoc(xmlCtxtReadIO(context.get(), read, nullptr, input,
                                                  location.isEmpty() ? nullptr : location.constData(),
                                                  forcedEncoding, options));
-    if (doc && context->wellFormed && (context->nsWellFormed || !capture.hasError())) {
-        m_parseError = gaps.finishWhole(bytes);
-    } else {
-        m_parseError = capture.hasError() ? capture.error() : FallbackError("Document is not well-formed");
-    }
-    if (m_parseError.failed()) {
-        if (checkMark) // bytes as they stand in a file: count the characters in their own encoding
-            m_parseError.filepos = CharacterPosition(bytes, m_parseError.line, m_parseError.linepos);
-        return false;
-    }
+    if (doc && context->wellFormed && (context->nsWellFormed || !capture.hasError()))
+        return doc;
+    m_parseError = capture.hasError() ? capture.error() : FallbackError("Document is not well-formed");
+    return {};
+}
+
+void EngineDocument::beginLoad()
+{
+    InitialiseEngine();
+    m_doc.reset();
+    m_parseError = {};
+}
+
+bool EngineDocument::adopt(XmlDocHandle doc)
+{
     m_doc = std::move(doc);
     if (validateOnParse)
         m_parseError = validateInternalDtd();
     if (m_parseError.failed())
         m_doc.reset();
     return !m_parseError.failed();
+}
+
+bool EngineDocument::parse(QByteArrayView input, const char *forcedEncoding, bool checkMark)
+{
+    const QByteArray bytes = WithLineFeedsForLoneCarriageReturns(input);
+    beginLoad();
+    if (bytes.size() > INT_MAX) {
+        m_parseError = FallbackError("Document is too large");
+        return false;
+    }
+    InputGapCheck gaps;
+    if (checkMark) {
+        m_parseError = gaps.begin(bytes);
+        if (m_parseError.failed())
+            return false;
+    }
+    PreparedInput prepared{bytes};
+    if (XmlDocHandle doc = readDocument(&PreparedInput::read, &prepared, forcedEncoding)) {
+        m_parseError = gaps.finishWhole(bytes);
+        if (!m_parseError.failed())
+            return adopt(std::move(doc));
+    }
+    if (checkMark) // bytes as they stand in a file: count the characters in their own encoding
+        m_parseError.filepos = CharacterPosition(bytes, m_parseError.line, m_parseError.linepos);
+    return false;
 }
 
 void EngineDocument::createEmpty()
@@ -403,9 +417,27 @@ bool EngineDocument::load(QByteArrayView bytes)
 
 bool EngineDocument::loadFile(const QString &fileName)
 {
-    const QByteArray bytes = ReadWholeFile(fileName);
+    // Read as the parser asks: the parser drops what it has passed, where the file read whole
+    // first would be a second copy of the document to fault in and scan.
+    FileFeed input(fileName);
     url = QString::fromLatin1(FileUrl(fileName));
-    return load(bytes);
+    beginLoad();
+    if (input.size() > INT_MAX) { // the limit a document held in memory has
+        m_parseError = FallbackError("Document is too large");
+        return false;
+    }
+    m_parseError = input.feed().gaps.begin(input.head());
+    if (m_parseError.failed())
+        return false;
+    XmlDocHandle doc = readDocument(&InputFeed::read, &input.feed(), nullptr);
+    input.requireWholeRead();
+    if (doc) {
+        m_parseError = input.feed().gaps.finish();
+        if (!m_parseError.failed())
+            return adopt(std::move(doc));
+    }
+    m_parseError.filepos = input.characterPosition(m_parseError.line, m_parseError.linepos);
+    return false;
 }
 
 ParseError EngineDocument::validateInternalDtd(ProblemList *problems) const

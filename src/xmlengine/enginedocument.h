@@ -69,6 +69,13 @@ public:
 private:
     bool parse(QByteArrayView bytes, const char *forcedEncoding, bool checkInputGaps);
     int parseOptions() const;
+    // Forgets the document and the error of an earlier load.
+    void beginLoad();
+    // Parses what `read` hands over into a tree; empty, with parseError() set, when the input is
+    // not well-formed.
+    XmlDocHandle readDocument(int (*read)(void *input, char *buffer, int length), void *input, const char *forcedEncoding);
+    // Takes the parsed document, checked against its complete internal DTD when validateOnParse.
+    bool adopt(XmlDocHandle doc);
 
     XmlDocHandle m_doc;
     ParseError m_parseError;

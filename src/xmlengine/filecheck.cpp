@@ -1,24 +1,19 @@
 #include "xmlengine/filecheck.h"
 
-#include "system/files.h"
 #include "xmlengine/engine.h"
 #include "xmlengine/engineerror.h"
 #include "xmlengine/errorcapture.h"
 #include "xmlengine/inputchecks.h"
 #include "xmlengine/inputfeed.h"
 
-#include <QFile>
-
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <cstring>
-#include <vector>
 
 namespace {
 
-constexpr qsizetype kChunkSize = 256 * 1024; // for counting positions
 // The parser needs a few bytes to tell the encoding; the gap check wants the declaration.
 constexpr qsizetype kHeadSize = 512;
 
@@ -54,25 +49,6 @@ struct ParserContextDeleter
     }
 };
 
-// The 1-based character position of line and column in the file; 0 when the file's encoding
-// is one whose characters we do not count.
-long CharacterPosition(QFile &file, long line, long column)
-{
-    if (!file.seek(0))
-        return 0;
-    CharacterPositionCounter counter(DetectInputLayout(file.peek(kHeadSize)), line);
-    std::vector<char> buffer(kChunkSize);
-    qint64 read;
-    while (counter.wantsMore() && (read = file.read(buffer.data(), kChunkSize)) > 0)
-        counter.feed(QByteArrayView(buffer.data(), read));
-    return counter.position(column);
-}
-
-[[noreturn]] void ThrowUnreadable(const QString &fileName)
-{
-    throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(DisplayFileName(fileName)));
-}
-
 // Parses the input the feed gives without building a tree; the first error, without its
 // character position.
 ParseError CheckFedInput(InputFeed &feed)
@@ -104,23 +80,13 @@ ParseError CheckFedInput(InputFeed &feed)
 ParseError CheckFileWellFormed(const QString &fileName)
 {
     InitialiseEngine();
-    QFile file;
-    if (!IsRegularFile(fileName) || !OpenFile(file, fileName, QIODevice::ReadOnly))
-        ThrowUnreadable(fileName);
-    std::vector<char> head(kHeadSize);
-    const qint64 read = file.read(head.data(), kHeadSize);
-    if (read < 0)
-        ThrowUnreadable(fileName);
-    InputFeed feed;
-    feed.pending = QByteArrayView(head.data(), read);
-    feed.file = &file;
-    ParseError error = feed.gaps.begin(feed.pending);
+    FileFeed input(fileName);
+    ParseError error = input.feed().gaps.begin(input.head());
     if (!error.failed())
-        error = CheckFedInput(feed);
-    if (feed.failed)
-        ThrowUnreadable(fileName);
+        error = CheckFedInput(input.feed());
+    input.requireWholeRead();
     if (error.failed())
-        error.filepos = CharacterPosition(file, error.line, error.linepos);
+        error.filepos = input.characterPosition(error.line, error.linepos);
     return error;
 }
 

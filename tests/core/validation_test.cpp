@@ -186,6 +186,19 @@ TEST(CheckXmlText, ACarriageReturnAloneEndsALineOnEveryRoad)
     EXPECT_THAT(Std(message), EndsWith("\r\nZeile:2"));
 }
 
+// A file reaches the parser piece by piece, bytes held in memory too. An error in a line
+// longer than the parser keeps at hand is quoted from the same spot either way.
+TEST(CheckXmlFile, QuotesAnErrorsLineAsTheTextCheckDoes)
+{
+    const QByteArray bytes = "<a>" + QByteArray("<b/>").repeated(5000) + "<c></a>\n";
+    QString inMemory;
+    EXPECT_FALSE(Verdict(CheckXmlText(bytes), inMemory));
+    TestFolder folder;
+    QString inFile;
+    EXPECT_FALSE(Verdict(CheckXmlFile(folder.write(QStringLiteral("long.xml"), bytes)), inFile));
+    EXPECT_EQ(inFile, inMemory);
+}
+
 TEST(CheckXmlText, LineNumbersStayRightPastTheSixteenBitLimit)
 {
     const QString text = "<a>" + QStringLiteral("\n").repeated(70000) + "<b></c></a>";

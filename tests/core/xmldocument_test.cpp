@@ -8,7 +8,11 @@
 #include "xmlengine/textpreparation.h"
 #include "xmlengine/xmldocument.h"
 
+#include <QFile>
+
 #include <functional>
+
+#include <sys/stat.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -103,6 +107,147 @@ TEST_P(LoadErrorTest, TextEndsWithLineColumnAndPosition)
 
 INSTANTIATE_TEST_SUITE_P(TXMLDocument, LoadErrorTest, testing::ValuesIn(kLoadSources),
                          [](const testing::TestParamInfo<LoadSource> &info) { return info.param.name; });
+
+// A file the binding loads by name reaches the parser piece by piece as the parser asks,
+// while a stream's bytes are held whole: the pieces must give the same document, or the same
+// error at the same place. The feed hands over the file's first 1024 bytes, then the rest in
+// the parser's pieces; rows put a line break or an error on either side of such a seam.
+struct FileLoadCase
+{
+    const char *name;
+    QByteArray bytes;
+};
+
+void PrintTo(const FileLoadCase &c, std::ostream *os) { *os << c.name; }
+
+// Bytes that fill the document up to `offset`, in a comment after a root's start tag.
+QByteArray FilledTo(qsizetype offset, const QByteArray &tail)
+{
+    const QByteArray start = "<r><!--";
+    return start + QByteArray(offset - start.size(), 'x') + tail;
+}
+
+// The bytes of a literal, NUL characters included.
+template <std::size_t N>
+QByteArray Bytes(const char (&literal)[N])
+{
+    return QByteArray(literal, N - 1);
+}
+
+QByteArray Utf16Be(QStringView text)
+{
+    QByteArray image;
+    for (const QChar c : text)
+        image.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    return image;
+}
+
+const FileLoadCase kFileLoadCases[] = {
+    {"Utf8WithMark", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xC3\xA4</a>"},
+    {"Undeclared", "<a b=\"\xC3\xA4\"><c/>t</a>"},
+    {"Utf16WithMark", ToUtf16Image(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\u0142</a>")},
+    {"Utf16BigEndianWithoutMark", Utf16Be(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\u0142<b/></a>")},
+    {"Windows1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<a>\x80 \xE4</a>"},
+    {"Latin1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE4\xF6</a>"},
+    {"ValidInternalDtd", "<!DOCTYPE a [<!ELEMENT a (b)><!ELEMENT b EMPTY>]><a><b/></a>"},
+    {"InvalidInternalDtd", "<!DOCTYPE a [<!ELEMENT a (b)><!ELEMENT b EMPTY>]><a/>"},
+    {"Latin1ErrorOnLineThree", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>\xE4\n\xF6</b></a>"},
+    {"Utf16ErrorOnLineTwo", ToUtf16Image(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<a>\u0142\u0142</b></a>")},
+    {"ErrorBeyondManyPieces", "<a>" + QByteArray("<b>\xC3\xA4</b>\n").repeated(3000) + "<c></a>"},
+    {"ErrorInALineLongerThanAPiece", "<a>" + QByteArray("<b/>").repeated(5000) + "<c></a>\n"},
+    {"ErrorInsideAnEntity", "<!DOCTYPE a [<!ENTITY e \"<b>\">]>\n<a>\n" + QByteArray("<c/>").repeated(2000) + "&e;</a>"},
+    {"CrLfAcrossTheHead", FilledTo(1023, "\r\n-->\n<b></r>")},
+    {"LoneCrAtTheEndOfTheHead", FilledTo(1023, "\r-->\r<b></r>")},
+    {"LoneCrsThroughout", "<a>" + QByteArray("<b/>\r").repeated(4000) + "<c></a>"},
+    {"NulAfterTheRoot", Bytes("<a/>\n\n  \0<b/>")},
+    {"NulBeyondTheHead", "<a>" + QByteArray("<b/>\n").repeated(2000) + Bytes("</a>\n \0")},
+    {"OddLengthUtf16", ToUtf16Image(u"<a>\u0142</a>") + 'x'},
+    {"MarkContradictsTheDeclaration", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>"},
+    {"Empty", ""},
+    {"OnlyAMark", "\xEF\xBB\xBF"},
+};
+
+class FileLoadTest : public testing::TestWithParam<FileLoadCase> {};
+
+// What loading gave: the document as saved, or the error's text and place.
+QByteArray LoadOutcome(TXMLDocument &document, const std::function<void()> &load, const QString &savedFile)
+{
+    document.setParseOptions(TXMLDocument::poValidateOnParse);
+    try {
+        load();
+    } catch (const EDOMParseError &error) {
+        const ParseError &place = error.parseError();
+        return error.message().toUtf8() + QByteArray("\nline %1 column %2 position %3")
+                                              .replace("%1", QByteArray::number(qlonglong(place.line)))
+                                              .replace("%2", QByteArray::number(qlonglong(place.linepos)))
+                                              .replace("%3", QByteArray::number(qlonglong(place.filepos)));
+    }
+    document.saveToFile(savedFile);
+    return TestFolder::read(savedFile);
+}
+
+TEST_P(FileLoadTest, GivesWhatTheSameBytesGiveAsAStream)
+{
+    TestFolder folder;
+    const QString file = folder.write(QStringLiteral("in.xml"), GetParam().bytes);
+    TXMLDocument byName;
+    const QByteArray fromFile = LoadOutcome(byName, [&] {
+        byName.setFileName(file);
+        byName.setActive(true);
+    }, folder.path(QStringLiteral("from-file.xml")));
+    TXMLDocument byStream;
+    const QByteArray fromStream = LoadOutcome(byStream, [&] { byStream.loadFromStream(GetParam().bytes); },
+                                              folder.path(QStringLiteral("from-stream.xml")));
+    EXPECT_EQ(fromFile, fromStream);
+    EXPECT_FALSE(fromFile.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(TXMLDocument, FileLoadTest, testing::ValuesIn(kFileLoadCases),
+                         [](const testing::TestParamInfo<FileLoadCase> &info) { return info.param.name; });
+
+// The pieces' seams in a few rows spelled out, so that both roads cannot be wrong alike.
+TEST(TXMLDocument, FileLoadErrorsNameTheirPlaceInTheFile)
+{
+    TestFolder folder;
+    const auto errorOf = [&](const QByteArray &bytes) {
+        TXMLDocument document;
+        document.setFileName(folder.write(QStringLiteral("in.xml"), bytes));
+        try {
+            document.setActive(true);
+        } catch (const EDOMParseError &error) {
+            return error.message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(errorOf(FilledTo(1023, "\r\n-->\n<b></r>")),
+              QStringLiteral("ParserFehler:\r\n<b></r> Opening and ending tag mismatch: b line 3 and r\r\nZeile:3, Position:8, FilePos:1037"));
+    EXPECT_EQ(errorOf(FilledTo(1023, "\r-->\r<b></r>")),
+              QStringLiteral("ParserFehler:\r\n<b></r> Opening and ending tag mismatch: b line 3 and r\r\nZeile:3, Position:8, FilePos:1036"));
+    EXPECT_EQ(errorOf("<a>" + QByteArray("<b/>\n").repeated(2000) + Bytes("</a>\n \0")),
+              QStringLiteral("ParserFehler:\r\n Char 0x0 out of allowed range\r\nZeile:2002, Position:2, FilePos:10010"));
+    EXPECT_EQ(errorOf(ToUtf16Image(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<a>\u0142\u0142</b></a>")),
+              QStringLiteral("ParserFehler:\r\n<a>\u0142\u0142</b></a> Opening and ending tag mismatch: a line 2 and b\r\nZeile:2, Position:10, FilePos:51"));
+}
+
+TEST(TXMLDocument, FileThatCannotBeReadIsNamed)
+{
+    TestFolder folder;
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder.path(QStringLiteral("pipe.xml"))).constData(), 0600), 0);
+    const QString missing = folder.path(QString::fromUtf16(u"fehlt\u00E4.xml"));
+    // A folder, a FIFO (never waited on) and a regular file whose reading fails.
+    for (const QString &name : {missing, folder.path(QString()), folder.path(QStringLiteral("pipe.xml")),
+                                QStringLiteral("/proc/self/mem")}) {
+        TXMLDocument document;
+        document.setFileName(name);
+        try {
+            document.setActive(true);
+            ADD_FAILURE() << Std(name) << " was loaded";
+        } catch (const FileError &error) {
+            EXPECT_EQ(error.message(), QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(name));
+        }
+        EXPECT_FALSE(document.active()) << Std(name);
+    }
+}
 
 TEST(TXMLDocument, StringLoadIgnoresTheDeclaredEncoding)
 {
