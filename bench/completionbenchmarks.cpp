@@ -36,7 +36,7 @@ bool SkipWithoutDocBook(benchmark::State &state)
 
 const QByteArray &Book()
 {
-    static const QByteArray book = DocBookBookBytes(kBookBytes);
+    static const QByteArray book = DocBookBook(kBookBytes);
     return book;
 }
 
@@ -58,7 +58,7 @@ BenchmarkCaret CaretFor(int place)
     switch (place) {
     case ParagraphStart: return {text, afterParagraphFrom(0)};
     case ParagraphMiddle: return {text, afterParagraphFrom(text.size() / 2)};
-    case ParagraphEnd: return {text, afterParagraphFrom(text.lastIndexOf("<section>"))};
+    case ParagraphEnd: return {text, afterParagraphFrom(text.lastIndexOf("<section "))};
     case BookEnd: return {text, text.lastIndexOf("</book>")};
     case StartTagEnd: {
         const qsizetype caret = text.lastIndexOf("<para>") + 5;

@@ -37,7 +37,7 @@ TVareRADForm &WindowWithBook()
     window->fileCommands().OpenFileByExtension(kDocBookSchema);
     window->tabs().GehZuRegisteClick(DocumentKind::Xml);
     DocumentEditor *xml = window->editor(DocumentKind::Xml);
-    xml->setText(QString::fromUtf8(DocBookBookBytes(kBookBytes)));
+    xml->setText(QString::fromUtf8(DocBookBook(kBookBytes)));
     xml->setFocus();
     QCoreApplication::processEvents();
     return *window;
@@ -53,7 +53,7 @@ long CaretAt(const QByteArray &text, int place)
     switch (place) {
     case ParagraphStart: return afterParagraphFrom(0);
     case ParagraphMiddle: return afterParagraphFrom(text.size() / 2);
-    case ParagraphEnd: return afterParagraphFrom(text.lastIndexOf("<section>"));
+    case ParagraphEnd: return afterParagraphFrom(text.lastIndexOf("<section "));
     default: return long(text.lastIndexOf("</book>"));
     }
 }

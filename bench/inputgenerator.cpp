@@ -2,8 +2,8 @@
 
 #include <array>
 #include <cstdint>
-#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -248,39 +248,67 @@ QByteArray BenchSchema()
 )");
 }
 
-// Fixed seed: the same size gives the same bytes.
-QByteArray DocBookBookBytes(qint64 targetBytes)
+QByteArray CatalogueWithViolations(qint64 targetBytes, int violations)
 {
-    std::mt19937 random(20);
-    const auto pick = [&](int count) { return int(random() % unsigned(count)); };
-    const char *words[] = {"Prüfung", "Schema", "Element", "Straße", "größer", "Attribut", "Wert", "Dokument",
-                           "libxml2", "Über", "Knoten", "Zeichen", "Inhalt", "Fehler", "Regel", "Namensraum"};
-    const auto sentence = [&](int length) {
-        QByteArray text;
-        for (int word = 0; word < length; ++word)
-            text += QByteArray(words[pick(16)]) + ' ';
+    const QByteArray catalogue = CatalogueBytes(targetBytes);
+    const QByteArray figure = "<menge einheit=\"Stk\">";
+    std::vector<qsizetype> places;
+    for (qsizetype at = catalogue.indexOf(figure); at >= 0; at = catalogue.indexOf(figure, at + 1))
+        places.push_back(at + figure.size());
+    if (violations <= 0 || places.size() < size_t(violations))
+        return {};
+    QByteArray spoilt;
+    spoilt.reserve(catalogue.size() + violations);
+    qsizetype copied = 0;
+    for (int i = 0; i < violations; ++i) {
+        const qsizetype place = places[size_t(qint64(i) * qint64(places.size()) / violations)];
+        spoilt.append(catalogue.constData() + copied, place - copied);
+        spoilt.append('x');
+        copied = place;
+    }
+    spoilt.append(catalogue.constData() + copied, catalogue.size() - copied);
+    return spoilt;
+}
+
+QByteArray DocBookBook(qint64 targetBytes)
+{
+    Random random;
+    const auto words = [&random](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            if (i > 0)
+                text += ' ';
+            const char *word = kWords[random.below(int(kWords.size()))];
+            text += std::string(word) == "€" ? "Euro" : word;
+        }
         return text;
     };
-    QByteArray book = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<book xmlns=\"http://docbook.org/ns/docbook\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"5.0\">\n"
-                      "<info><title>Handbuch</title></info>\n";
-    for (int chapter = 1; book.size() < targetBytes; ++chapter) {
-        book += "<chapter xml:id=\"c" + QByteArray::number(chapter) + "\">\n<title>Kapitel " + QByteArray::number(chapter)
-            + "</title>\n<para>" + sentence(20) + "</para>\n";
-        for (int section = 1; section <= 4; ++section) {
-            book += "<section><title>" + sentence(3) + "</title>\n";
-            for (int paragraph = 0; paragraph < 3; ++paragraph)
-                book += "<para>" + sentence(12) + "<emphasis>" + sentence(2) + "</emphasis> " + sentence(8)
-                    + "<link xlink:href=\"http://example.org/" + QByteArray::number(pick(1000)) + "\">" + sentence(2)
-                    + "</link> <code>xmlReadMemory</code> " + sentence(6) + "</para>\n";
-            book += "<itemizedlist>";
+    std::string book = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<book xmlns=\"http://docbook.org/ns/docbook\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                       "version=\"5.0\" xml:lang=\"de\">\n"
+                       "  <info><title>Generiertes Handbuch</title><author><personname><firstname>Vera</firstname>"
+                       "<surname>Rad</surname></personname></author></info>\n";
+    for (int chapter = 1; qint64(book.size()) < targetBytes; ++chapter) {
+        const std::string c = std::to_string(chapter);
+        book += "  <chapter xml:id=\"k" + c + "\">\n    <title>Kapitel " + c + ": " + words(3) + "</title>\n";
+        for (int section = 1; section <= 8; ++section) {
+            const std::string s = c + "-" + std::to_string(section);
+            book += "    <section xml:id=\"a" + s + "\">\n      <title>" + words(4) + "</title>\n";
+            book += "      <para>" + words(20) + " <emphasis>" + words(2) + "</emphasis> " + words(15)
+                + " <link linkend=\"k" + c + "\">siehe Kapitel " + c + "</link>.</para>\n";
+            book += "      <itemizedlist>\n";
             for (int item = 0; item < 3; ++item)
-                book += "<listitem><para>" + sentence(6) + "</para></listitem>";
-            book += "</itemizedlist>\n<programlisting language=\"cpp\">int main() { return 0; }</programlisting>\n"
-                    "<informaltable><tgroup cols=\"2\"><tbody><row><entry>" + sentence(2) + "</entry><entry>"
-                + sentence(2) + "</entry></row></tbody></tgroup></informaltable>\n</section>\n";
+                book += "        <listitem><para>" + words(6) + " <code>wert_" + std::to_string(item) + "</code></para></listitem>\n";
+            book += "      </itemizedlist>\n";
+            book += "      <informaltable><tgroup cols=\"2\"><tbody>\n";
+            for (int row = 0; row < 2; ++row)
+                book += "        <row><entry>" + words(2) + "</entry><entry>" + words(3) + "</entry></row>\n";
+            book += "      </tbody></tgroup></informaltable>\n";
+            book += "      <programlisting language=\"xml\">&lt;eintrag nr=\"" + s + "\"/&gt;</programlisting>\n";
+            book += "      <para>" + words(30) + "</para>\n    </section>\n";
         }
-        book += "</chapter>\n";
+        book += "  </chapter>\n";
     }
-    return book + "</book>\n";
+    book += "</book>\n";
+    return QByteArray(book.data(), qsizetype(book.size()));
 }

@@ -21,6 +21,11 @@ QByteArray CatalogueBytes(qint64 targetBytes);
 // The small schema that every generated catalogue satisfies.
 QByteArray BenchSchema();
 
-// A DocBook 5 book of at least targetBytes: chapters of sections with paragraphs holding inline
-// markup, lists, program listings and tables, as a technical manual has them.
-QByteArray DocBookBookBytes(qint64 targetBytes);
+// The catalogue of CatalogueBytes(targetBytes) with `violations` stock figures spread evenly
+// over it made invalid against BenchSchema() (a letter before the number), one violation each;
+// empty when the catalogue has fewer figures.
+QByteArray CatalogueWithViolations(qint64 targetBytes, int violations);
+
+// A DocBook 5 book of at least targetBytes bytes: chapters of sections with titles, paragraphs
+// with inline markup, lists, tables and program listings; valid against DocBook 5's schemas.
+QByteArray DocBookBook(qint64 targetBytes);

@@ -5,6 +5,7 @@
 #include "system/fileaccess.h"
 #include "system/files.h"
 #include "xmlengine/documentlayout.h"
+#include "xmlengine/grammarvalidation.h"
 #include "xmlengine/textnormalization.h"
 #include "xmlengine/validation.h"
 #include "xmlengine/xmldocument.h"
@@ -87,6 +88,21 @@ int ValidateSchema(const QString &xmlFile, const QString &xsdFile)
     return Verdict(validation.ok, validation.message);
 }
 
+// The schema validation (Ctrl+F7) with its whole problem list, on a schema of any kind. The list
+// is the product: a check that lists its problems succeeds, and their number is printed.
+int ListProblems(const QString &xmlFile, const QString &schemaFile)
+{
+    const std::optional<QByteArray> xml = ReadDocumentAsSaved(xmlFile);
+    const std::optional<QByteArray> schema = ReadDocumentAsSaved(schemaFile);
+    if (!xml || !schema)
+        return kUsageError;
+    const EngineResult validation = ValidateAgainstSchemaOfAnyKind(*xml, xmlFile, *schema, schemaFile);
+    std::printf("%lld\n", static_cast<long long>(validation.problems.total()));
+    const bool listed = validation.ok || validation.problems.size() > 1 || validation.problems.omitted() > 0
+        || (validation.problems.size() == 1 && validation.problems.at(0).kind == ProblemKind::Validation);
+    return Verdict(listed, validation.message);
+}
+
 // The Format command's layout (F6): FormatXmlDocument on the bytes as saved of the opened
 // file's text, as the command calls it; the layout is written to the output as UTF-8.
 int Format(const QString &xmlFile, const QString &outputFile)
@@ -146,6 +162,13 @@ int Generate(const QString &kind, const QStringList &arguments)
 {
     if (kind == u"schema" && arguments.size() == 1)
         return WriteBytes(arguments.at(0), BenchSchema()) ? kSuccess : kUsageError;
+    bool countGiven = false;
+    if (kind == u"catalogue-violations" && arguments.size() == 3) {
+        const QByteArray bytes = CatalogueWithViolations(arguments.at(0).toLongLong(), arguments.at(1).toInt(&countGiven));
+        return countGiven && !bytes.isEmpty() && WriteBytes(arguments.at(2), bytes) ? kSuccess : kUsageError;
+    }
+    if (kind == u"docbook" && arguments.size() == 2)
+        return WriteBytes(arguments.at(1), DocBookBook(arguments.at(0).toLongLong())) ? kSuccess : kUsageError;
     bool isNumber = false;
     const qint64 size = arguments.size() == 2 ? arguments.at(0).toLongLong(&isNumber) : 0;
     if (kind != u"catalogue" || !isNumber || size <= 0)
@@ -178,13 +201,16 @@ int RunDriver(const QString &mode, const QStringList &files)
         return ValidateText(files.at(0));
     if (operation == u"validate-schema" && files.size() == 2)
         return ValidateSchema(files.at(0), files.at(1));
+    if (operation == u"problem-list" && files.size() == 2)
+        return ListProblems(files.at(0), files.at(1));
     if (operation == u"format" && files.size() == 2)
         return Format(files.at(0), files.at(1));
     if (operation == u"format-command" && files.size() == 2)
         return FormatCommand(files.at(0), files.at(1));
     if (operation == u"save" && files.size() == 2)
         return Save(files.at(0), files.at(1));
-    PrintError(QStringLiteral("usage: varerad_bench --op=validate-text|validate-schema|format|format-command|save FILE... "
-                              "| --generate=catalogue BYTES OUT | --generate=schema OUT"));
+    PrintError(QStringLiteral("usage: varerad_bench --op=validate-text|validate-schema|problem-list|format|format-command|save "
+                              "FILE... | --generate=catalogue BYTES OUT | --generate=schema OUT "
+                              "| --generate=catalogue-violations BYTES COUNT OUT | --generate=docbook BYTES OUT"));
     return kUsageError;
 }

@@ -14,7 +14,8 @@
 #                    that of the 100 MB file (needs 1 GB of free space in TMPDIR)
 #   --keep           keep the folder with the generated inputs and print its name
 #
-# Needs xmllint (package libxml2-utils) and GNU time at /usr/bin/time (package time).
+# Needs xmllint (package libxml2-utils) and GNU time at /usr/bin/time (package time); the
+# RELAX NG row needs DocBook 5's schema (package docbook5-xml).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -61,6 +62,9 @@ echo "Generating inputs in $work ..."
 "$bench" --generate=catalogue $((25 * megabyte)) "$work/catalogue-25mb.xml"
 "$bench" --generate=catalogue $((10 * megabyte)) "$work/catalogue-10mb.xml"
 "$bench" --generate=schema "$work/catalogue.xsd"
+"$bench" --generate=catalogue-violations $((10 * megabyte)) 10000 "$work/violations-10mb.xml"
+"$bench" --generate=docbook $((5 * megabyte)) "$work/docbook-book.xml"
+docbook_rng=/usr/share/xml/docbook/schema/rng/5.0/docbook.rng
 
 # Runs the command once; sets last_ms (wall time, in microseconds), last_cpu (user and system
 # time, in milliseconds) and last_kb (peak resident set size).
@@ -135,6 +139,11 @@ printf '%-40s %9s %9s %7s   %-8s %-7s %9s %9s %9s %9s %7s\n' "Operation" "ours" 
   format_command=("$bench" --op=format-command "$work/catalogue-10mb.xml" "$work/formatted-command.xml")
   save_binding=("$bench" --op=save "$work/catalogue-10mb.xml" "$work/saved-ours.xml")
   lint_format=(xmllint --format -o "$work/formatted-xmllint.xml" "$work/catalogue-10mb.xml")
+  problem_list=("$bench" --op=problem-list "$work/violations-10mb.xml" "$work/catalogue.xsd")
+  # xmllint says "fails to validate" with exit code 3; every violation goes to its standard error.
+  lint_violations=(bash -c '"$@"; test $? -eq 3' - xmllint --noout --schema "$work/catalogue.xsd" "$work/violations-10mb.xml")
+  relaxng_book=("$bench" --op=problem-list "$work/docbook-book.xml" "$docbook_rng")
+  lint_relaxng=(xmllint --noout --relaxng "$docbook_rng" "$work/docbook-book.xml")
 }
 
 compare "/v well-formed, 100 MB (vs --stream)" 0.80 check_100 stream_100
@@ -143,6 +152,12 @@ compare "/v well-formed, 25 MB (vs --stream)" 1.10 check_25 stream_25
 rss_25=$last_ours_kb
 compare "ValidateXmlText, 10 MB" 1.30 validate_text lint_text
 compare "ValidateXmlAgainstSchema, 10 MB" 1.20 validate_schema lint_schema
+compare "Problem list, 10 MB, 10 000 violations" 1.50 problem_list lint_violations
+if [ -r "$docbook_rng" ]; then
+  compare "RELAX NG, DocBook 5 book, 5 MB" 1.30 relaxng_book lint_relaxng
+else
+  echo "RELAX NG row skipped: $docbook_rng is missing (package docbook5-xml)"
+fi
 compare "Format (F6) layout, 10 MB (vs --format)" 1.00 format_layout lint_format
 compare "Format (F6) command, 10 MB (vs --format)" 2.00 format_command lint_format
 compare "TXMLDocument save, 10 MB (vs --format)" 1.10 save_binding lint_format

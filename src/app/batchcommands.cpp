@@ -5,6 +5,7 @@
 #include "system/fileaccess.h"
 #include "system/files.h"
 #include "system/texttrim.h"
+#include "xmlengine/grammarvalidation.h"
 #include "xmlengine/transformation.h"
 #include "xmlengine/validation.h"
 
@@ -36,10 +37,11 @@ QString ValidationResult(const QString &xmlFile, const QString &xsdFile)
     }
     if (!IsRegularFile(xsdFile))
         return QStringLiteral("Fehler: XSD-Datei %1 nicht gefunden").arg(DisplayFileName(xsdFile));
-    if (const EngineResult check = ValidateXmlFiles(xmlFile, xsdFile); !check)
+    // A DTD is no XML document: its own syntax is checked when it is read for validation.
+    if (const EngineResult check = ValidateXmlFiles(xmlFile, IsDtdFile(xsdFile) ? QString() : xsdFile); !check)
         return check.message;
-    // Both are well-formed: now hold the document against its schema.
-    if (const EngineResult validation = ValidateXmlFileAgainstSchemaFile(xmlFile, xsdFile); !validation)
+    // Both are well-formed: now hold the document against its schema, of whatever kind.
+    if (const EngineResult validation = ValidateXmlFileAgainstSchemaFileOfAnyKind(xmlFile, xsdFile); !validation)
         return validation.message;
     return QStringLiteral("Erfolgreich validiert: %1 %2").arg(DisplayFileName(xmlFile), DisplayFileName(xsdFile));
 }

@@ -13,5 +13,6 @@ bool RunSchemaDocumentationCommand(const QString &xsdFile, const QString &htmlFi
 int RunDocumentationBatch(const QStringList &arguments);
 
 // "/v xml [xsd] log": checks the files, validates the XML file against the schema when one is
-// given, and appends one record to the log file. Always returns exit code 0.
+// given (an XML Schema, a RELAX NG schema or a DTD), and appends one record to the log file.
+// Always returns exit code 0.
 int RunValidationBatch(const QStringList &arguments);

@@ -18,6 +18,8 @@
 
 #include <sys/stat.h>
 
+#include <climits>
+#include <cstdlib>
 #include <mutex>
 
 
@@ -38,6 +40,16 @@ bool IsReadableDocumentFile(const QByteArray &path)
 {
     struct stat status;
     return !path.isEmpty() && ::stat(path.constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+thread_local ExternalLoadWatch *tLoadWatch = nullptr;
+
+// The path with every symbolic link and "." or ".." resolved; for a path that does not exist,
+// the path itself.
+QByteArray CanonicalPath(const QByteArray &path)
+{
+    char resolved[PATH_MAX];
+    return ::realpath(path.constData(), resolved) != nullptr ? QByteArray(resolved) : path;
 }
 
 // The W3C schemas that real-world schemas import by their web address, served from the
@@ -124,11 +136,16 @@ xmlParserInputPtr OfflineEntityLoader(const char *url, const char *id, xmlParser
         xmlFree(resolved);
         return nullptr;
     }
+    const QByteArray path = location != nullptr ? LocalFilePath(location) : QByteArray();
     xmlParserInputPtr input = nullptr;
-    if (location != nullptr && IsReadableDocumentFile(LocalFilePath(location)))
+    if (tLoadWatch != nullptr && !path.isEmpty() && !tLoadWatch->admits(path))
+        tLoadWatch->note(ExternalLoadWatch::Refusal::OutsideFolder, location);
+    else if (IsReadableDocumentFile(path))
         input = xmlNewInputFromFile(context, location);
     else if (const char *resource = resolved == nullptr ? BuiltInSchemaResource(url) : nullptr)
         input = BuiltInSchemaInput(resource, url, context);
+    else if (tLoadWatch != nullptr && location != nullptr)
+        tLoadWatch->note(path.isEmpty() ? ExternalLoadWatch::Refusal::Network : ExternalLoadWatch::Refusal::Missing, location);
     xmlFree(resolved);
     return input;
 }
@@ -179,4 +196,36 @@ QString EngineVersionText()
 QString EngineRequirementText()
 {
     return QStringLiteral("libxml2 ab Version %1").arg(VersionText(LIBXML_VERSION));
+}
+
+ExternalLoadWatch::ExternalLoadWatch()
+    : m_previous(tLoadWatch)
+{
+    tLoadWatch = this;
+}
+
+ExternalLoadWatch::ExternalLoadWatch(const QByteArray &confinedFolder)
+    : ExternalLoadWatch()
+{
+    m_confined = true;
+    if (!confinedFolder.isEmpty())
+        m_folder = CanonicalPath(confinedFolder) + '/';
+}
+
+ExternalLoadWatch::~ExternalLoadWatch()
+{
+    tLoadWatch = m_previous;
+}
+
+bool ExternalLoadWatch::admits(const QByteArray &path) const
+{
+    return !m_confined || (!m_folder.isEmpty() && CanonicalPath(path).startsWith(m_folder));
+}
+
+void ExternalLoadWatch::note(Refusal refusal, const char *location)
+{
+    if (m_refusal != Refusal::None)
+        return;
+    m_refusal = refusal;
+    m_refusedLocation = QString::fromUtf8(location);
 }

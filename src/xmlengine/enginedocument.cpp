@@ -440,11 +440,12 @@ bool EngineDocument::loadFile(const QString &fileName)
     return false;
 }
 
-ParseError EngineDocument::validateInternalDtd() const
+ParseError EngineDocument::validateInternalDtd(ProblemList *problems) const
 {
     if (!HasCompleteInternalDtd(m_doc.get()))
         return {};
     ErrorCapture capture;
+    capture.collectInto(problems, DocumentRole::Xml);
     std::unique_ptr<xmlValidCtxt, decltype(&xmlFreeValidCtxt)> validity(xmlNewValidCtxt(), xmlFreeValidCtxt);
     if (xmlValidateDocument(validity.get(), m_doc.get()))
         return {};

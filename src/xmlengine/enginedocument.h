@@ -9,6 +9,7 @@
 #include <memory>
 
 struct _xmlDoc;
+class ProblemList;
 class StylesheetReads;
 
 // Owning handle of a libxml2 document.
@@ -51,8 +52,9 @@ public:
     void createEmpty();
 
     const ParseError &parseError() const { return m_parseError; }
-    // Validates the loaded document against its complete internal DTD, if it has one.
-    ParseError validateInternalDtd() const;
+    // Validates the loaded document against its complete internal DTD, if it has one. Every
+    // violation goes into the problems, when given.
+    ParseError validateInternalDtd(ProblemList *problems = nullptr) const;
     // Applies a stylesheet document to this one; the stylesheet reads only the files that
     // `reads` admits. Throws EngineError when the stylesheet does not compile, the
     // transformation fails or a read was refused; its place is the file and line libxslt

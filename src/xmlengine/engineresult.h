@@ -2,6 +2,7 @@
 
 #include "xmlengine/documentrole.h"
 #include "xmlengine/parseerror.h"
+#include "xmlengine/problemlist.h"
 
 #include <QString>
 
@@ -10,6 +11,7 @@
 // The outcome of an engine service, as data: the verdict, the German report the user is
 // shown, and for an error that stands at a place in one of the service's inputs, that place
 // and that input. A caller that marks the place takes it from here, never from the report.
+// A check also lists every problem it found (every violation, not only the first).
 struct EngineResult
 {
     bool ok = true;
@@ -18,6 +20,11 @@ struct EngineResult
     // gives it; line 0 when the error has no place in an input.
     ParseError place;
     std::optional<DocumentRole> document; // the input the place is in
+    ProblemList problems; // a check's problems, the first one first; empty on success
+
+    EngineResult() = default;
+    EngineResult(bool ok, QString message, ParseError place, std::optional<DocumentRole> document)
+        : ok(ok), message(std::move(message)), place(std::move(place)), document(document) {}
 
     explicit operator bool() const { return ok; }
     bool hasPlace() const { return document.has_value() && place.line > 0; }
@@ -36,5 +43,19 @@ struct EngineResult
     {
         const bool inInput = place.file.isEmpty() || place.file == inputUrl;
         return {false, std::move(message), std::move(place), inInput ? std::optional(document) : std::nullopt};
+    }
+
+    // A failed check lists at least its one error: a failure that listed nothing is a parse
+    // error when it has a place (every validation and schema compilation lists its own), a
+    // refusal of the check otherwise, listed in the input `refused` unless it names one.
+    EngineResult &listed(DocumentRole refused = DocumentRole::Xml)
+    {
+        if (ok || !problems.isEmpty())
+            return *this;
+        if (hasPlace())
+            problems.addParseError(place, ProblemKind::WellFormedness, *document);
+        else
+            problems.addMessage(ProblemKind::Refusal, document.value_or(refused), message);
+        return *this;
     }
 };

@@ -2,6 +2,7 @@
 
 #include "xmlengine/engine.h"
 #include "xmlengine/inputchecks.h"
+#include "xmlengine/problemlist.h"
 
 #include <libxml/globals.h>
 #include <libxml/parser.h>
@@ -90,6 +91,46 @@ bool IsToleratedNamespaceComplaint(const xmlError &error)
     return error.domain == XML_FROM_NAMESPACE && (error.code == XML_WAR_NS_URI || error.code == XML_WAR_NS_URI_RELATIVE);
 }
 
+ProblemKind KindOfDomain(int domain)
+{
+    switch (domain) {
+    case XML_FROM_VALID:
+    case XML_FROM_DTD:
+    case XML_FROM_SCHEMASV:
+    case XML_FROM_RELAXNGV:
+    case XML_FROM_SCHEMATRONV:
+        return ProblemKind::Validation;
+    case XML_FROM_SCHEMASP:
+    case XML_FROM_RELAXNGP:
+        return ProblemKind::Schema;
+    default:
+        return ProblemKind::WellFormedness;
+    }
+}
+
+// The engine's reason as the reports give it.
+QString EngineReason(const xmlError &error)
+{
+    const QString reason = QString::fromUtf8(error.message).trimmed();
+    if (error.domain == XML_FROM_PARSER && error.code == XML_ERR_INTERNAL_ERROR && reason.startsWith(u"Excessive depth in document"))
+        return NestingLimitReason(); // instead of libxml2's advice to lift the limit
+    return reason;
+}
+
+// A listed error carries what libxml2 tells of it: its line, or the line of the node it names.
+void AddToList(ProblemList &problems, const xmlError &error, DocumentRole document)
+{
+    if (problems.isFull()) {
+        problems.add({}); // only counted
+        return;
+    }
+    const ProblemKind kind = KindOfDomain(error.domain);
+    long line = qMax(0, error.line);
+    if (line == 0 && error.node != nullptr)
+        line = qMax(0L, xmlGetLineNo(static_cast<const xmlNode *>(error.node)));
+    problems.add({kind, document, line, qMax(0, error.int2), ProblemMessage(kind, EngineReason(error))});
+}
+
 QString NodePath(xmlNode *node)
 {
     if (node == nullptr || node->type == XML_DOCUMENT_NODE)
@@ -121,13 +162,14 @@ void ErrorCapture::handle(void *capture, xmlErrorPtr error)
 
 void ErrorCapture::record(const xmlError &error)
 {
-    if (m_error.failed() || error.level < XML_ERR_ERROR || IsToleratedNamespaceComplaint(error))
+    if (error.level < XML_ERR_ERROR || IsToleratedNamespaceComplaint(error))
+        return;
+    if (m_problems != nullptr)
+        AddToList(*m_problems, error, m_problemDocument);
+    if (m_error.failed())
         return;
     m_error.errorCode = error.code != 0 ? error.code : -1;
-    m_error.reason = QString::fromUtf8(error.message).trimmed();
-    if (error.domain == XML_FROM_PARSER && error.code == XML_ERR_INTERNAL_ERROR
-        && m_error.reason.startsWith(u"Excessive depth in document"))
-        m_error.reason = NestingLimitReason(); // instead of libxml2's advice to lift the limit
+    m_error.reason = EngineReason(error);
     m_error.line = qMax(0, error.line);
     m_error.linepos = qMax(0, error.int2);
     m_error.file = QString::fromUtf8(error.file);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "xmlengine/documentrole.h"
 #include "xmlengine/parseerror.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
+
+class ProblemList;
 
 // Collects the first error that libxml2 raises on this thread while the object lives, and
 // keeps every diagnostic off the terminal. Warnings are not errors and are ignored.
@@ -24,6 +27,13 @@ public:
     const ParseError &error() const { return m_error; }
     // Forgets what was collected so far.
     void clear() { m_error = {}; }
+    // From now on every error, not only the first, is also added to the list as a problem of
+    // the document; null stops it.
+    void collectInto(ProblemList *problems, DocumentRole document)
+    {
+        m_problems = problems;
+        m_problemDocument = document;
+    }
 
     // The libxml2 handler; also used by the schema and stylesheet contexts.
     static void handle(void *capture, xmlErrorPtr error);
@@ -33,6 +43,8 @@ private:
 
     ParseError m_error;
     const xmlParserCtxt *m_documentParser = nullptr;
+    ProblemList *m_problems = nullptr;
+    DocumentRole m_problemDocument = DocumentRole::Xml;
     xmlStructuredErrorFunc m_previousHandler;
     void *m_previousContext;
 };

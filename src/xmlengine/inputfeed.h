@@ -1,5 +1,6 @@
 #pragma once
 
+#include "xmlengine/errorcapture.h"
 #include "xmlengine/inputchecks.h"
 
 #include <QByteArray>
@@ -19,10 +20,15 @@ struct InputFeed
     QFile *file = nullptr;
     InputGapCheck gaps;
     bool failed = false;
+    // When set, the input ends as soon as this capture holds an error: a caller that only needs
+    // a verdict does not read on past the first error.
+    const ErrorCapture *endOnError = nullptr;
 
     static int read(void *self, char *buffer, int length)
     {
         auto &feed = *static_cast<InputFeed *>(self);
+        if (feed.endOnError != nullptr && feed.endOnError->hasError())
+            return 0;
         // Every piece is as long as the parser asks, across the head's end too: the parser keeps
         // and drops its buffer by the pieces' lengths, and so quotes an error's line from where
         // the same bytes held whole would have it.

@@ -50,12 +50,13 @@ SchemaCache::~SchemaCache()
         xmlSchemaFree(m_schema);
 }
 
-void SchemaCache::add(const QString &, const EngineDocument &schemaDocument)
+void SchemaCache::add(const QString &, const EngineDocument &schemaDocument, ProblemList *problems)
 {
     InitialiseEngine();
     if (!schemaDocument.hasDocument())
         throw EngineError(QStringLiteral("Das Schema ist leer oder nicht wohlgeformt."));
     ErrorCapture capture;
+    capture.collectInto(problems, DocumentRole::Schema);
     std::unique_ptr<xmlSchemaParserCtxt, decltype(&xmlSchemaFreeParserCtxt)> parser(
         xmlSchemaNewDocParserCtxt(schemaDocument.handle().get()), xmlSchemaFreeParserCtxt);
     xmlSchemaSetParserStructuredErrors(parser.get(), &ErrorCapture::handle, &capture);
@@ -73,16 +74,17 @@ void SchemaCache::add(const QString &, const EngineDocument &schemaDocument)
     m_document = schemaDocument.handle();
 }
 
-ParseError SchemaCache::validate(const EngineDocument &document) const
+ParseError SchemaCache::validate(const EngineDocument &document, ProblemList *problems) const
 {
     InitialiseEngine();
     if (!document.hasDocument())
         return FallbackError("The document is empty");
-    if (ParseError dtdError = document.validateInternalDtd(); dtdError.failed())
+    if (ParseError dtdError = document.validateInternalDtd(problems); dtdError.failed())
         return dtdError;
     if (m_schema == nullptr)
         return {};
     ErrorCapture capture;
+    capture.collectInto(problems, DocumentRole::Xml);
     std::unique_ptr<xmlSchemaValidCtxt, decltype(&xmlSchemaFreeValidCtxt)> validation(
         xmlSchemaNewValidCtxt(m_schema), xmlSchemaFreeValidCtxt);
     xmlSchemaSetValidStructuredErrors(validation.get(), &ErrorCapture::handle, &capture);
@@ -107,6 +109,7 @@ bool SchemaCache::acceptsWhileStreaming(QByteArrayView bytes) const
     if (!validation)
         return false;
     xmlSchemaSetValidStructuredErrors(validation.get(), &ErrorCapture::handle, &capture);
+    feed.endOnError = &capture; // a refusal takes the tree road anyway
     // Read as the parser asks, without a copy. Not a static buffer over the bytes: libxml2 2.9's
     // stream validation ends at once with an internal error on one. The validator frees it.
     xmlParserInputBufferPtr input = xmlParserInputBufferCreateIO(&InputFeed::read, nullptr, &feed, XML_CHAR_ENCODING_NONE);

@@ -76,7 +76,9 @@ EngineResult ValidateXmlFiles(const QString &first, const QString &second)
     return result;
 }
 
-EngineResult ValidateXmlText(const QByteArray &bytes)
+namespace {
+
+EngineResult ValidateTextUnlisted(const QByteArray &bytes, ProblemList &problems)
 {
     if (EngineResult admitted = AdmitDocument(bytes, DocumentRole::Xml); !admitted)
         return admitted;
@@ -88,7 +90,7 @@ EngineResult ValidateXmlText(const QByteArray &bytes)
     if (EngineResult loaded = LoadTextIntoBinding(binding, bytes, DocumentRole::Xml); !loaded)
         return loaded;
     try {
-        ParseError error = binding.engineDocument().validateInternalDtd();
+        ParseError error = binding.engineDocument().validateInternalDtd(&problems);
         if (!error.failed())
             return EngineResult::success();
         CompleteFromInput(error, bytes);
@@ -96,6 +98,24 @@ EngineResult ValidateXmlText(const QByteArray &bytes)
     } catch (const std::exception &error) {
         return EngineResult::failure(ExceptionMessage(error));
     }
+}
+
+// The result with the problems found on its way, and at least its own error listed.
+EngineResult Listed(EngineResult result, ProblemList &&problems)
+{
+    if (!result.ok && !problems.isEmpty())
+        result.problems = std::move(problems);
+    result.listed();
+    return result;
+}
+
+} // namespace
+
+EngineResult ValidateXmlText(const QByteArray &bytes)
+{
+    ProblemList problems;
+    EngineResult result = ValidateTextUnlisted(bytes, problems);
+    return Listed(std::move(result), std::move(problems));
 }
 
 namespace {
@@ -121,7 +141,10 @@ bool IsValidWhileStreaming(const QByteArray &xml, const QByteArray &xsd, const Q
 
 } // namespace
 
-EngineResult ValidateXmlAgainstSchema(const QByteArray &xml, const QByteArray &xsd, const QString &schemaLocation)
+namespace {
+
+EngineResult ValidateAgainstSchemaUnlisted(const QByteArray &xml, const QByteArray &xsd, const QString &schemaLocation,
+                                           ProblemList &problems)
 {
     if (IsValidWhileStreaming(xml, xsd, schemaLocation))
         return EngineResult::success();
@@ -136,13 +159,13 @@ EngineResult ValidateXmlAgainstSchema(const QByteArray &xml, const QByteArray &x
     if (EngineResult admitted = AdmitDocument(xml, DocumentRole::Xml); !admitted)
         return admitted;
     if (EngineResult admitted = AdmitDocument(xsd, DocumentRole::Schema); !admitted)
-        return admitted;
+        return admitted.listed(DocumentRole::Schema);
     if (!IsSchemaDocument(schema.engineDocument()))
-        return EngineResult::failure(QStringLiteral("Das XSD ist kein XML-Schema."));
+        return EngineResult::failure(QStringLiteral("Das XSD ist kein XML-Schema.")).listed(DocumentRole::Schema);
     try {
         SchemaCache cache;
-        cache.add(QString(), schema.engineDocument());
-        ParseError violation = cache.validate(instance.engineDocument());
+        cache.add(QString(), schema.engineDocument(), &problems);
+        ParseError violation = cache.validate(instance.engineDocument(), &problems);
         if (!violation.failed())
             return EngineResult::success();
         CompleteFromInput(violation, xml);
@@ -150,6 +173,15 @@ EngineResult ValidateXmlAgainstSchema(const QByteArray &xml, const QByteArray &x
     } catch (const std::exception &error) {
         return FailureOf(error, DocumentRole::Schema, schema.engineDocument().url);
     }
+}
+
+} // namespace
+
+EngineResult ValidateXmlAgainstSchema(const QByteArray &xml, const QByteArray &xsd, const QString &schemaLocation)
+{
+    ProblemList problems;
+    EngineResult result = ValidateAgainstSchemaUnlisted(xml, xsd, schemaLocation, problems);
+    return Listed(std::move(result), std::move(problems));
 }
 
 EngineResult ValidateXmlFileAgainstSchemaFile(const QString &xmlFile, const QString &xsdFile)

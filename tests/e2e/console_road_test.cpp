@@ -215,6 +215,15 @@ TEST_P(ValidationFailureRow, LogsOneRecord)
                  "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='order'><xs:complexType>"
                  "<xs:sequence><xs:element name='item' type='xs:int'/></xs:sequence></xs:complexType></xs:element></xs:schema>");
     folder.write(QStringLiteral("broken.xsd"), "<xs:schema");
+    folder.write(QStringLiteral("order.rng"),
+                 "<element name='order' xmlns='http://relaxng.org/ns/structure/1.0' "
+                 "datatypeLibrary='http://www.w3.org/2001/XMLSchema-datatypes'>"
+                 "<oneOrMore><element name='item'><data type='int'/></element></oneOrMore></element>");
+    folder.write(QStringLiteral("uncompilable.rng"),
+                 "<grammar xmlns='http://relaxng.org/ns/structure/1.0'><start><element><empty/></element></start></grammar>");
+    folder.write(QStringLiteral("order.dtd"), "<!ELEMENT order (item+)>\n<!ELEMENT item (#PCDATA)>\n");
+    folder.write(QStringLiteral("broken.dtd"), "<!ELEMENT order (item+>\n");
+    folder.write(QStringLiteral("dtd-invalid.xml"), "<order>\n<other/>\n</order>");
     folder.write(QStringLiteral("no-schema.xsd"), "<?xml version='1.0'?>\n<order/>");
     folder.write(QStringLiteral("umlauts.xml"), "<?xml version='1.0' encoding='UTF-8'?>\n<!--\xC3\xA4\xC3\xB6\xC3\xBC-->\n<b>\xC3\xA4</c>");
     folder.write(QStringLiteral("invalid-utf8.xml"), "<?xml version='1.0' encoding='UTF-8'?>\n<a>\xFC</a>");
@@ -241,6 +250,17 @@ const FailureRow kFailureRows[] = {
     {"ValidAgainstSchema", {"/v", "ok.xml", "order.xsd"}, "Erfolgreich validiert: ok\\.xml order\\.xsd"},
     {"InvalidAgainstSchema", {"/v", "invalid.xml", "order.xsd"},
      "Validierungsfehler: Element 'item': 'x' is not a valid value of the atomic type 'xs:int'\\.\r\nZeile: 1(.|\r\n)*"},
+    {"ValidAgainstRelaxNg", {"/v", "ok.xml", "order.rng"}, "Erfolgreich validiert: ok\\.xml order\\.rng"},
+    {"InvalidAgainstRelaxNg", {"/v", "invalid.xml", "order.rng"},
+     "Validierungsfehler: Type int doesn't allow value 'x'\r\nIn: /order/item\r\n<order><item>x</item></order>\r\nZeile: 1"},
+    {"RelaxNgThatDoesNotCompile", {"/v", "ok.xml", "uncompilable.rng"},
+     "Das RELAX NG-Schema l\xE4sst sich nicht \xFC" "bersetzen: expecting name, anyName, nsName or choice : got empty\r\nZeile: 1"},
+    {"ValidAgainstDtd", {"/v", "ok.xml", "order.dtd"}, "Erfolgreich validiert: ok\\.xml order\\.dtd"},
+    {"InvalidAgainstDtd", {"/v", "dtd-invalid.xml", "order.dtd"},
+     "Validierungsfehler: Element order content does not follow the DTD, expecting \\(item\\)\\+, got \\(other\\)\r\n"
+     "In: /order\r\n<order>\r\nZeile: 1"},
+    {"DtdThatIsBroken", {"/v", "ok.xml", "broken.dtd"},
+     "XSD - ParserFehler:\r\n<!ELEMENT order \\(item\\+> (.|\r\n)*Zeile:1, Position:23, FilePos:23"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Validation, ValidationFailureRow, testing::ValuesIn(kFailureRows),

@@ -77,3 +77,24 @@ bool KindForFileName(const QString &path, DocumentKind *kind)
     }
     return false;
 }
+
+DocumentKind KindOfRole(DocumentRole role)
+{
+    switch (role) {
+    case DocumentRole::Xml: return DocumentKind::Xml;
+    case DocumentRole::Stylesheet: return DocumentKind::Xsl;
+    case DocumentRole::Schema: return DocumentKind::Xsd;
+    }
+    return DocumentKind::Xml;
+}
+
+DocumentRole RoleOfKind(DocumentKind kind)
+{
+    switch (kind) {
+    case DocumentKind::Xsl: return DocumentRole::Stylesheet;
+    case DocumentKind::Xsd: return DocumentRole::Schema;
+    case DocumentKind::Xml:
+    case DocumentKind::Html: return DocumentRole::Xml;
+    }
+    return DocumentRole::Xml;
+}

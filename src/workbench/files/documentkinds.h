@@ -1,5 +1,7 @@
 #pragma once
 
+#include "xmlengine/documentrole.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -56,3 +58,8 @@ bool KindForFileName(const QString &path, DocumentKind *kind);
 
 // True when the kind has a tree pane beside its editor (XML, XSL, XSD).
 inline bool HasTreePane(DocumentKind kind) { return kind != DocumentKind::Html; }
+
+// The editor of the document that plays the role in an engine service, and back (the HTML
+// document plays none; it is checked as XML).
+DocumentKind KindOfRole(DocumentRole role);
+DocumentRole RoleOfKind(DocumentKind kind);

@@ -161,8 +161,12 @@ void DocumentTabs::PCChange(QTabWidget *pageControl)
         actions.action(ActionId::actOpen)->setText(info.openActionCaption);
         actions.action(ActionId::actSaveAs)->setText(info.saveAsActionCaption);
     }
-    if (browserTab)
+    if (browserTab) {
         m_rememberedControl = nullptr;
+        // A page that is no editor but takes keys (the problem list) gets them when it comes up.
+        if (QWidget *page = pageControl->currentWidget(); page != nullptr && CanTakeFocusNow(page))
+            page->setFocus(Qt::TabFocusReason);
+    }
     actions.action(ActionId::actOpen)->setEnabled(!browserTab);
     actions.action(ActionId::actSaveAs)->setEnabled(!browserTab);
     Q_EMIT activeDocumentChanged();

@@ -14,6 +14,7 @@
 #include "workbench/files/filecommands.h"
 #include "workbench/files/workbenchdocuments.h"
 #include "workbench/print/printcommands.h"
+#include "workbench/problems/problemlistpanel.h"
 #include "workbench/search/searchcommands.h"
 #include "workbench/shell/documenttabs.h"
 #include "workbench/shell/headermenu.h"
@@ -134,6 +135,9 @@ void TVareRADForm::createFeatures()
                                  {treePane(DocumentKind::Xml), treePane(DocumentKind::Xsl), treePane(DocumentKind::Xsd)},
                                  *m_documents, *m_tabs, *m_messages});
     m_xmlCommands = new XmlCommands({this, *m_documents, *m_tabs, *m_actions, refreshFunctionKeys, *m_messages, *m_browserTab});
+    m_problemList = new ProblemListPanel(
+        {m_controls.PCBottom, m_controls.StatusBar, *m_documents, *m_tabs, m_xmlCommands->errorMarker()});
+    connect(m_xmlCommands, &XmlCommands::problemsListed, m_problemList, &ProblemListPanel::show);
     m_searchCommands = new SearchCommands(
         {this, *m_documents, *m_tabs, *m_actions, *m_messages, refreshFunctionKeys, m_controls.btn_searchtext});
     m_printCommands = new PrintCommands(

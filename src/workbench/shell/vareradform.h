@@ -24,6 +24,7 @@ class HelpCommand;
 class KeyStatePanels;
 class MessageSink;
 class PrintCommands;
+class ProblemListPanel;
 class SearchCommands;
 class SettingsKeeper;
 class TreePanes;
@@ -74,6 +75,7 @@ public:
     XmlCommands &xmlCommands() const { return *m_xmlCommands; }
     SearchCommands &searchCommands() const { return *m_searchCommands; }
     PrintCommands &printCommands() const { return *m_printCommands; }
+    ProblemListPanel &problemList() const { return *m_problemList; }
     DesktopCommands &desktopCommands() const { return *m_desktopCommands; }
     UpdateCommands &updateCommands() const { return *m_updateCommands; }
 
@@ -113,6 +115,7 @@ private:
     XmlCommands *m_xmlCommands = nullptr;
     SearchCommands *m_searchCommands = nullptr;
     PrintCommands *m_printCommands = nullptr;
+    ProblemListPanel *m_problemList = nullptr;
     DesktopCommands *m_desktopCommands = nullptr;
     UpdateCommands *m_updateCommands = nullptr;
     int m_startPhase = 0;

@@ -91,3 +91,14 @@ QString MarkReason(const QString &reason)
 {
     return TrimBlanksAndControls(reason).left(kMaximumReason);
 }
+
+QString SchemaValidatedMessage(SchemaRoad road)
+{
+    switch (road) {
+    case SchemaRoad::RelaxNg: return QStringLiteral("XML erfolgreich gegen RELAX NG validiert.");
+    case SchemaRoad::Dtd:
+    case SchemaRoad::DeclaredDtd: return QStringLiteral("XML erfolgreich gegen DTD validiert.");
+    case SchemaRoad::XmlSchema: break;
+    }
+    return QStringLiteral("XML erfolgreich gegen XSD validiert.");
+}

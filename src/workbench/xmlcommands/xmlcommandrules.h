@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workbench/files/documentkinds.h"
+#include "xmlengine/grammarvalidation.h"
 
 #include <QString>
 
@@ -48,3 +49,7 @@ QString DocumentLocation(DocumentKind kind, const QString &fileName);
 // The reason a mark shows beside an error's line: trimmed, and cut where a report about a very
 // long line would carry that line.
 QString MarkReason(const QString &reason);
+
+// The status message after the schema validation passed, naming what the document satisfied:
+// "XML erfolgreich gegen XSD validiert." and its kin for RELAX NG and DTDs.
+QString SchemaValidatedMessage(SchemaRoad road);

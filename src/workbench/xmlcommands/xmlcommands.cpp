@@ -16,6 +16,7 @@
 #include "workbench/xmlcommands/xmlcommandrules.h"
 #include "xmlengine/documentlayout.h"
 #include "xmlengine/enginecancellation.h"
+#include "xmlengine/grammarvalidation.h"
 #include "xmlengine/textnormalization.h"
 #include "xmlengine/transformation.h"
 #include "xmlengine/validation.h"
@@ -45,17 +46,6 @@ struct Outcome
     QString text;
     QByteArray page;
 };
-
-// The editor of the document that plays the role in a service.
-DocumentKind KindOfRole(DocumentRole role)
-{
-    switch (role) {
-    case DocumentRole::Xml: return DocumentKind::Xml;
-    case DocumentRole::Stylesheet: return DocumentKind::Xsl;
-    case DocumentRole::Schema: return DocumentKind::Xsd;
-    }
-    return DocumentKind::Xml;
-}
 
 // Replaces the editor's whole text, given as UTF-8, as one step that Ctrl+Z takes back; the
 // document then counts as changed.
@@ -174,6 +164,16 @@ void XmlCommands::markErrorPlace(const EngineResult &result)
         markErrorPlace(KindOfRole(*result.document), result);
 }
 
+void XmlCommands::listProblems(EngineResult &result, std::optional<DocumentKind> checkedAsXml)
+{
+    // A document checked as XML is the kind's own, whatever its role in other commands.
+    const DocumentRole role = checkedAsXml ? RoleOfKind(*checkedAsXml) : DocumentRole::Xml;
+    result.listed(role);
+    if (checkedAsXml)
+        result.problems.moveTo(role);
+    Q_EMIT problemsListed(std::make_shared<const ProblemList>(std::move(result.problems)));
+}
+
 void XmlCommands::actValidateExecute()
 {
     m_context.tabs.GetActiveControl();
@@ -190,14 +190,14 @@ void XmlCommands::actValidateExecute()
     if (*kind == DocumentKind::Html || checked->length() == 0)
         return;
     const QString label = KindInfo(*kind).validationLabel;
-    const EngineResult check = checkAsSaved(*kind);
+    EngineResult check = checkAsSaved(*kind);
+    listProblems(check, kind);
     if (check) {
         m_marker->unmark(checked);
         m_context.messages.ShowStatusMessage(
             TrimBlanksAndControls(QStringLiteral("%1 Validierung erfolgreich abgeschlossen.").arg(label)), 1);
         return;
     }
-    // A document checked as XML is the kind's own, whatever its role in other commands.
     markErrorPlace(*kind, check);
     m_context.messages.ShowErrorMessage(QStringLiteral("%1 %2").arg(label, check.message));
 }
@@ -212,28 +212,33 @@ void XmlCommands::actValidateSchemaExecute()
         m_context.messages.ShowStatusMessage(QStringLiteral("Keine XML-Daten für eine Validierung gefunden."), 2);
         return;
     }
-    if (!editor(DocumentKind::Xsd)->holdsElement()) {
-        m_context.messages.ShowStatusMessage(QStringLiteral("Keine XSD-Daten für eine Validierung gefunden."), 2);
-        return;
-    }
     QByteArray xml;
     QByteArray xsd;
     if (QString refusal; !documentBytes(DocumentKind::Xml, xml, refusal) || !documentBytes(DocumentKind::Xsd, xsd, refusal)) {
         m_context.messages.ShowErrorMessage(refusal);
         return;
     }
+    // Without a schema element the XSD editor may still hold a DTD, or be empty for the DTD the
+    // document names.
+    const SchemaRoad road = ChooseSchemaRoad(xml, xsd);
+    if (road == SchemaRoad::XmlSchema && !editor(DocumentKind::Xsd)->holdsElement()) {
+        m_context.messages.ShowStatusMessage(QStringLiteral("Keine XSD-Daten für eine Validierung gefunden."), 2);
+        return;
+    }
+    const QString xmlLocation = location(DocumentKind::Xml);
     const QString schemaLocation = location(DocumentKind::Xsd);
     auto outcome = std::make_shared<Outcome>();
     m_job->start(
         kValidationRunning,
-        [xml, xsd, schemaLocation, outcome](const EngineCancellation &) {
-            outcome->result = ValidateXmlAgainstSchema(xml, xsd, schemaLocation);
+        [xml, xsd, xmlLocation, schemaLocation, outcome](const EngineCancellation &) {
+            outcome->result = ValidateAgainstSchemaOfAnyKind(xml, xmlLocation, xsd, schemaLocation);
         },
-        [this, outcome] {
+        [this, outcome, road] {
+            listProblems(outcome->result);
             if (outcome->result) {
                 m_marker->unmark(editor(DocumentKind::Xml));
                 m_marker->unmark(editor(DocumentKind::Xsd));
-                m_context.messages.ShowStatusMessage(QStringLiteral("XML erfolgreich gegen XSD validiert."), 1);
+                m_context.messages.ShowStatusMessage(SchemaValidatedMessage(road), 1);
                 return;
             }
             markErrorPlace(outcome->result);
@@ -272,9 +277,10 @@ void XmlCommands::formatEditor(DocumentKind kind)
         QByteArray bytes;
         ok = documents.bytesAsSaved(kind, normalized, bytes, message) && FormatXmlDocument(bytes, layout, message);
         // A refusal names the places of the editor's own text when that text has the error.
-        if (const EngineResult own = ok ? EngineResult::success() : checkAsSaved(kind); !own) {
+        if (EngineResult own = ok ? EngineResult::success() : checkAsSaved(kind); !own) {
             message = own.message;
             markErrorPlace(kind, own);
+            listProblems(own, kind);
         }
     } catch (const std::exception &) {
         // The engine failed after the check passed: the editor gets the normalised text.

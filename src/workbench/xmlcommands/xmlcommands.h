@@ -59,6 +59,12 @@ public:
     bool isBusy() const;
     EngineJob &job() const { return *m_job; }
     const ErrorPlaceMarker &errorMarks() const { return *m_marker; }
+    ErrorPlaceMarker &errorMarker() { return *m_marker; }
+
+Q_SIGNALS:
+    // A check ended (Validate, the schema validation, Format's check of a refused text): every
+    // problem it found, none when it passed.
+    void problemsListed(std::shared_ptr<const ProblemList> problems);
 
 private:
     DocumentEditor *editor(DocumentKind kind) const;
@@ -76,6 +82,9 @@ private:
     // is in; nothing when the error has no place in an input.
     void markErrorPlace(DocumentKind kind, const EngineResult &result);
     void markErrorPlace(const EngineResult &result);
+    // Hands the result's problems on; a failure lists at least its one error. A check of one
+    // kind's text as XML lists every problem in that kind's editor.
+    void listProblems(EngineResult &result, std::optional<DocumentKind> checkedAsXml = std::nullopt);
     void formatEditor(DocumentKind kind);
     void showTransformation(const QString &result);
     void showDocumentation(const QByteArray &page);
