@@ -542,11 +542,20 @@ QString BoundPrefixList(const std::vector<XPathBinding> &bindings)
 class XPathFailure
 {
 public:
-    XPathFailure() : m_previousHandler(xmlStructuredError), m_previousContext(xmlStructuredErrorContext)
+    XPathFailure()
+        : m_previousHandler(xmlStructuredError), m_previousContext(xmlStructuredErrorContext)
+        , m_previousGeneric(xmlGenericError), m_previousGenericContext(xmlGenericErrorContext)
     {
         xmlSetStructuredErrorFunc(this, &XPathFailure::record);
+        // The evaluator also prints to the thread's generic handler ("function ... not found"),
+        // which on a worker thread is the terminal.
+        xmlSetGenericErrorFunc(nullptr, &XPathFailure::discard);
     }
-    ~XPathFailure() { xmlSetStructuredErrorFunc(m_previousContext, m_previousHandler); }
+    ~XPathFailure()
+    {
+        xmlSetStructuredErrorFunc(m_previousContext, m_previousHandler);
+        xmlSetGenericErrorFunc(m_previousGenericContext, m_previousGeneric);
+    }
     XPathFailure(const XPathFailure &) = delete;
     XPathFailure &operator=(const XPathFailure &) = delete;
 
@@ -565,8 +574,12 @@ private:
         failure.offset = error->int1;
     }
 
+    static void discard(void *, const char *, ...) {}
+
     xmlStructuredErrorFunc m_previousHandler;
     void *m_previousContext;
+    xmlGenericErrorFunc m_previousGeneric;
+    void *m_previousGenericContext;
 };
 
 using ContextHandle = std::unique_ptr<xmlXPathContext, decltype(&xmlXPathFreeContext)>;
