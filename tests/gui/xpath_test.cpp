@@ -84,8 +84,11 @@ private:
             const auto *note = dialog->findChild<QLabel *>(QStringLiteral("lblNamensraum"));
             shownNote = note->isVisibleTo(dialog) ? note->text() : QString();
             box->lineEdit()->clear();
-            QTest::keyClicks(box->lineEdit(), expression);
-            QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+            // Typed as the window system delivers keys: to the dialog's focused control.
+            QWidget *focused = dialog->focusWidget();
+            QVERIFY(focused);
+            QTest::keyClicks(focused, expression);
+            QTest::keyClick(focused, Qt::Key_Return);
         });
         pressCtrlShiftX();
         QTRY_VERIFY_WITH_TIMEOUT(!window()->xmlCommands().isBusy(), 20000);

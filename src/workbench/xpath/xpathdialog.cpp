@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,7 +24,8 @@ TXPathDialog::TXPathDialog(const QStringList &history, const QString &namespaceN
     cbAusdruck->addItems(history);
     cbAusdruck->setMinimumContentsLength(40);
     cbAusdruck->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cbAusdruck->lineEdit()->installEventFilter(this);
+    // Enter in the field reaches the combo box first, which hands it to its field directly.
+    connect(cbAusdruck->lineEdit(), &QLineEdit::returnPressed, this, &TXPathDialog::acceptUnlessEmpty);
     lblAusdruck->setBuddy(cbAusdruck);
     lblNamensraum->setObjectName(QStringLiteral("lblNamensraum"));
     lblNamensraum->setVisible(!namespaceNote.isEmpty());
@@ -66,18 +66,7 @@ void TXPathDialog::acceptUnlessEmpty()
         accept();
 }
 
-bool TXPathDialog::eventFilter(QObject *watched, QEvent *event)
+void TXPathDialog::EnterPressed()
 {
-    if (watched == cbAusdruck->lineEdit() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            acceptUnlessEmpty();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
-    }
-    return StripDialog::eventFilter(watched, event);
+    acceptUnlessEmpty();
 }

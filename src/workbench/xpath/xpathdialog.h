@@ -21,7 +21,7 @@ public:
     void setExpression(const QString &expression);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void EnterPressed() override;
 
 private:
     void acceptUnlessEmpty();
