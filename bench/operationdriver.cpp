@@ -9,6 +9,7 @@
 #include "xmlengine/textnormalization.h"
 #include "xmlengine/validation.h"
 #include "xmlengine/xmldocument.h"
+#include "xmlengine/xpathevaluation.h"
 
 #include <QFile>
 
@@ -101,6 +102,22 @@ int ListProblems(const QString &xmlFile, const QString &schemaFile)
     const bool listed = validation.ok || validation.problems.size() > 1 || validation.problems.omitted() > 0
         || (validation.problems.size() == 1 && validation.problems.at(0).kind == ProblemKind::Validation);
     return Verdict(listed, validation.message);
+}
+
+// The XPath command on the opened file's bytes as saved: the node set listed as the list under
+// "Meldungen" gets it; prints the number of nodes, or the value.
+int EvaluatePath(const QString &xmlFile, const QString &expression)
+{
+    const std::optional<QByteArray> xml = ReadDocumentAsSaved(xmlFile);
+    if (!xml)
+        return kUsageError;
+    XPathResult result;
+    const EngineResult evaluation = EvaluateXPath(*xml, expression, result);
+    if (result.kind == XPathValueKind::NodeSet)
+        std::printf("%lld\n", static_cast<long long>(result.nodes.total()));
+    else
+        std::printf("%s\n", result.value.toUtf8().constData());
+    return Verdict(evaluation.ok, evaluation.message);
 }
 
 // The Format command's layout (F6): FormatXmlDocument on the bytes as saved of the opened
@@ -203,6 +220,8 @@ int RunDriver(const QString &mode, const QStringList &files)
         return ValidateSchema(files.at(0), files.at(1));
     if (operation == u"problem-list" && files.size() == 2)
         return ListProblems(files.at(0), files.at(1));
+    if (operation == u"xpath" && files.size() == 2)
+        return EvaluatePath(files.at(0), files.at(1));
     if (operation == u"format" && files.size() == 2)
         return Format(files.at(0), files.at(1));
     if (operation == u"format-command" && files.size() == 2)
@@ -210,7 +229,7 @@ int RunDriver(const QString &mode, const QStringList &files)
     if (operation == u"save" && files.size() == 2)
         return Save(files.at(0), files.at(1));
     PrintError(QStringLiteral("usage: varerad_bench --op=validate-text|validate-schema|problem-list|format|format-command|save "
-                              "FILE... | --generate=catalogue BYTES OUT | --generate=schema OUT "
+                              "FILE... | --op=xpath XML EXPRESSION | --generate=catalogue BYTES OUT | --generate=schema OUT "
                               "| --generate=catalogue-violations BYTES COUNT OUT | --generate=docbook BYTES OUT"));
     return kUsageError;
 }

@@ -11,6 +11,8 @@
 //   --op=validate-schema XML XSD    ValidateXmlAgainstSchema on both files' bytes as saved
 //   --op=problem-list XML SCHEMA    the schema validation (Ctrl+F7) with its whole problem list,
 //                                   on a schema of any kind; prints the number of problems
+//   --op=xpath XML EXPRESSION       the XPath command (Ctrl+Shift+X): EvaluateXPath on the opened
+//                                   file's bytes as saved; prints the number of nodes or the value
 //   --op=format XML OUT             the Format command's layout: FormatXmlDocument on the
 //                                   opened file's bytes as saved, written to OUT as UTF-8
 //   --op=format-command XML OUT     the whole Format command (F6) on the opened file's text:

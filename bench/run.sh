@@ -142,6 +142,8 @@ printf '%-40s %9s %9s %7s   %-8s %-7s %9s %9s %9s %9s %7s\n' "Operation" "ours" 
   problem_list=("$bench" --op=problem-list "$work/violations-10mb.xml" "$work/catalogue.xsd")
   # xmllint says "fails to validate" with exit code 3; every violation goes to its standard error.
   lint_violations=(bash -c '"$@"; test $? -eq 3' - xmllint --noout --schema "$work/catalogue.xsd" "$work/violations-10mb.xml")
+  xpath_100=("$bench" --op=xpath "$work/catalogue-100mb.xml" '//*[@id]')
+  lint_xpath_100=(xmllint --xpath '//*[@id]' "$work/catalogue-100mb.xml")
   relaxng_book=("$bench" --op=problem-list "$work/docbook-book.xml" "$docbook_rng")
   lint_relaxng=(xmllint --noout --relaxng "$docbook_rng" "$work/docbook-book.xml")
 }
@@ -158,6 +160,7 @@ if [ -r "$docbook_rng" ]; then
 else
   echo "RELAX NG row skipped: $docbook_rng is missing (package docbook5-xml)"
 fi
+compare "XPath //*[@id], 100 MB (vs --xpath)" 1.50 xpath_100 lint_xpath_100
 compare "Format (F6) layout, 10 MB (vs --format)" 1.00 format_layout lint_format
 compare "Format (F6) command, 10 MB (vs --format)" 2.00 format_command lint_format
 compare "TXMLDocument save, 10 MB (vs --format)" 1.10 save_binding lint_format

@@ -51,3 +51,35 @@ CancellationScope::~CancellationScope()
 {
     tWatched = m_previous;
 }
+
+void EngineCancellation::cancel()
+{
+    m_cancelled.store(true, std::memory_order_relaxed);
+    const std::lock_guard lock(m_hookMutex);
+    if (m_stopHook)
+        m_stopHook();
+}
+
+CancellationStopHook::CancellationStopHook(std::function<void()> stop)
+    : m_watched(tWatched)
+{
+    if (m_watched == nullptr)
+        return;
+    const std::lock_guard lock(m_watched->m_hookMutex);
+    if (m_watched->isCancelled())
+        stop();
+    m_watched->m_stopHook = std::move(stop);
+}
+
+CancellationStopHook::~CancellationStopHook()
+{
+    if (m_watched == nullptr)
+        return;
+    const std::lock_guard lock(m_watched->m_hookMutex);
+    m_watched->m_stopHook = nullptr;
+}
+
+bool CancellationStopHook::cancelled() const
+{
+    return m_watched != nullptr && m_watched->isCancelled();
+}

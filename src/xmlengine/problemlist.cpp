@@ -13,6 +13,7 @@ QString Label(ProblemKind kind)
     case ProblemKind::Validation: return QStringLiteral("Validierungsfehler: ");
     case ProblemKind::Schema: return QStringLiteral("Schemafehler: ");
     case ProblemKind::Refusal: return {};
+    case ProblemKind::XPathNode: return {};
     }
     return {};
 }
@@ -85,6 +86,7 @@ QString ProblemKindText(ProblemKind kind)
     case ProblemKind::Validation: return QStringLiteral("Validierung");
     case ProblemKind::Schema: return QStringLiteral("Schema");
     case ProblemKind::Refusal: return QStringLiteral("Hinweis");
+    case ProblemKind::XPathNode: return QStringLiteral("XPath");
     }
     return {};
 }

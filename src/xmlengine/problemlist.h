@@ -13,6 +13,7 @@ enum class ProblemKind : quint8 {
     Validation,     // the document breaks its schema or DTD
     Schema,         // the schema or DTD itself cannot be used
     Refusal,        // the check did not run (an empty document, a DTD that is not read, ...)
+    XPathNode,      // no problem: a node an XPath expression selected ("path  —  value"), to be gone to
 };
 
 // One entry of a problem list: where it stands and what it says. Line and column are 1-based
@@ -50,6 +51,8 @@ public:
     void addParseError(const ParseError &error, ProblemKind kind, DocumentRole document);
     // A German message that names no place (a refusal, a schema that cannot be read).
     void addMessage(ProblemKind kind, DocumentRole document, const QString &message);
+    // Entries the producer left out itself; they count as omitted.
+    void addOmitted(qint64 count) { m_omitted += qMax<qint64>(0, count); }
     void clear();
     // Every entry stands in this document: a check of a text in another role than its own.
     void moveTo(DocumentRole document);

@@ -377,7 +377,8 @@ private Q_SLOTS:
                                        QStringLiteral("actSaveAs"), QStringLiteral("-"), QStringLiteral("actFormatXML"),
                                        QStringLiteral("actValidate"), QStringLiteral("actTransform"),
                                        QStringLiteral("actValidateSchema"), QStringLiteral("actGetDoc"),
-                                       QStringLiteral("-"), QStringLiteral("mInternetUpdate"),
+                                       QStringLiteral("actXPath"), QStringLiteral("-"),
+                                       QStringLiteral("mInternetUpdate"),
                                        QStringLiteral("actSendMail"), QStringLiteral("-"),
                                        QStringLiteral("Einstellungen"), QStringLiteral("-"),
                                        QStringLiteral("actBeenden")}));

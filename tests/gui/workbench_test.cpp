@@ -434,16 +434,17 @@ private Q_SLOTS:
                                   QStringLiteral("actPaste"), QStringLiteral("actUndo")};
         const QStringList files{QStringLiteral("actOpen"), QStringLiteral("actSaveAs"), dash,
                                 QStringLiteral("actFormatXML"), dash, QStringLiteral("actValidate")};
+        const QStringList xpath{QStringLiteral("actXPath"), QStringLiteral("actXPathCopy"), dash};
         QTest::newRow("pmXML") << PopupId::Xml << QStringLiteral("pmXML")
-                               << files + QStringList{QStringLiteral("actValidateSchema"), dash} + editing
+                               << files + QStringList{QStringLiteral("actValidateSchema"), dash} + xpath + editing
                                       + QStringList{dash, QStringLiteral("actXMLtoEWB"), QStringLiteral("actPrintPreview")};
         QTest::newRow("pmXSL") << PopupId::Xsl << QStringLiteral("pmXSL")
-                               << files + QStringList{dash} + editing
+                               << files + QStringList{dash} + xpath + editing
                                       + QStringList{dash, QStringLiteral("actXMLtoEWB"), QStringLiteral("actPrintPreview")};
         QTest::newRow("pmXSD") << PopupId::Xsd << QStringLiteral("pmXSD")
                                << files
                                       + QStringList{QStringLiteral("actValidateSchema"), QStringLiteral("actGetDoc"), dash}
-                                      + editing + QStringList{dash, QStringLiteral("actPrintPreview")};
+                                      + xpath + editing + QStringList{dash, QStringLiteral("actPrintPreview")};
         QTest::newRow("pmHTML") << PopupId::Html << QStringLiteral("pmHTML")
                                 << QStringList{QStringLiteral("actOpen"), QStringLiteral("actSaveAs"), dash} + editing
                                        + QStringList{dash, QStringLiteral("actXMLtoEWB"), QStringLiteral("actPrintPreview")};
@@ -501,6 +502,8 @@ private Q_SLOTS:
         QTest::newRow("replace") << "actSearchRepleace" << "Suchen und Ersetzen ..." << "Ctrl+H";
         QTest::newRow("gutter") << "actOptGutter" << "Anzeige Zeilennummer" << "Alt+G";
         QTest::newRow("mail") << "actSendMail" << "Mail an den Autor senden ..." << "";
+        QTest::newRow("XPath") << "actXPath" << "XPath auswerten ..." << "Ctrl+Shift+X";
+        QTest::newRow("copy XPath") << "actXPathCopy" << "XPath kopieren" << "";
     }
     void actionsCarryTheirCaptionsAndKeys()
     {

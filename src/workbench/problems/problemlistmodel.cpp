@@ -73,5 +73,7 @@ QString ProblemCountText(const ProblemList *problems)
 {
     if (problems == nullptr)
         return {};
+    if (problems->size() > 0 && problems->at(0).kind == ProblemKind::XPathNode)
+        return QStringLiteral("%1 Knoten").arg(QLocale(QLocale::German).toString(problems->total()));
     return QStringLiteral("%1 Fehler").arg(QLocale(QLocale::German).toString(problems->total()));
 }

@@ -5,6 +5,7 @@
 #include "workbench/editor/errorplacemarker.h"
 #include "workbench/files/workbenchdocuments.h"
 #include "workbench/problems/problemlistmodel.h"
+#include "workbench/search/searchcommands.h"
 #include "workbench/shell/documenttabs.h"
 #include "workbench/status/statusbarpanels.h"
 #include "workbench/xmlcommands/xmlcommandrules.h"
@@ -74,6 +75,12 @@ void ProblemListPanel::show(std::shared_ptr<const ProblemList> problems)
     placeCount();
 }
 
+void ProblemListPanel::showInFront(std::shared_ptr<const ProblemList> problems)
+{
+    show(std::move(problems));
+    m_context.PCBottom->setCurrentWidget(m_view);
+}
+
 QString ProblemListPanel::countText() const
 {
     return ProblemCountText(m_model->problems());
@@ -103,7 +110,10 @@ void ProblemListPanel::goToProblem(const QModelIndex &index)
     const DocumentKind kind = KindOfRole(problem->document);
     m_context.tabs.GehZuRegisteClick(kind);
     DocumentEditor *editor = m_context.documents.editor(kind);
-    m_context.marker.mark(editor, int(problem->line), int(problem->column), MarkReason(problem->message));
+    if (problem->kind == ProblemKind::XPathNode)
+        GoToLine(*editor, int(problem->line));
+    else
+        m_context.marker.mark(editor, int(problem->line), int(problem->column), MarkReason(problem->message));
     editor->setFocus(Qt::OtherFocusReason);
     m_context.tabs.setRememberedControl(editor);
 }

@@ -30,7 +30,7 @@ struct ProblemListContext
 // The lower tab "&6 Meldungen": the problems of the last check in a table, and their count in
 // the status bar. Choosing a row (Enter, double click) brings the document's editor to the
 // front, puts the caret at the problem's line and column and marks the place as a failed
-// check does.
+// check does; for a node an XPath expression selected, it puts the caret at the node's line.
 class ProblemListPanel : public QObject
 {
     Q_OBJECT
@@ -40,6 +40,8 @@ public:
 
     // Shows the problems of a check that just ended; an empty list after a check that passed.
     void show(std::shared_ptr<const ProblemList> problems);
+    // The same, with the list's tab brought to the front: for a list the user asked for.
+    void showInFront(std::shared_ptr<const ProblemList> problems);
 
     QTableView *view() const { return m_view; }
     const ProblemListModel &model() const { return *m_model; }

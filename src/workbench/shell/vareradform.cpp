@@ -32,6 +32,7 @@
 #include "workbench/status/windowkeys.h"
 #include "workbench/tree/treepanes.h"
 #include "workbench/xmlcommands/xmlcommands.h"
+#include "workbench/xpath/xpathcommands.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -138,6 +139,8 @@ void TVareRADForm::createFeatures()
     m_problemList = new ProblemListPanel(
         {m_controls.PCBottom, m_controls.StatusBar, *m_documents, *m_tabs, m_xmlCommands->errorMarker()});
     connect(m_xmlCommands, &XmlCommands::problemsListed, m_problemList, &ProblemListPanel::show);
+    m_xpathCommands = new XPathCommands({this, *m_documents, *m_tabs, *m_actions, *m_messages, m_xmlCommands->job()});
+    connect(m_xpathCommands, &XPathCommands::nodesListed, m_problemList, &ProblemListPanel::showInFront);
     m_searchCommands = new SearchCommands(
         {this, *m_documents, *m_tabs, *m_actions, *m_messages, refreshFunctionKeys, m_controls.btn_searchtext});
     m_printCommands = new PrintCommands(

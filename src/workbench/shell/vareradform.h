@@ -35,6 +35,7 @@ class WindowMessageSink;
 class WorkbenchActions;
 class WorkbenchDocuments;
 class XmlCommands;
+class XPathCommands;
 
 // The workbench main window: four document editors, their tree panes, the browser view, the
 // status and function-key bars, menus and actions. The window owns the controls, creates one
@@ -76,6 +77,7 @@ public:
     SearchCommands &searchCommands() const { return *m_searchCommands; }
     PrintCommands &printCommands() const { return *m_printCommands; }
     ProblemListPanel &problemList() const { return *m_problemList; }
+    XPathCommands &xpathCommands() const { return *m_xpathCommands; }
     DesktopCommands &desktopCommands() const { return *m_desktopCommands; }
     UpdateCommands &updateCommands() const { return *m_updateCommands; }
 
@@ -116,6 +118,7 @@ private:
     SearchCommands *m_searchCommands = nullptr;
     PrintCommands *m_printCommands = nullptr;
     ProblemListPanel *m_problemList = nullptr;
+    XPathCommands *m_xpathCommands = nullptr;
     DesktopCommands *m_desktopCommands = nullptr;
     UpdateCommands *m_updateCommands = nullptr;
     int m_startPhase = 0;

@@ -49,6 +49,8 @@ const ActionRow ActionTable[] = {
     {ActionId::actOptSpezialChars, "actOptSpezialChars", "Anzeige Spezialzeichen", "Alt+C"},
     {ActionId::actOptActiveLineColor, "actOptActiveLineColor", "Aktive Zeile farbig darstellen", "Alt+A"},
     {ActionId::actSendMail, "actSendMail", "Mail an den Autor senden ...", ""},
+    {ActionId::actXPath, "actXPath", "XPath auswerten ...", "Ctrl+Shift+X"},
+    {ActionId::actXPathCopy, "actXPathCopy", "XPath kopieren", ""},
 };
 
 const char *const EditorCommands[] = {"actSearch", "actSearchRepleace", "actSelectAll",
@@ -175,7 +177,7 @@ void WorkbenchActions::createMainMenu(QWidget *window)
     m_pmHaupt->addMenu(gotoMenu);
     m_pmHaupt->addSeparator();
     for (const char *name : {"actOpen", "actSaveAs", "-", "actFormatXML", "actValidate", "actTransform",
-                             "actValidateSchema", "actGetDoc", "-", "mInternetUpdate", "actSendMail", "-"}) {
+                             "actValidateSchema", "actGetDoc", "actXPath", "-", "mInternetUpdate", "actSendMail", "-"}) {
         const QString entry = QLatin1String(name);
         if (entry == QLatin1String("-"))
             m_pmHaupt->addSeparator();
@@ -196,19 +198,20 @@ void WorkbenchActions::createPopupMenus(QWidget *window)
     const QString preview = QStringLiteral("actPrintPreview");
     const QString validate = QStringLiteral("actValidate");
     const QString validateSchema = QStringLiteral("actValidateSchema");
+    const QStringList xpath{QStringLiteral("actXPath"), QStringLiteral("actXPathCopy"), QStringLiteral("-")};
 
     const auto addPopup = [&](PopupId id, const char *name, const QStringList &entries) {
         m_popups[std::size_t(id)] = newMenu(window, QLatin1String(name), entries);
     };
     addPopup(PopupId::Xml, "pmXML",
-             fileEntries + format + QStringList{validate, validateSchema, QStringLiteral("-")} + editing
+             fileEntries + format + QStringList{validate, validateSchema, QStringLiteral("-")} + xpath + editing
                  + QStringList{browserView, preview});
     addPopup(PopupId::Xsl, "pmXSL",
-             fileEntries + format + QStringList{validate, QStringLiteral("-")} + editing
+             fileEntries + format + QStringList{validate, QStringLiteral("-")} + xpath + editing
                  + QStringList{browserView, preview});
     addPopup(PopupId::Xsd, "pmXSD",
              fileEntries + format
-                 + QStringList{validate, validateSchema, QStringLiteral("actGetDoc"), QStringLiteral("-")} + editing
+                 + QStringList{validate, validateSchema, QStringLiteral("actGetDoc"), QStringLiteral("-")} + xpath + editing
                  + QStringList{preview});
     addPopup(PopupId::Html, "pmHTML", fileEntries + editing + QStringList{browserView, preview});
     addPopup(PopupId::Ewb, "pmEWB",

@@ -45,8 +45,10 @@ enum class ActionId
     actOptSpezialChars,
     actOptActiveLineColor,
     actSendMail,
+    actXPath,
+    actXPathCopy,
 };
-inline constexpr std::size_t ActionCount = std::size_t(ActionId::actSendMail) + 1;
+inline constexpr std::size_t ActionCount = std::size_t(ActionId::actXPathCopy) + 1;
 
 // The context menus: one per editor kind (pmXML, pmXSL, pmXSD, pmHTML) and the browser view's
 // (pmEWB); those names are the menus' object names.
