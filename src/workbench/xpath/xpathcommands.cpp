@@ -41,20 +41,28 @@ XPathCommands::XPathCommands(XPathCommandsContext context)
             &XPathCommands::actXPathCopyExecute);
 }
 
+// Both commands act on an XML-family editor; anything else is refused in the strip.
+bool XPathCommands::acceptsTarget(const CommandTarget &target) const
+{
+    if (target.refusedForTreePane()) {
+        m_context.messages.ShowStatusMessage(target.treePaneRefusal, 1);
+        return false;
+    }
+    if (!target.kind || *target.kind == DocumentKind::Html) {
+        m_context.messages.ShowStatusMessage(kNoXmlRegister, 1);
+        return false;
+    }
+    return true;
+}
+
 void XPathCommands::actXPathExecute()
 {
     m_context.tabs.GetActiveControl();
     if (m_context.job.isRunning())
         return;
     const CommandTarget target = m_context.tabs.commandTarget();
-    if (target.refusedForTreePane()) {
-        m_context.messages.ShowStatusMessage(target.treePaneRefusal, 1);
+    if (!acceptsTarget(target))
         return;
-    }
-    if (!target.kind || *target.kind == DocumentKind::Html) {
-        m_context.messages.ShowStatusMessage(kNoXmlRegister, 1);
-        return;
-    }
     const DocumentKind kind = *target.kind;
     if (!target.editor->holdsElement()) {
         m_context.messages.ShowStatusMessage(QStringLiteral("Keine XML-Daten für XPath gefunden."), 2);
@@ -123,14 +131,8 @@ void XPathCommands::actXPathCopyExecute()
 {
     m_context.tabs.GetActiveControl();
     const CommandTarget target = m_context.tabs.commandTarget();
-    if (target.refusedForTreePane()) {
-        m_context.messages.ShowStatusMessage(target.treePaneRefusal, 1);
+    if (!acceptsTarget(target))
         return;
-    }
-    if (!target.kind || *target.kind == DocumentKind::Html) {
-        m_context.messages.ShowStatusMessage(kNoXmlRegister, 1);
-        return;
-    }
     // Scintilla's own UTF-8 text, read in place: the path is there at once in any size of document.
     DocumentEditor *editor = target.editor;
     const auto *text = reinterpret_cast<const char *>(editor->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));

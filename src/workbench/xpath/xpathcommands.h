@@ -7,6 +7,8 @@
 
 #include <memory>
 
+struct CommandTarget;
+
 class DocumentTabs;
 class EngineJob;
 class MessageSink;
@@ -47,6 +49,7 @@ Q_SIGNALS:
     void nodesListed(std::shared_ptr<const ProblemList> nodes);
 
 private:
+    bool acceptsTarget(const CommandTarget &target) const;
     void evaluate(DocumentRole role, const QByteArray &bytes, const QString &expression);
 
     XPathCommandsContext m_context;
